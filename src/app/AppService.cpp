@@ -1,0 +1,33 @@
+#include "AppService.h"
+
+#include "core/ServiceRegistry.h"
+#include "design/EditorController.h"
+
+namespace vellumo {
+
+AppService::AppService(QObject *parent) : QObject(parent)
+{
+    m_editor = ServiceRegistry::instance().get<EditorController>();
+}
+
+AppService *AppService::to() { return ServiceRegistry::instance().get<AppService>(); }
+
+void AppService::onInit()
+{
+    m_console.debug(QStringLiteral("init"));
+}
+
+void AppService::onReady()
+{
+    m_console.debug(QStringLiteral("ready"));
+}
+
+void AppService::setIsDark(bool value)
+{
+    if (m_isDark == value)
+        return;
+    m_isDark = value;
+    emit isDarkChanged();
+}
+
+} // namespace vellumo

@@ -1,0 +1,94 @@
+#include "app/CommandLine.h"
+#include "app/GuardedApplication.h"
+#include "app/Startup.h"
+#include "core/Console.h"
+#include "core/ServiceRegistry.h"
+#include "core/UncaughtErrors.h"
+
+#include <QCoreApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlEngineExtensionPlugin>
+#include <QQuickStyle>
+#include <QQuickWindow>
+
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(VellumoPlugin)
+
+namespace {
+
+QStringList argumentList(int argc, char **argv)
+{
+    QStringList list;
+    for (int i = 0; i < argc; ++i)
+        list.append(QString::fromLocal8Bit(argv[i]));
+    return list;
+}
+
+bool displayAvailable()
+{
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        return true;
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    using namespace vellumo;
+
+    // Terminal-only commands answer before any interface exists.
+    if (const auto code = CommandLine::runWithoutWindow(argumentList(argc, argv)))
+        return *code;
+
+    if (!displayAvailable()) {
+        std::fputs("vellumo: no display available (neither DISPLAY nor WAYLAND_DISPLAY is set).\n", stderr);
+        return 1;
+    }
+
+    QCoreApplication::setOrganizationName(QStringLiteral("Vellumo"));
+    QCoreApplication::setApplicationName(QStringLiteral("Vellumo"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("vellumo"));
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+
+    GuardedApplication app(argc, argv);
+    const Console console(QStringLiteral("Main"));
+
+    Startup startup;
+    try {
+        startup.run();
+    } catch (...) {
+        UncaughtErrors::handleCurrentException();
+        ServiceRegistry::instance().clear();
+        return 1;
+    }
+
+    QQmlApplicationEngine engine;
+    QObject::connect(&engine, &QQmlApplicationEngine::warnings, &engine, [](const QList<QQmlError> &warnings) {
+        const Console qmlConsole(QStringLiteral("CrashlyticsService"));
+        for (const QQmlError &warning : warnings)
+            qmlConsole.error(QStringLiteral("interface error: ") + warning.toString());
+    });
+    const Startup::WindowOptions &window = startup.windowOptions();
+    engine.setInitialProperties({{QStringLiteral("width"), window.size.width()},
+                                 {QStringLiteral("height"), window.size.height()}});
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Vellumo/Main.qml")));
+    if (engine.rootObjects().isEmpty()) {
+        console.error(QStringLiteral("the interface could not be loaded"));
+        ServiceRegistry::instance().clear();
+        return 1;
+    }
+    if (auto *quickWindow = qobject_cast<QQuickWindow *>(engine.rootObjects().first())) {
+        // onReady hooks run after a frame has been drawn, on the interface thread.
+        QObject::connect(
+            quickWindow, &QQuickWindow::frameSwapped, &app,
+            [] { UncaughtErrors::guard([] { ServiceRegistry::instance().frameDrawn(); }); },
+            Qt::QueuedConnection);
+    }
+
+    const int code = app.exec();
+    ServiceRegistry::instance().clear();
+    return code;
+}
