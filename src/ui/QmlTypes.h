@@ -5,6 +5,7 @@
 
 #include "app/AppService.h"
 #include "core/ServiceRegistry.h"
+#include "core/Translations.h"
 #include "design/EditorController.h"
 
 #include <QJSEngine>
@@ -36,6 +37,30 @@ struct AppServiceForeign {
     QML_SINGLETON
 public:
     static AppService *create(QQmlEngine *, QJSEngine *) { return registryInstance<AppService>(); }
+};
+
+// The translation lookups: `Tr.t("key", Tr.revision)`; passing the revision makes a binding follow a
+// change of language at once.
+struct TranslationsForeign {
+    Q_GADGET
+    QML_FOREIGN(vellumo::Translations)
+    QML_NAMED_ELEMENT(Tr)
+    QML_SINGLETON
+public:
+    static Translations *create(QQmlEngine *, QJSEngine *)
+    {
+        Translations *instance = &Translations::instance();
+        QJSEngine::setObjectOwnership(instance, QJSEngine::CppOwnership);
+        return instance;
+    }
+};
+
+// The language list of the settings screen, reached as `Tr.languages`.
+struct LanguageListModelForeign {
+    Q_GADGET
+    QML_FOREIGN(vellumo::LanguageListModel)
+    QML_NAMED_ELEMENT(LanguageListModel)
+    QML_UNCREATABLE("The language list belongs to Tr.")
 };
 
 } // namespace vellumo::qml
