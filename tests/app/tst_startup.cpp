@@ -1,0 +1,118 @@
+#include "app/AppService.h"
+#include "app/GuardedApplication.h"
+#include "app/Startup.h"
+#include "core/Console.h"
+#include "core/PlatformInfo.h"
+#include "core/ServiceRegistry.h"
+#include "design/EditorController.h"
+
+#include <QStandardPaths>
+#include <QTest>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <stdexcept>
+
+using namespace vellumo;
+
+class TstStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void cleanup()
+    {
+        ServiceRegistry::instance().clear();
+        PlatformInfo::setOverride(std::nullopt);
+    }
+
+    void stepsRunInOrder_data()
+    {
+        QTest::addColumn<int>("platform");
+        QTest::addColumn<QStringList>("steps");
+        using P = PlatformInfo::Platform;
+        const QStringList desktopWithReporting{"bindings", "errorReporting", "backend", "workers",
+                                               "registry", "errorHook",      "window"};
+        QTest::newRow("linux") << int(P::Linux) << desktopWithReporting;
+        QTest::newRow("windows") << int(P::Windows) << desktopWithReporting;
+        QTest::newRow("macos") << int(P::MacOS)
+                               << QStringList{"bindings", "backend", "workers", "registry", "errorHook", "window"};
+        QTest::newRow("android") << int(P::Android)
+                                 << QStringList{"bindings", "backend", "workers", "registry", "errorHook"};
+    }
+    void stepsRunInOrder()
+    {
+        QFETCH(int, platform);
+        QFETCH(QStringList, steps);
+        PlatformInfo::setOverride(PlatformInfo::Platform(platform));
+        Startup startup;
+        startup.run();
+        QCOMPARE(startup.trace(), steps);
+    }
+
+    void unsupportedPlatformStopsStartup()
+    {
+        PlatformInfo::setOverride(PlatformInfo::Platform::Fuchsia);
+        Startup startup;
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, startup.run());
+        QCOMPARE(startup.trace(), QStringList({"bindings", "backend"}));
+        QVERIFY(!ServiceRegistry::instance().isRegistered<EditorController>());
+    }
+
+    void registryOrderAndLaziness()
+    {
+        PlatformInfo::setOverride(PlatformInfo::Platform::Linux);
+        Startup startup;
+        startup.run();
+        auto &registry = ServiceRegistry::instance();
+        // Lazy registrations come first, then the immediate ones; only the immediate ones are started.
+        const QStringList registered = registry.registrationOrder();
+        QVERIFY(registered.indexOf("AppService") < registered.indexOf("EditorController"));
+        QVERIFY(registry.isBuilt<EditorController>());
+        QVERIFY(!registry.isBuilt<AppService>());
+        QVERIFY(!registry.startOrder().contains("AppService"));
+
+        // The first lookup of AppService builds it once; it holds the editor.
+        AppService *app = AppService::to();
+        QCOMPARE(AppService::to(), app);
+        QCOMPARE(app->editor(), EditorController::to());
+        QCOMPARE(registry.startOrder().count("AppService"), 1);
+        QVERIFY(app->isDark());
+    }
+
+    void workerPool()
+    {
+        Startup startup;
+        startup.run();
+        const int expected = std::max(1, std::min(QThread::idealThreadCount(), 50) - 1);
+        QCOMPARE(QThreadPool::globalInstance()->maxThreadCount(), expected);
+        QCOMPARE(startup.windowOptions().size, QSize(1000, 850));
+        QCOMPARE(startup.windowOptions().minimumSize, QSize(400, 700));
+    }
+
+    void escapedErrorsAreLoggedAndTheApplicationGoesOn()
+    {
+        QStringList lines;
+        Console::setSink([&](Console::Level level, const QString &line) {
+            if (level == Console::Level::Error)
+                lines << line;
+        });
+        bool laterCallRan = false;
+        QTimer::singleShot(0, qApp, [] { throw std::runtime_error("boom in a handler"); });
+        QMetaObject::invokeMethod(
+            qApp, [] { throw std::runtime_error("boom in a queued call"); }, Qt::QueuedConnection);
+        QTimer::singleShot(5, qApp, [&] { laterCallRan = true; });
+        QTRY_VERIFY(laterCallRan);
+        Console::setSink({});
+        QCOMPARE(lines, QStringList({"Main: uncaught error: boom in a handler",
+                                     "Main: uncaught error: boom in a queued call"}));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    vellumo::GuardedApplication app(argc, argv);
+    TstStartup test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_startup.moc"

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# The real binary: terminal commands answer without a window, no display gives one clear line, and under
+# a private X display the window opens at 1000 x 850 with a minimum size of 400 x 700.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+bin="$1"
+e2e_setup
+
+"$bin" --version | grep -q '^Vellumo '
+"$bin" --help | grep -q -- '--version'
+set +e
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$bin" 2>&1); rc=$?
+set -e
+[ "$rc" -ne 0 ] || fail "no display should exit non-zero"
+[ "$(printf '%s\n' "$out" | wc -l)" -eq 1 ] || fail "no display should print one line, got: $out"
+grep -q "no display" <<<"$out" || fail "unexpected message: $out"
+
+e2e_start_xvfb
+e2e_start_app "$bin"
+win=$(e2e_wait_window "Vellumo")
+geometry=$(xwininfo -id "$win" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w"x"h}')
+[ "$geometry" = "1000x850" ] || fail "window is $geometry, expected 1000x850"
+# Without a window manager nothing enforces the minimum, so check the size hints the window gives one.
+xprop -id "$win" WM_NORMAL_HINTS | grep -q "program specified minimum size: 400 by 700" \
+  || fail "minimum size hint is not 400x700: $(xprop -id "$win" WM_NORMAL_HINTS)"
+pass
