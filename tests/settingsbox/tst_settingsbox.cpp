@@ -1,0 +1,518 @@
+// The box file: frames byte for byte, recovery at open, the lock against a second process, compaction and
+// the undo of a failed append.
+
+#include "BoxTestSupport.h"
+
+#include "settingsbox/BoxError.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <cstring>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace vellumo;
+using namespace boxtest;
+
+class TestSettingsBox : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    std::vector<std::string> m_log;
+
+    std::string dir() const { return m_dir.path().toStdString(); }
+    BoxPaths paths() const { return BoxPaths::forName(dir(), "persistence"); }
+    std::shared_ptr<SettingsBox> openBox(std::uint8_t keySalt = 0)
+    {
+        return SettingsBox::open(dir(), "Persistence", cipher(keySalt));
+    }
+    bool logged(const std::string &line) const { return std::find(m_log.begin(), m_log.end(), line) != m_log.end(); }
+
+    // Three frames "a", "b", "c"; returns the offsets where each frame starts and the file length.
+    std::vector<std::uint64_t> writeThree()
+    {
+        auto box = openBox();
+        std::vector<std::uint64_t> offsets;
+        for (const char *key : {"a", "b", "c"}) {
+            offsets.push_back(box->endOffset());
+            box->put(std::string(key), BoxValue(std::string("value of ") + key));
+        }
+        offsets.push_back(box->endOffset());
+        box->close();
+        return offsets;
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        QDir(m_dir.path()).removeRecursively();
+        QDir().mkpath(m_dir.path());
+        m_log.clear();
+        SettingsBox::setLogger([this](BoxLogLevel, const std::string &line) { m_log.push_back(line); });
+    }
+
+    void cleanup() { SettingsBox::setLogger({}); }
+
+    void filesAreNamedAfterTheLowerCasedBox()
+    {
+        const BoxPaths p = BoxPaths::forName("/data/dir/", "Persistence");
+        QCOMPARE(p.box, std::string("/data/dir/persistence.vbox"));
+        QCOMPARE(p.compaction, std::string("/data/dir/persistence.vboxc"));
+        QCOMPARE(p.lock, std::string("/data/dir/persistence.lock"));
+        QCOMPARE(BoxPaths::forFile("/x/settings.dat").lock, std::string("/x/settings.dat.lock"));
+        QCOMPARE(BoxPaths::forFile("/x/persistence.vbox").lock, std::string("/x/persistence.lock"));
+    }
+
+    void workedExampleByteForByte()
+    {
+        QVERIFY(writeFile(paths().box, {}));
+        auto box = openBox();
+        QCOMPARE(box->length(), std::size_t(0));
+        box->put(std::string("theme"), BoxValue("dark"));
+        box->close();
+
+        const Bytes file = readFile(paths().box);
+        QCOMPARE(file.size(), std::size_t(47));
+        const Bytes head = {0x2F, 0x00, 0x00, 0x00, 0x01, 0x05, 0x74, 0x68, 0x65, 0x6D, 0x65};
+        QVERIFY(std::equal(head.begin(), head.end(), file.begin()));
+
+        const Bytes key = testKey();
+        QCOMPARE(u32(file, 43), std::uint32_t(crc32(keyCrc(key), file.data(), 43)));
+
+        const Bytes plain = aesDecryptRaw(key, file.data() + 11, file.data() + 27, 16);
+        const Bytes expected = {0x04, 0x04, 0x00, 0x00, 0x00, 0x64, 0x61, 0x72, 0x6B,
+                                0x07, 0x07, 0x07, 0x07, 0x07, 0x07, 0x07};
+        QCOMPARE(plain, expected);
+    }
+
+    void everyFrameGetsAFreshVector()
+    {
+        auto box = openBox();
+        box->put(std::string("theme"), BoxValue("dark"));
+        box->put(std::string("theme"), BoxValue("dark"));
+        box->close();
+        const Bytes file = readFile(paths().box);
+        QCOMPARE(file.size(), std::size_t(94));
+        QVERIFY(!std::equal(file.begin() + 11, file.begin() + 27, file.begin() + 47 + 11));
+    }
+
+    void scalarSettingsTakeThirtyTwoByteRegions_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("bool") << 0;
+        QTest::newRow("integer") << 1;
+        QTest::newRow("real") << 2;
+    }
+
+    void scalarSettingsTakeThirtyTwoByteRegions()
+    {
+        QFETCH(int, kind);
+        const BoxValue value = kind == 0 ? BoxValue(true) : kind == 1 ? BoxValue(std::int64_t(120)) : BoxValue(100.0);
+        auto box = openBox();
+        box->put(std::string("k"), value);
+        box->close();
+        // 4 + key (1, 1, "k") + 32 + 4
+        QCOMPARE(readFile(paths().box).size(), std::size_t(43));
+    }
+
+    void tailCutMidFrame()
+    {
+        const auto offsets = writeThree();
+        const std::uint64_t cut = offsets[2] + (offsets[3] - offsets[2]) / 2;
+        QVERIFY(QFile::resize(QString::fromStdString(paths().box), qint64(cut)));
+
+        auto box = openBox();
+        QCOMPARE(box->length(), std::size_t(2));
+        QCOMPARE(box->get(std::string("b")), std::optional<BoxValue>(BoxValue("value of b")));
+        QVERIFY(!box->contains(std::string("c")));
+        QCOMPARE(box->endOffset(), offsets[2]);
+        QVERIFY(logged("Recovering corrupted box."));
+        QCOMPARE(readFile(paths().box).size(), std::size_t(offsets[2]));
+
+        // The next frame follows the last valid one.
+        box->put(std::string("c"), BoxValue("again"));
+        box->close();
+        QCOMPARE(openBox()->get(std::string("c")), std::optional<BoxValue>(BoxValue("again")));
+    }
+
+    void flippedByteLosesThatFrameAndAllAfter_data()
+    {
+        QTest::addColumn<int>("position"); // inside the second frame
+        QTest::newRow("length field") << 0;
+        QTest::newRow("key type") << 4;
+        QTest::newRow("key text") << 6;
+        QTest::newRow("vector") << 10;
+        QTest::newRow("ciphertext") << 30;
+        QTest::newRow("crc") << -1;
+    }
+
+    void flippedByteLosesThatFrameAndAllAfter()
+    {
+        QFETCH(int, position);
+        const auto offsets = writeThree();
+        Bytes file = readFile(paths().box);
+        const std::size_t at = position >= 0 ? offsets[1] + std::size_t(position) : offsets[2] - 1;
+        file[at] ^= 0x10;
+        QVERIFY(writeFile(paths().box, file));
+
+        auto box = openBox();
+        QCOMPARE(box->keys(), std::vector<BoxKey>{std::string("a")});
+        QCOMPARE(readFile(paths().box).size(), std::size_t(offsets[1]));
+        QVERIFY(logged("Recovering corrupted box."));
+    }
+
+    void anotherKeyReadsEmptyAndTruncates()
+    {
+        writeThree();
+        auto box = openBox(1);
+        QCOMPARE(box->length(), std::size_t(0));
+        QCOMPARE(readFile(paths().box).size(), std::size_t(0));
+    }
+
+    void leftoverCompactionFileIsDiscarded()
+    {
+        const auto offsets = writeThree();
+        QVERIFY(writeFile(paths().compaction, Bytes(100, 0xAB)));
+        auto box = openBox();
+        QCOMPARE(box->length(), std::size_t(3));
+        QVERIFY(!QFile::exists(QString::fromStdString(paths().compaction)));
+        QCOMPARE(box->endOffset(), offsets[3]);
+    }
+
+    void onlyACompactionFileIsRestored()
+    {
+        writeThree();
+        QVERIFY(QFile::rename(QString::fromStdString(paths().box), QString::fromStdString(paths().compaction)));
+        auto box = openBox();
+        QVERIFY(logged("Restoring compacted file."));
+        QCOMPARE(box->length(), std::size_t(3));
+        QCOMPARE(box->get(std::string("c")), std::optional<BoxValue>(BoxValue("value of c")));
+        QVERIFY(QFile::exists(QString::fromStdString(paths().box)));
+        QVERIFY(!QFile::exists(QString::fromStdString(paths().compaction)));
+    }
+
+    void missingDirectoryAndFileAreCreated()
+    {
+        const std::string nested = dir() + "/a/b";
+        auto box = SettingsBox::open(nested, "persistence", cipher());
+        QVERIFY(QFile::exists(QString::fromStdString(nested + "/persistence.vbox")));
+        QVERIFY(QFile::exists(QString::fromStdString(nested + "/persistence.lock")));
+        box->close();
+        QVERIFY(!QFile::exists(QString::fromStdString(nested + "/persistence.lock")));
+    }
+
+    void openingAnOpenBoxReturnsTheSameHandle()
+    {
+        auto first = openBox();
+        auto second = SettingsBox::open(dir(), "persistence", cipher());
+        QCOMPARE(first.get(), second.get());
+        first->close();
+        auto third = openBox();
+        QVERIFY(third.get() != first.get());
+    }
+
+    void secondProcessCannotOpen()
+    {
+        int ready[2];
+        int release[2];
+        QCOMPARE(pipe(ready), 0);
+        QCOMPARE(pipe(release), 0);
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            // The child holds the box until the parent lets it go.
+            ::close(ready[0]);
+            ::close(release[1]);
+            char ok = 'n';
+            try {
+                auto box = openBox();
+                box->put(std::string("holder"), BoxValue(true));
+                ok = 'y';
+                (void)::write(ready[1], &ok, 1);
+                char c;
+                (void)::read(release[0], &c, 1);
+                box->close();
+            } catch (...) {
+                (void)::write(ready[1], &ok, 1);
+            }
+            _exit(0);
+        }
+        ::close(ready[1]);
+        ::close(release[0]);
+        char ok = 'n';
+        QCOMPARE(::read(ready[0], &ok, 1), ssize_t(1));
+        QCOMPARE(ok, 'y');
+
+        bool locked = false;
+        try {
+            openBox();
+        } catch (const BoxError &e) {
+            locked = e.kind() == BoxError::Kind::Locked;
+            QVERIFY2(std::string(e.what()).find(std::strerror(EWOULDBLOCK)) != std::string::npos, e.what());
+        }
+        QVERIFY(locked);
+        // The failed open touched nothing: the holder's lock file is still in place.
+        QVERIFY(QFile::exists(QString::fromStdString(paths().lock)));
+
+        (void)::write(release[1], "x", 1);
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        ::close(ready[0]);
+        ::close(release[1]);
+
+        auto box = openBox();
+        QCOMPARE(box->get(std::string("holder")), std::optional<BoxValue>(BoxValue(true)));
+    }
+
+    void sixtyFirstOverwriteCompacts()
+    {
+        auto box = openBox();
+        for (int i = 0; i < 20; ++i)
+            box->put("key-" + std::to_string(i), BoxValue(std::int64_t(i)));
+        // Overwrite keys 7, 3, 11, ... so that the last-write order differs from the first-write order.
+        std::vector<std::string> lastWriteOrder;
+        for (int i = 0; i < 20; ++i)
+            lastWriteOrder.push_back("key-" + std::to_string(i));
+        for (int n = 1; n <= 61; ++n) {
+            const std::string key = "key-" + std::to_string((n * 7) % 20);
+            box->put(key, BoxValue(std::int64_t(1000 + n)));
+            lastWriteOrder.erase(std::find(lastWriteOrder.begin(), lastWriteOrder.end(), key));
+            lastWriteOrder.push_back(key);
+            if (n == 60) {
+                QCOMPARE(box->deadFrames(), std::size_t(60));
+                auto c = cipher();
+                QCOMPARE(frameKeys(readFile(paths().box), c.get()).size(), std::size_t(80));
+            }
+        }
+        QCOMPARE(box->deadFrames(), std::size_t(0));
+        QCOMPARE(box->length(), std::size_t(20));
+
+        auto c = cipher();
+        const Bytes file = readFile(paths().box);
+        QCOMPARE(frameKeys(file, c.get()), lastWriteOrder);
+        QCOMPARE(box->endOffset(), std::uint64_t(file.size()));
+        QVERIFY(!QFile::exists(QString::fromStdString(paths().compaction)));
+
+        // Values survive, and the box keeps appending after the compacted frames.
+        box->put(std::string("key-0"), BoxValue(std::int64_t(-1)));
+        box->close();
+        auto again = openBox();
+        QCOMPARE(again->length(), std::size_t(20));
+        QCOMPARE(again->deadFrames(), std::size_t(1));
+        QCOMPARE(again->get(std::string("key-0")), std::optional<BoxValue>(BoxValue(std::int64_t(-1))));
+        QCOMPARE(again->get(std::string("key-1")), std::optional<BoxValue>(BoxValue(std::int64_t(1000 + 43))));
+    }
+
+    void deadFramesAreCountedAtOpen()
+    {
+        auto box = openBox();
+        box->put(std::string("x"), BoxValue(1));
+        box->put(std::string("x"), BoxValue(2));
+        box->put(std::string("y"), BoxValue(3));
+        box->remove(std::string("y"));
+        box->remove(std::string("never-written"));
+        QCOMPARE(box->deadFrames(), std::size_t(2));
+        box->close();
+        auto again = openBox();
+        QCOMPARE(again->deadFrames(), std::size_t(2));
+        QCOMPARE(again->keys(), std::vector<BoxKey>{std::string("x")});
+        again->compact();
+        QCOMPARE(again->deadFrames(), std::size_t(0));
+        auto c = cipher();
+        QCOMPARE(frameKeys(readFile(paths().box), c.get()), std::vector<std::string>{"x"});
+    }
+
+    void keyOf255BytesIsStored()
+    {
+        std::string key;
+        for (int i = 0; i < 85; ++i)
+            key += "\xE2\x82\xAC"; // three bytes each
+        QCOMPARE(key.size(), std::size_t(255));
+        auto box = openBox();
+        box->put(key, BoxValue("long"));
+        const std::string tooLong = key + "x";
+        QVERIFY_THROWS_EXCEPTION(BoxError, box->put(tooLong, BoxValue("x")));
+        QVERIFY(!box->contains(tooLong));
+        box->close();
+
+        const Bytes file = readFile(paths().box);
+        QCOMPARE(int(file[5]), 255);
+        QCOMPARE(openBox()->get(key), std::optional<BoxValue>(BoxValue("long")));
+    }
+
+    void integerBeyond2Pow53ComesBackRounded()
+    {
+        const std::int64_t big = (std::int64_t(1) << 53) + 1;
+        const std::optional<BoxValue> rounded = BoxValue(std::int64_t(1) << 53);
+        auto box = openBox();
+        box->put(std::string("n"), BoxValue(big));
+        QCOMPARE(box->get(std::string("n")), rounded);
+        box->close();
+        QCOMPARE(openBox()->get(std::string("n")), rounded);
+    }
+
+    void unknownValueTypeFailsByNumber_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("encrypted");
+        QTest::newRow("12 encrypted") << 12 << true;
+        QTest::newRow("13 encrypted") << 13 << true;
+        QTest::newRow("15 plain") << 15 << false;
+        QTest::newRow("19 plain") << 19 << false;
+        QTest::newRow("255 encrypted") << 255 << true;
+    }
+
+    void unknownValueTypeFailsByNumber()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, encrypted);
+        const Bytes plain = {std::uint8_t(type), 0, 0, 0, 0};
+        const Bytes key = testKey();
+        const Bytes frame = encrypted ? rawFrame("t", encryptedRegion(key, plain), keyCrc(key)) : rawFrame("t", plain, 0);
+        QVERIFY(writeFile(paths().box, frame));
+        try {
+            SettingsBox::open(paths(), encrypted ? cipher() : nullptr);
+            QFAIL("the open should fail");
+        } catch (const BoxError &e) {
+            QCOMPARE(std::string(e.what()), "Unknown value type " + std::to_string(type) + ".");
+        }
+        // A failed open releases the lock, and the file is left as it was.
+        QVERIFY(!QFile::exists(QString::fromStdString(paths().lock)));
+        QCOMPARE(readFile(paths().box), frame);
+    }
+
+    void badPadBlockFailsTheOpen_data()
+    {
+        QTest::addColumn<int>("lastByte");
+        QTest::addColumn<int>("beforeLast");
+        QTest::newRow("pad 17") << 17 << 17;
+        QTest::newRow("pad 0") << 0 << 0;
+        QTest::newRow("pad 2, one byte wrong") << 2 << 9;
+    }
+
+    void badPadBlockFailsTheOpen()
+    {
+        QFETCH(int, lastByte);
+        QFETCH(int, beforeLast);
+        Bytes block = {0x03, 0x01};
+        block.resize(14, 0x01);
+        block.push_back(std::uint8_t(beforeLast));
+        block.push_back(std::uint8_t(lastByte));
+        const Bytes key = testKey();
+        const Bytes iv(16, 0x11);
+        Bytes region = iv;
+        const Bytes body = aesEncryptRaw(key, iv, block);
+        region.insert(region.end(), body.begin(), body.end());
+        QVERIFY(writeFile(paths().box, rawFrame("p", region, keyCrc(key))));
+        try {
+            openBox();
+            QFAIL("the open should fail");
+        } catch (const BoxError &e) {
+            QCOMPARE(std::string(e.what()), std::string("Invalid or corrupted pad block"));
+        }
+    }
+
+    void unsupportedKeyTypeFailsTheOpen()
+    {
+        QVERIFY(writeFile(paths().box, rawFrame("k", {3, 1}, 0, 2)));
+        try {
+            SettingsBox::open(paths(), nullptr);
+            QFAIL("the open should fail");
+        } catch (const BoxError &e) {
+            QCOMPARE(std::string(e.what()), std::string("Unsupported key type. Frame might be corrupted."));
+        }
+    }
+
+    void wrongKeySizeIsRejected()
+    {
+        try {
+            BoxCipher c(Bytes(31, 1));
+            QFAIL("a 31-byte key should be rejected");
+        } catch (const BoxError &e) {
+            QCOMPARE(std::string(e.what()), std::string("The encryption key has to be a 32 byte (256 bit) array."));
+        }
+    }
+
+    void closedBoxRefusesEverything()
+    {
+        auto box = openBox();
+        box->put(std::string("a"), BoxValue(1));
+        box->close();
+        QVERIFY(!box->isOpen());
+        QVERIFY(!QFile::exists(QString::fromStdString(paths().lock)));
+        const std::string closed = "Box has already been closed.";
+        auto message = [](auto &&operation) -> std::string {
+            try {
+                operation();
+            } catch (const BoxError &e) {
+                return e.what();
+            }
+            return "no error";
+        };
+        QCOMPARE(message([&] { box->get(std::string("a")); }), closed);
+        QCOMPARE(message([&] { box->put(std::string("a"), BoxValue(2)); }), closed);
+        QCOMPARE(message([&] { box->remove(std::string("a")); }), closed);
+        QCOMPARE(message([&] { box->keys(); }), closed);
+        QCOMPARE(message([&] { box->compact(); }), closed);
+        box->close(); // closing again does nothing
+    }
+
+    void putAllAppendsAllFramesInOrder()
+    {
+        auto box = openBox();
+        box->putAll({{std::string("z"), BoxValue(1)}, {std::uint32_t(7), BoxValue(2)}, {std::string("z"), BoxValue(3)}});
+        QCOMPARE(box->get(std::string("z")), std::optional<BoxValue>(BoxValue(3)));
+        QCOMPARE(box->deadFrames(), std::size_t(1));
+        // Integer keys sort before text keys.
+        QCOMPARE(box->keys(), (std::vector<BoxKey>{std::uint32_t(7), std::string("z")}));
+        box->close();
+        auto c = cipher();
+        QCOMPARE(frameKeys(readFile(paths().box), c.get()), (std::vector<std::string>{"z", "7", "z"}));
+        QCOMPARE(openBox()->get(std::string("z")), std::optional<BoxValue>(BoxValue(3)));
+    }
+
+    void failedAppendIsUndoneAndCutBack()
+    {
+        auto box = openBox();
+        box->put(std::string("kept"), BoxValue("before"));
+        const std::uint64_t end = box->endOffset();
+
+        // Let the file grow by only a few bytes: the big frame is written in part, then refused.
+        struct rlimit old {};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+        struct rlimit limited = old;
+        limited.rlim_cur = rlim_t(end + 20);
+        auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        bool failed = false;
+        try {
+            box->put(std::string("kept"), BoxValue(std::string(1000, 'x')));
+        } catch (const BoxError &e) {
+            failed = e.kind() == BoxError::Kind::Io;
+        }
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &old), 0);
+        std::signal(SIGXFSZ, previousHandler);
+        QVERIFY(failed);
+
+        QCOMPARE(box->get(std::string("kept")), std::optional<BoxValue>(BoxValue("before")));
+        QCOMPARE(box->deadFrames(), std::size_t(0));
+        QCOMPARE(box->endOffset(), end);
+        QCOMPARE(readFile(paths().box).size(), std::size_t(end));
+
+        box->put(std::string("next"), BoxValue("after"));
+        box->close();
+        auto again = openBox();
+        QVERIFY(!logged("Recovering corrupted box."));
+        QCOMPARE(again->get(std::string("kept")), std::optional<BoxValue>(BoxValue("before")));
+        QCOMPARE(again->get(std::string("next")), std::optional<BoxValue>(BoxValue("after")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettingsBox)
+#include "tst_settingsbox.moc"
