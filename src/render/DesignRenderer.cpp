@@ -1,0 +1,428 @@
+#include "DesignRenderer.h"
+
+#include "BoxBlur.h"
+#include "ColorMatrix.h"
+#include "WatermarkLabel.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vellumo {
+
+namespace {
+
+// Intermediate pictures are made at a resolution rounded up to a quarter power of two, so that a scale
+// slider moving a little does not make them again.
+double quantizeScale(double scale)
+{
+    if (scale <= 0)
+        return 1.0;
+    return std::pow(2.0, std::ceil(std::log2(scale) * 4.0 - 1e-9) / 4.0);
+}
+
+// A blurred shadow holds no detail finer than its blur, so its mask needs no more resolution than a
+// few pixels per sigma; large blurs are then cheap whatever the size of the box.
+constexpr double pixelsPerSigma = 4.0;
+
+QPainterPath roundedRect(const QRectF &rect, double radius)
+{
+    QPainterPath path;
+    const double r = std::clamp(radius, 0.0, std::min(rect.width(), rect.height()) / 2);
+    if (r > 0)
+        path.addRoundedRect(rect, r, r);
+    else
+        path.addRect(rect);
+    return path;
+}
+
+QColor withOpacity(QColor color, double percent)
+{
+    // round(255 x p / 100), halves away from zero: 30 % gives 77.
+    color.setAlpha(std::clamp(int(std::lround(255.0 * percent / 100.0)), 0, 255));
+    return color;
+}
+
+// A texture brush repeats its image, so bilinear sampling along the image's edges would blend in the
+// opposite edge. A one-pixel border that repeats the edge pixels makes the sampling clamp instead.
+constexpr int texturePad = 1;
+
+QImage paddedTexture(const QImage &image)
+{
+    const QImage source = image.format() == QImage::Format_ARGB32_Premultiplied || image.format() == QImage::Format_RGB32
+                              ? image
+                              : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int w = source.width(), h = source.height();
+    QImage out(w + 2 * texturePad, h + 2 * texturePad, source.format());
+    for (int y = 0; y < out.height(); ++y) {
+        const auto *src = reinterpret_cast<const QRgb *>(source.constScanLine(std::clamp(y - texturePad, 0, h - 1)));
+        auto *dst = reinterpret_cast<QRgb *>(out.scanLine(y));
+        std::copy(src, src + w, dst + texturePad);
+        for (int i = 0; i < texturePad; ++i) {
+            dst[i] = src[0];
+            dst[w + texturePad + i] = src[w - 1];
+        }
+    }
+    return out;
+}
+
+// A brush of a padded texture whose unpadded pixel (0, 0) lands where `toTarget` maps the origin.
+QBrush textureBrush(const QImage &padded, const QTransform &toTarget)
+{
+    QBrush brush(padded);
+    brush.setTransform(QTransform::fromTranslate(-texturePad, -texturePad) * toTarget);
+    return brush;
+}
+
+QGradientStops evenStops(const QList<QColor> &colors)
+{
+    QGradientStops stops;
+    for (int i = 0; i < colors.size(); ++i)
+        stops.append({colors.size() == 1 ? 0.0 : double(i) / double(colors.size() - 1), colors[i]});
+    return stops;
+}
+
+} // namespace
+
+DesignRenderer::DesignRenderer() = default;
+
+QSize DesignRenderer::pixelSize(const QSizeF &logical, double pixelRatio)
+{
+    const auto side = [&](double v) { return std::max(0, int(std::ceil(v * pixelRatio - 1e-6))); };
+    return {side(logical.width()), side(logical.height())};
+}
+
+QImage DesignRenderer::renderCanvas(const Design &design, double pixelRatio)
+{
+    return renderCanvasRegion(design, QRectF(QPointF(0, 0), design.canvasSize), pixelRatio);
+}
+
+QImage DesignRenderer::renderCanvasRegion(const Design &design, const QRectF &region, double scale)
+{
+    const QSize size = pixelSize(region.size(), scale);
+    if (size.isEmpty() || scale <= 0) {
+        m_console.error(QStringLiteral("nothing to render: %1 x %2").arg(size.width()).arg(size.height()));
+        return {};
+    }
+    QImage out(size, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    {
+        QPainter painter(&out);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        painter.scale(scale, scale);
+        painter.translate(-region.topLeft());
+        painter.setClipRect(QRectF(QPointF(0, 0), design.canvasSize));
+        paintCanvasContent(painter, design, scale);
+    }
+    ColorMatrices::apply(out, design.filterMatrix);
+    return out;
+}
+
+QImage DesignRenderer::renderImageGroup(const Design &design, double pixelRatio)
+{
+    const ImageGroupLayout layout = ImageGroupLayout::compute(design);
+    const QSize size = pixelSize(layout.groupRect.size(), pixelRatio);
+    if (!layout.present || size.isEmpty() || pixelRatio <= 0)
+        return {};
+    QImage out(size, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    QPainter painter(&out);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    painter.scale(pixelRatio, pixelRatio);
+    painter.translate(-layout.groupRect.topLeft());
+    paintImageGroup(painter, design, layout, pixelRatio);
+    return out;
+}
+
+void DesignRenderer::paintCanvasContent(QPainter &painter, const Design &design, double scale)
+{
+    if (design.backgroundVisible)
+        paintBackground(painter, design, scale);
+    paintImageGroup(painter, design, ImageGroupLayout::compute(design), scale);
+    paintAnnotations(painter, design);
+}
+
+void DesignRenderer::paintBackground(QPainter &painter, const Design &d, double scale)
+{
+    const bool picture = d.backgroundType == QLatin1String("file") || d.backgroundType == QLatin1String("url");
+    const bool anything = d.backgroundType == QLatin1String("solid") || d.backgroundType == QLatin1String("gradient")
+                          || (picture && !d.backgroundImage.isNull()) || d.backgroundBorderWidth > 0;
+    if (!anything)
+        return;
+
+    // The background changes far less often than the image group, so it is painted once per set of
+    // inputs and then only copied.
+    BackgroundKey key{picture ? d.backgroundImage.cacheKey() : 0,
+                      d.canvasSize,
+                      scale,
+                      d.backgroundType,
+                      d.solidColor.rgba(),
+                      d.gradientType,
+                      d.linearGradient,
+                      d.radialGradient,
+                      d.backgroundFit,
+                      d.backgroundRadius,
+                      d.backgroundBorderWidth,
+                      d.backgroundBorderColor.rgba()};
+    const QImage *image = m_backgrounds.find(key);
+    if (!image) {
+        QImage layer(pixelSize(d.canvasSize, scale), QImage::Format_ARGB32_Premultiplied);
+        layer.fill(Qt::transparent);
+        {
+            QPainter p(&layer);
+            p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+            p.scale(scale, scale);
+            paintBackgroundLayer(p, d);
+        }
+        ++m_statistics.backgroundPaints;
+        image = &m_backgrounds.insert(std::move(key), std::move(layer));
+    }
+    painter.drawImage(QRectF(0, 0, image->width() / scale, image->height() / scale), *image);
+}
+
+void DesignRenderer::paintBackgroundLayer(QPainter &p, const Design &d)
+{
+    const QRectF box(QPointF(0, 0), d.canvasSize);
+    const double longer = std::max(box.width(), box.height());
+    const double radius = d.backgroundRadius * longer * 0.001;
+    const QPainterPath shape = roundedRect(box, radius);
+
+    if (d.backgroundType == QLatin1String("solid")) {
+        p.fillPath(shape, d.solidColor);
+    } else if (d.backgroundType == QLatin1String("gradient")) {
+        const bool linear = d.gradientType != QLatin1String("radial");
+        const QList<QColor> &colors = linear ? d.linearGradient.colors : d.radialGradient.colors;
+        if (colors.size() == 1) {
+            p.fillPath(shape, colors.front());
+        } else if (colors.size() > 1) {
+            if (linear) {
+                QLinearGradient g(Alignment::pointIn(d.linearGradient.begin, box.width(), box.height()),
+                                  Alignment::pointIn(d.linearGradient.end, box.width(), box.height()));
+                g.setStops(evenStops(colors));
+                g.setSpread(QGradient::PadSpread);
+                p.fillPath(shape, g);
+            } else {
+                QRadialGradient g(Alignment::pointIn(d.radialGradient.center, box.width(), box.height()),
+                                  d.radialGradient.radius * std::min(box.width(), box.height()));
+                g.setStops(evenStops(colors));
+                g.setSpread(QGradient::PadSpread);
+                p.fillPath(shape, g);
+            }
+        }
+    } else if (!d.backgroundImage.isNull()) {
+        // Cover: scaled to cover the box, centred, the overflow cut by the shape.
+        const QSizeF picture = d.backgroundImage.size();
+        const double k = std::max(box.width() / picture.width(), box.height() / picture.height());
+        const QPointF offset((box.width() - picture.width() * k) / 2, (box.height() - picture.height() * k) / 2);
+        p.fillPath(shape, textureBrush(paddedTexture(d.backgroundImage),
+                                       QTransform::fromScale(k, k) * QTransform::fromTranslate(offset.x(), offset.y())));
+    }
+
+    if (d.backgroundBorderWidth > 0) {
+        const double w = d.backgroundBorderWidth;
+        QPainterPath ring = shape;
+        ring.addPath(roundedRect(box.adjusted(w, w, -w, -w), std::max(0.0, radius - w)));
+        ring.setFillRule(Qt::OddEvenFill);
+        p.fillPath(ring, d.backgroundBorderColor);
+    }
+}
+
+void DesignRenderer::paintImageGroup(QPainter &painter, const Design &d, const ImageGroupLayout &layout,
+                                     double scale)
+{
+    if (!layout.present)
+        return;
+    const double opacity = std::clamp(d.mediaOpacity / 100.0, 0.0, 1.0);
+    if (opacity <= 0)
+        return;
+    const double localScale = scale * d.mediaScale / 100.0;
+
+    if (opacity >= 1.0) {
+        painter.save();
+        painter.setTransform(layout.transform, true);
+        paintGroupContent(painter, d, layout, localScale);
+        painter.restore();
+        return;
+    }
+    // Opacity applies to the group as one layer: the shadow must not show through the image box.
+    auto *device = static_cast<QImage *>(painter.device());
+    QImage layer(device->size(), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    {
+        QPainter p(&layer);
+        p.setRenderHints(painter.renderHints());
+        p.setTransform(layout.transform * painter.transform());
+        paintGroupContent(p, d, layout, localScale);
+    }
+    painter.save();
+    painter.resetTransform();
+    painter.setOpacity(opacity);
+    painter.drawImage(0, 0, layer);
+    painter.restore();
+}
+
+void DesignRenderer::paintGroupContent(QPainter &painter, const Design &d, const ImageGroupLayout &layout,
+                                       double localScale)
+{
+    if (d.deviceFrameEnabled) {
+        paintDeviceMockup(painter, d, layout, localScale);
+    } else {
+        paintShadow(painter, d, layout, localScale);
+        if (d.mediaBorderWidth != 0)
+            painter.fillPath(roundedRect(layout.boxRect, layout.radius), d.mediaBorderColor);
+        paintImage(painter, d, layout, localScale);
+    }
+    paintWatermark(painter, d, layout, localScale);
+}
+
+void DesignRenderer::paintShadow(QPainter &painter, const Design &d, const ImageGroupLayout &layout,
+                                 double localScale)
+{
+    const QColor color = withOpacity(d.shadowColor, d.shadowOpacity);
+    if (color.alpha() == 0)
+        return;
+    const QRectF shape = layout.boxRect.adjusted(-d.shadowSpread, -d.shadowSpread, d.shadowSpread, d.shadowSpread);
+    if (shape.width() <= 0 || shape.height() <= 0)
+        return;
+    const double sigma = BoxBlur::sigmaForRadius(d.shadowBlur);
+    if (sigma <= 0) {
+        painter.fillPath(roundedRect(shape.translated(0, d.shadowDistance), layout.radius), color);
+        return;
+    }
+
+    const ShadowKey key{layout.boxRect.size(), layout.radius, d.shadowBlur, d.shadowSpread,
+                        std::min(quantizeScale(localScale), pixelsPerSigma / sigma)};
+    const ShadowMask &mask = shadowMask(key);
+    const TintKey tintKey{key, color.rgba()};
+    const QImage *tinted = m_tintedShadows.find(tintKey);
+    if (!tinted) {
+        QImage image(mask.mask.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(color);
+        QPainter p(&image);
+        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        p.drawImage(0, 0, mask.mask);
+        p.end();
+        tinted = &m_tintedShadows.insert(tintKey, std::move(image));
+    }
+    painter.drawImage(mask.local.translated(0, d.shadowDistance), *tinted);
+}
+
+const DesignRenderer::ShadowMask &DesignRenderer::shadowMask(const ShadowKey &key)
+{
+    if (const ShadowMask *cached = m_shadowMasks.find(key))
+        return *cached;
+
+    const double s = key.maskScale;
+    const double sigma = BoxBlur::sigmaForRadius(key.blur);
+    const QRectF shape = QRectF(QPointF(0, 0), key.box).adjusted(-key.spread, -key.spread, key.spread, key.spread);
+    const int pad = int(std::ceil(3 * sigma * s)) + 1;
+    const QSize size(int(std::ceil(shape.width() * s)) + 2 * pad, int(std::ceil(shape.height() * s)) + 2 * pad);
+
+    ShadowMask result;
+    result.mask = QImage(size, QImage::Format_Alpha8);
+    result.mask.fill(0);
+    {
+        QPainter p(&result.mask);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(pad, pad);
+        p.scale(s, s);
+        p.translate(-shape.topLeft());
+        p.fillPath(roundedRect(shape, key.radius), Qt::black);
+    }
+    BoxBlur::blurAlpha(result.mask, sigma * s);
+    result.local = QRectF(shape.topLeft() - QPointF(pad / s, pad / s), QSizeF(size) / s);
+    ++m_statistics.shadowBlurs;
+    return m_shadowMasks.insert(key, std::move(result));
+}
+
+DesignRenderer::MediaTexture DesignRenderer::mediaLevel(const QImage &media, double wantedScale)
+{
+    if (m_mediaKey != media.cacheKey() || m_mediaLevels.empty()) {
+        m_mediaLevels.clear();
+        m_mediaKey = media.cacheKey();
+        const QImage::Format format = media.format();
+        m_mediaLevels.push_back(format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_RGB32
+                                    ? media
+                                    : media.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        m_mediaTextures.clear();
+        m_mediaTextures.push_back(paddedTexture(m_mediaLevels.back()));
+    }
+    // The smallest halving that still has at least as many pixels as are drawn.
+    size_t level = 0;
+    while (wantedScale > 0 && wantedScale <= std::pow(0.5, double(level + 1)) && level < 12)
+        ++level;
+    while (m_mediaLevels.size() <= level) {
+        const QImage &last = m_mediaLevels.back();
+        if (last.width() < 2 || last.height() < 2)
+            break;
+        m_mediaLevels.push_back(last.scaled(last.width() / 2, last.height() / 2, Qt::IgnoreAspectRatio,
+                                            Qt::SmoothTransformation));
+        m_mediaTextures.push_back(paddedTexture(m_mediaLevels.back()));
+        ++m_statistics.mediaLevels;
+    }
+    level = std::min(level, m_mediaLevels.size() - 1);
+    return {m_mediaLevels[level].size(), m_mediaTextures[level]};
+}
+
+void DesignRenderer::paintImage(QPainter &painter, const Design &d, const ImageGroupLayout &layout,
+                                double localScale)
+{
+    if (d.media.isNull() || layout.imageRect.isEmpty())
+        return;
+    const QSizeF original = d.media.size();
+    const bool sideways = layout.quarterTurns % 2 == 1;
+    const QSizeF turned = sideways ? original.transposed() : original;
+    const double fx = layout.imageRect.width() / turned.width();
+    const double fy = layout.imageRect.height() / turned.height();
+
+    const MediaTexture level = mediaLevel(d.media, std::max(fx, fy) * localScale);
+    // Level pixels -> original pixels -> turned about the centre -> fitted into the image rectangle.
+    const QPointF centre = layout.imageRect.center();
+    const QTransform toLocal =
+        QTransform::fromScale(original.width() / level.size.width(), original.height() / level.size.height())
+        * QTransform::fromTranslate(-original.width() / 2, -original.height() / 2)
+        * QTransform().rotate(90.0 * layout.quarterTurns) * QTransform::fromScale(fx, fy)
+        * QTransform::fromTranslate(centre.x(), centre.y());
+    painter.fillPath(roundedRect(layout.imageRect, layout.radius), textureBrush(level.texture, toLocal));
+}
+
+void DesignRenderer::paintDeviceMockup(QPainter &painter, const Design &d, const ImageGroupLayout &layout,
+                                       double localScale)
+{
+    // The mockup drawings are not part of the renderer yet: the image is shown plainly where the device
+    // screen will be, with none of the box's own frame, rounding or shadow.
+    paintImage(painter, d, layout, localScale);
+}
+
+void DesignRenderer::paintWatermark(QPainter &painter, const Design &d, const ImageGroupLayout &layout,
+                                    double localScale)
+{
+    if (layout.labelRect.isNull())
+        return;
+    const double longer = std::max(d.canvasSize.width(), d.canvasSize.height());
+    LabelKey key{d.watermarkText, longer, quantizeScale(localScale)};
+    const QImage *label = m_labels.find(key);
+    if (!label) {
+        ++m_statistics.labelRenders;
+        QImage image = WatermarkLabel::render(d.watermarkText, longer, key.scale);
+        label = &m_labels.insert(std::move(key), std::move(image));
+    }
+    const double bleed = WatermarkLabel::bleed();
+    const double labelScale = quantizeScale(localScale);
+    painter.drawImage(QRectF(layout.labelRect.topLeft() - QPointF(bleed, bleed), QSizeF(label->size()) / labelScale),
+                      *label);
+}
+
+void DesignRenderer::paintAnnotations(QPainter &painter, const Design &design)
+{
+    // The design carries no annotation objects yet; the drawing layer paints them here, in canvas
+    // coordinates, above the image group and under the filter.
+    Q_UNUSED(painter);
+    Q_UNUSED(design);
+}
+
+} // namespace vellumo

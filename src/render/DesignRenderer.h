@@ -1,0 +1,140 @@
+#pragma once
+
+#include "Design.h"
+#include "ImageGroupLayout.h"
+#include "SmallCache.h"
+
+#include "core/Console.h"
+
+#include <QImage>
+#include <QRectF>
+#include <QSize>
+
+#include <vector>
+
+class QPainter;
+
+namespace vellumo {
+
+// Keys and entries of the renderer's caches: every input that changes the cached picture.
+namespace RendererCache {
+struct BackgroundKey {
+    qint64 image = 0;
+    QSizeF canvas;
+    double scale = 0;
+    QString type;
+    QRgb solid = 0;
+    QString gradientType;
+    LinearGradientSpec linear;
+    RadialGradientSpec radial;
+    QString fit;
+    double radius = 0;
+    double borderWidth = 0;
+    QRgb borderColor = 0;
+    bool operator==(const BackgroundKey &) const = default;
+};
+struct ShadowKey {
+    QSizeF box;
+    double radius = 0;
+    double blur = 0;
+    double spread = 0;
+    double maskScale = 0;
+    bool operator==(const ShadowKey &) const = default;
+};
+struct ShadowMask {
+    QImage mask;  // Format_Alpha8
+    QRectF local; // where the mask lies in the box's local coordinates (before the offset)
+};
+struct TintKey {
+    ShadowKey shadow;
+    QRgb color = 0;
+    bool operator==(const TintKey &) const = default;
+};
+struct LabelKey {
+    QString text;
+    double longer = 0;
+    double scale = 0;
+    bool operator==(const LabelKey &) const = default;
+};
+} // namespace RendererCache
+
+// Paints a `Design` with QPainter: the background layer, the image group (framed, rounded and shadowed
+// image box, watermark label, rotation, opacity, perspective tilt, scale), the annotation objects, and
+// the photo filter's colour matrix over the whole canvas. The output depends on the design alone; the
+// instance only keeps caches of expensive intermediate pictures keyed by their inputs, so it is not
+// shared between threads (each thread renders with its own instance).
+class DesignRenderer {
+public:
+    DesignRenderer();
+
+    // The whole canvas at `pixelRatio` device pixels per logical pixel, filter applied.
+    QImage renderCanvas(const Design &design, double pixelRatio);
+
+    // The part `region` (canvas logical coordinates) of the whole canvas at `scale`: what the on-screen
+    // canvas shows when it is zoomed in.
+    QImage renderCanvasRegion(const Design &design, const QRectF &region, double scale);
+
+    // The image group alone (image box, shadow and watermark with their margin) on transparent pixels,
+    // without the filter or the annotations: the export of a design whose background is hidden. Null
+    // when there is no visible media.
+    QImage renderImageGroup(const Design &design, double pixelRatio);
+
+    // Pixel size of a logical size at a pixel ratio. Rounds up, allowing for the binary fractions of
+    // ratios such as 1.1.
+    static QSize pixelSize(const QSizeF &logical, double pixelRatio);
+
+    // How many times the expensive intermediates were made; lets tests and benchmarks see the caches
+    // work.
+    struct Statistics {
+        int shadowBlurs = 0;
+        int backgroundPaints = 0;
+        int labelRenders = 0;
+        int mediaLevels = 0;
+    };
+    const Statistics &statistics() const { return m_statistics; }
+
+private:
+    using BackgroundKey = RendererCache::BackgroundKey;
+    using ShadowKey = RendererCache::ShadowKey;
+    using ShadowMask = RendererCache::ShadowMask;
+    using TintKey = RendererCache::TintKey;
+    using LabelKey = RendererCache::LabelKey;
+
+    void paintCanvasContent(QPainter &painter, const Design &design, double scale);
+    void paintBackground(QPainter &painter, const Design &design, double scale);
+    static void paintBackgroundLayer(QPainter &painter, const Design &design);
+    void paintImageGroup(QPainter &painter, const Design &design, const ImageGroupLayout &layout, double scale);
+    void paintGroupContent(QPainter &painter, const Design &design, const ImageGroupLayout &layout,
+                           double localScale);
+    void paintShadow(QPainter &painter, const Design &design, const ImageGroupLayout &layout, double localScale);
+    void paintImage(QPainter &painter, const Design &design, const ImageGroupLayout &layout, double localScale);
+    // The device mockup around the image; the mockup drawings (device bodies, screens, notches) are
+    // added here by the device frame work.
+    void paintDeviceMockup(QPainter &painter, const Design &design, const ImageGroupLayout &layout,
+                           double localScale);
+    void paintWatermark(QPainter &painter, const Design &design, const ImageGroupLayout &layout,
+                        double localScale);
+    // The annotation objects over the image group, in canvas coordinates; drawn by the annotation work.
+    void paintAnnotations(QPainter &painter, const Design &design);
+
+    const ShadowMask &shadowMask(const ShadowKey &key);
+    struct MediaTexture {
+        QSize size;            // of the level, without the padding
+        const QImage &texture; // the level with a border of repeated edge pixels
+    };
+    MediaTexture mediaLevel(const QImage &media, double wantedScale);
+
+    Console m_console{QStringLiteral("DesignRenderer")};
+    Statistics m_statistics;
+    SmallCache<BackgroundKey, QImage> m_backgrounds;
+    SmallCache<ShadowKey, ShadowMask> m_shadowMasks;
+    SmallCache<TintKey, QImage> m_tintedShadows;
+    SmallCache<LabelKey, QImage> m_labels;
+    // Halved copies of the media (level 0 is the media itself, premultiplied) so that drawing it much
+    // smaller samples a nearby level instead of skipping most source pixels.
+    qint64 m_mediaKey = 0;
+    std::vector<QImage> m_mediaLevels;
+    std::vector<QImage> m_mediaTextures;
+};
+
+} // namespace vellumo

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <utility>
+
+namespace vellumo {
+
+// A cache of the few most recently used results, searched linearly. The renderer keeps one per kind of
+// intermediate picture; the screen and an export at another scale then do not evict each other.
+template <typename Key, typename Value, int Capacity = 2>
+class SmallCache {
+public:
+    // The value stored under `key`, or null. A hit becomes the most recent entry.
+    Value *find(const Key &key)
+    {
+        for (int i = 0; i < m_count; ++i) {
+            if (m_entries[i]->first == key) {
+                touch(i);
+                return &m_entries[0]->second;
+            }
+        }
+        return nullptr;
+    }
+
+    Value &insert(Key key, Value value)
+    {
+        const int slot = m_count < Capacity ? m_count++ : Capacity - 1;
+        m_entries[slot].emplace(std::move(key), std::move(value));
+        touch(slot);
+        return m_entries[0]->second;
+    }
+
+    void clear()
+    {
+        for (auto &entry : m_entries)
+            entry.reset();
+        m_count = 0;
+    }
+
+private:
+    void touch(int index)
+    {
+        for (int i = index; i > 0; --i)
+            std::swap(m_entries[i], m_entries[i - 1]);
+    }
+
+    std::array<std::optional<std::pair<Key, Value>>, Capacity> m_entries;
+    int m_count = 0;
+};
+
+} // namespace vellumo
