@@ -77,10 +77,9 @@ struct Design {
     QString watermarkText;
     QPointF watermarkAlignment = Alignment::bottomLeft;
 
-    // The photo filter: its index in the filter list and its folded 4 x 5 matrix, rows red, green, blue,
-    // alpha, each four factors and an offset in 0..255 units.
+    // The photo filter, by its index in the filter list (PhotoFilters); 0 is "No Filter". The renderer
+    // takes the folded matrix from the list, so the index is the only place the choice is held.
     int filter = 0;
-    ColorMatrix filterMatrix = identityColorMatrix;
 
     bool deviceFrameEnabled = false;
     QString device;

@@ -2,6 +2,7 @@
 
 #include "BoxBlur.h"
 #include "ColorMatrix.h"
+#include "PhotoFilters.h"
 #include "WatermarkLabel.h"
 
 #include <QLinearGradient>
@@ -118,7 +119,7 @@ QImage DesignRenderer::renderCanvasRegion(const Design &design, const QRectF &re
         painter.setClipRect(QRectF(QPointF(0, 0), design.canvasSize));
         paintCanvasContent(painter, design, scale);
     }
-    ColorMatrices::apply(out, design.filterMatrix);
+    ColorMatrices::apply(out, PhotoFilters::at(design.filter).matrix);
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "RenderFixtures.h"
 
 #include "render/DesignRenderer.h"
+#include "render/ColorMatrix.h"
 #include "render/PhotoFilters.h"
 
 #include <QTest>
@@ -150,27 +151,27 @@ private slots:
         d.solidColor = Qt::red;
         d.mediaBorderWidth = 0;
         d.filter = PhotoFilters::indexOf(QStringLiteral("Inkwell"));
-        d.filterMatrix = PhotoFilters::at(d.filter).matrix;
         const QImage out = DesignRenderer().renderCanvas(d, 1);
         QCOMPARE(straight(out, 10, 10), qRgb(54, 54, 54));
         QCOMPARE(straight(out, 500, 400), qRgb(18, 18, 18)); // blue: 0.0722 x 255
     }
 
-    void noFilterLeavesEveryPixelUnchanged()
+    void filterIsTakenFromTheListByIndex_data()
     {
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("No Filter") << "No Filter";
+        QTest::newRow("Amaro") << "Amaro";
+        QTest::newRow("Toaster") << "Toaster";
+    }
+
+    void filterIsTakenFromTheListByIndex()
+    {
+        QFETCH(QString, filter);
         Design d = plainDesign();
-        d.shadowOpacity = 30;
-        d.watermarkVisible = true;
-        d.watermarkText = QStringLiteral("Made in Vellumo");
-        d.backgroundType = QStringLiteral("gradient");
-        d.linearGradient = {{Qt::yellow, Qt::magenta}, Alignment::bottomLeft, Alignment::topRight};
-        DesignRenderer renderer;
-        const QImage plain = renderer.renderCanvas(d, 1);
-        d.filter = 0;
-        d.filterMatrix = PhotoFilters::at(0).matrix;
-        QCOMPARE(renderer.renderCanvas(d, 1), plain);
-        d.filterMatrix = PhotoFilters::at(PhotoFilters::indexOf(QStringLiteral("Amaro"))).matrix;
-        QVERIFY(renderer.renderCanvas(d, 1) != plain);
+        d.solidColor = QColor(120, 60, 200);
+        d.filter = PhotoFilters::indexOf(filter);
+        const QImage out = DesignRenderer().renderCanvas(d, 1);
+        QCOMPARE(straight(out, 5, 5), ColorMatrices::applyToColor(PhotoFilters::at(d.filter).matrix, qRgb(120, 60, 200)));
     }
 
     void imageGroupAloneIsTransparentAroundAndUnfiltered()
@@ -179,7 +180,6 @@ private slots:
         d.backgroundVisible = false;
         d.mediaBorderWidth = 0;
         d.filter = PhotoFilters::indexOf(QStringLiteral("Inkwell"));
-        d.filterMatrix = PhotoFilters::at(d.filter).matrix;
         const QImage group = DesignRenderer().renderImageGroup(d, 2);
         QCOMPARE(group.size(), QSize((200 + 60) * 2, (100 + 60) * 2));
         QCOMPARE(qAlpha(group.pixel(2, 2)), 0);

@@ -34,6 +34,18 @@ private slots:
         QCOMPARE(ColorMatrices::fold({}), identityColorMatrix);
     }
 
+    void noFilterLeavesEveryPixelOfAnImageUnchanged()
+    {
+        // Every alpha level with colours that a divide-and-multiply round trip would change.
+        QImage image(256, 4, QImage::Format_ARGB32_Premultiplied);
+        for (int a = 0; a < 256; ++a)
+            for (int y = 0; y < 4; ++y)
+                image.setPixel(a, y, qPremultiply(qRgba(255 - a, (a * 7 + y * 50) % 256, (a * 13) % 256, a)));
+        QImage filtered = image;
+        ColorMatrices::apply(filtered, PhotoFilters::at(0).matrix);
+        QCOMPARE(filtered, image);
+    }
+
     void amaroFoldsToItsMatrix()
     {
         const ColorMatrix expected{1.62226,  -0.54846, -0.0738, 0, 15, -0.27774, 1.35154, -0.0738, 0, 15,
