@@ -1,0 +1,175 @@
+#include "ImageLoader.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFutureWatcher>
+#include <QImageReader>
+#include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace vellumo {
+
+namespace {
+// Memory budget of decoded pictures, in kilobytes (the cost unit of the cache).
+constexpr int memoryBudgetKb = 256 * 1024;
+constexpr qint64 diskBudgetBytes = 200LL * 1024 * 1024;
+constexpr int transferTimeoutMs = 30000;
+
+struct Decoded {
+    QImage image;
+    QString error;
+};
+
+Decoded decodeBytes(const QByteArray &bytes, const QString &path)
+{
+    QByteArray data = bytes;
+    if (!path.isEmpty()) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {{}, QStringLiteral("cannot read %1: %2").arg(path, file.errorString())};
+        data = file.readAll();
+    }
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    QImage image = reader.read();
+    if (image.isNull())
+        return {{}, QStringLiteral("cannot decode: %1").arg(reader.errorString())};
+    return {image.convertToFormat(QImage::Format_ARGB32_Premultiplied), {}};
+}
+} // namespace
+
+ImageLoader::ImageLoader(QObject *parent)
+    : QObject(parent)
+    , m_network(new QNetworkAccessManager(this))
+    , m_memory(memoryBudgetKb)
+{
+    auto *cache = new QNetworkDiskCache(m_network);
+    cache->setCacheDirectory(cacheDirectory());
+    cache->setMaximumCacheSize(diskBudgetBytes);
+    m_network->setCache(cache);
+    m_network->setTransferTimeout(transferTimeoutMs);
+}
+
+ImageLoader::~ImageLoader() = default;
+
+QString ImageLoader::cacheDirectory()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/images");
+}
+
+ImageLoader::Kind ImageLoader::kindOf(const QString &address)
+{
+    if (address.startsWith(QLatin1String("http://")) || address.startsWith(QLatin1String("https://")))
+        return Kind::Network;
+    if (address.startsWith(QLatin1String("qrc:/")) || address.startsWith(QLatin1String(":/")))
+        return Kind::Resource;
+    if (address.startsWith(QLatin1String("file:")) || QDir::isAbsolutePath(address))
+        return Kind::File;
+    return Kind::Unsupported;
+}
+
+QString ImageLoader::localPath(const QString &address)
+{
+    if (address.startsWith(QLatin1String("qrc:/")))
+        return address.mid(3); // "qrc:/x" -> ":/x"
+    if (address.startsWith(QLatin1String("file:")))
+        return QUrl(address).toLocalFile();
+    return address;
+}
+
+QImage ImageLoader::cached(const QString &address) const
+{
+    const QImage *image = m_memory.object(address);
+    return image ? *image : QImage();
+}
+
+QImage ImageLoader::load(const QString &address)
+{
+    if (const QImage *image = m_memory.object(address))
+        return *image;
+    if (m_pending.contains(address))
+        return {};
+
+    switch (kindOf(address)) {
+    case Kind::Network:
+        m_pending.insert(address, 0);
+        request(address, 0);
+        break;
+    case Kind::File:
+    case Kind::Resource:
+        m_pending.insert(address, 0);
+        decode(address, {}, localPath(address));
+        break;
+    case Kind::Unsupported:
+        m_console.error(QStringLiteral("unsupported address: ") + address);
+        // Reported after returning, like every other outcome, so callers see one order of events.
+        QTimer::singleShot(0, this, [this, address] {
+            emit failed(address, QStringLiteral("unsupported address"));
+        });
+        break;
+    }
+    return {};
+}
+
+void ImageLoader::request(const QString &address, int attempt)
+{
+    m_pending[address] = attempt + 1;
+    QNetworkRequest request{QUrl(address)};
+    // A picture at an address does not change, so a stored copy is used without asking the server; this
+    // also keeps backgrounds available offline.
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
+    QNetworkReply *reply = m_network->get(request);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, address, attempt] { finished(reply, address, attempt); });
+}
+
+void ImageLoader::finished(QNetworkReply *reply, const QString &address, int attempt)
+{
+    reply->deleteLater();
+    if (reply->error() != QNetworkReply::NoError) {
+        if (attempt < maxRetries) {
+            m_console.warning(QStringLiteral("attempt %1 failed (%2), retrying: %3")
+                                  .arg(attempt + 1)
+                                  .arg(reply->errorString(), address));
+            QTimer::singleShot(retryDelayMs, this, [this, address, attempt] { request(address, attempt + 1); });
+            return;
+        }
+        deliver(address, {}, reply->errorString());
+        return;
+    }
+    decode(address, reply->readAll(), {});
+}
+
+void ImageLoader::decode(const QString &address, QByteArray bytes, const QString &path)
+{
+    // The watcher belongs to the loader: if the loader goes first, the result is simply dropped.
+    auto *watcher = new QFutureWatcher<Decoded>(this);
+    connect(watcher, &QFutureWatcher<Decoded>::finished, this, [this, watcher, address] {
+        const Decoded result = watcher->result();
+        watcher->deleteLater();
+        deliver(address, result.image, result.error);
+    });
+    watcher->setFuture(QtConcurrent::run(decodeBytes, std::move(bytes), path));
+}
+
+void ImageLoader::deliver(const QString &address, const QImage &image, const QString &error)
+{
+    m_pending.remove(address);
+    if (image.isNull()) {
+        m_console.error(QStringLiteral("cannot load %1: %2").arg(address, error));
+        emit failed(address, error);
+        return;
+    }
+    m_memory.insert(address, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes() / 1024));
+    emit loaded(address, image);
+}
+
+} // namespace vellumo
