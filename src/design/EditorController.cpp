@@ -651,6 +651,126 @@ void EditorController::applyGradient()
     m_console.info(QStringLiteral("apply: ") + m_gradientType);
 }
 
+void EditorController::resizeCanvas(const QSizeF &size)
+{
+    QSizeF next;
+    if (size.width() > 16 && size.height() > 16) {
+        next = size;
+    } else if (size.width() == 0 && size.height() == 0) {
+        next = m_mediaSize;
+    } else {
+        // A ratio keeps the width the user typed and derives the height from it.
+        bool ok = false;
+        const double width = m_canvasWidthController.trimmed().toDouble(&ok);
+        const double ratio = size.height() != 0 ? size.width() / size.height() : 0;
+        if (!ok || !std::isfinite(width)) {
+            m_console.error(QStringLiteral("resize: width is not a number: ") + m_canvasWidthController);
+            return;
+        }
+        if (!(ratio > 0) || !std::isfinite(ratio)) {
+            m_console.error(QStringLiteral("resize: not a ratio: %1 : %2").arg(size.width()).arg(size.height()));
+            return;
+        }
+        next = QSizeF(width, width / ratio);
+    }
+    setCanvasSize(next);
+    updateDimensionFields();
+    setCanvasSizeError(QString());
+}
+
+MediaOperations *EditorController::media(const char *operation) const
+{
+    if (!m_mediaOperations)
+        m_console.error(QStringLiteral("%1: media operations are not available").arg(QLatin1String(operation)));
+    return m_mediaOperations;
+}
+
+void EditorController::decodeMedia(const QByteArray &bytes) { decodeMedia(bytes, {}); }
+
+void EditorController::decodeMedia(const QByteArray &bytes, std::function<void()> done)
+{
+    if (auto *m = media("decodeMedia"))
+        m->decodeMedia(bytes, std::move(done));
+    else if (done)
+        done();
+}
+
+void EditorController::pickImage(MediaOperations::BytesCallback done)
+{
+    if (auto *m = media("pickImage"))
+        m->pickImage(std::move(done));
+    else if (done)
+        done(std::nullopt);
+}
+
+void EditorController::importMedia()
+{
+    if (auto *m = media("importMedia"))
+        m->importMedia();
+}
+
+void EditorController::paste()
+{
+    if (auto *m = media("paste"))
+        m->paste();
+}
+
+void EditorController::droppedImage(const QList<QUrl> &files)
+{
+    if (auto *m = media("droppedImage"))
+        m->droppedImage(files);
+}
+
+void EditorController::autoBackground()
+{
+    if (auto *m = media("autoBackground"))
+        m->autoBackground();
+}
+
+void EditorController::generateGradientBackground()
+{
+    if (auto *m = media("generateGradientBackground"))
+        m->generateGradientBackground();
+}
+
+void EditorController::importBackground()
+{
+    if (auto *m = media("importBackground"))
+        m->importBackground();
+}
+
+void EditorController::importDemo()
+{
+    if (auto *m = media("importDemo"))
+        m->importDemo();
+}
+
+void EditorController::exportDesign()
+{
+    if (auto *m = media("exportDesign"))
+        m->exportDesign();
+}
+
+void EditorController::copy()
+{
+    if (auto *m = media("copy"))
+        m->copy();
+}
+
+void EditorController::exportOriginalMedia()
+{
+    if (auto *m = media("exportOriginalMedia"))
+        m->exportOriginalMedia();
+}
+
+void EditorController::write(MediaOperations::BytesCallback done)
+{
+    if (auto *m = media("write"))
+        m->write(std::move(done));
+    else if (done)
+        done(std::nullopt);
+}
+
 void EditorController::updateDimensionFields()
 {
     setCanvasWidthController(QString::number(static_cast<qint64>(std::trunc(m_canvasSize.width()))));

@@ -2,6 +2,7 @@
 
 #include "core/Console.h"
 #include "core/Service.h"
+#include "design/MediaOperations.h"
 #include "render/Design.h"
 
 #include <QByteArray>
@@ -13,6 +14,7 @@
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
+#include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -221,6 +223,30 @@ public:
     // Rebuilds both gradients from `gradientColors` and makes the background a gradient.
     Q_INVOKABLE void applyGradient();
 
+    // Sets the canvas size from one of three kinds of size: both sides above 16 is an absolute size;
+    // (0, 0) is the media's own size; anything else is a ratio applied to the number in the width field
+    // (abandoned when that field holds no number). Rewrites the dimension fields and clears the error.
+    Q_INVOKABLE void resizeCanvas(const QSizeF &size);
+
+    // Import and export, carried out by the media layer through the installed operations (see
+    // MediaOperations); without them each logs an error and does nothing.
+    void setMediaOperations(MediaOperations *operations) { m_mediaOperations = operations; }
+    MediaOperations *mediaOperations() const { return m_mediaOperations; }
+    Q_INVOKABLE void decodeMedia(const QByteArray &bytes);
+    void decodeMedia(const QByteArray &bytes, std::function<void()> done);
+    void pickImage(MediaOperations::BytesCallback done);
+    Q_INVOKABLE void importMedia();
+    Q_INVOKABLE void paste();
+    Q_INVOKABLE void droppedImage(const QList<QUrl> &files);
+    Q_INVOKABLE void autoBackground();
+    Q_INVOKABLE void generateGradientBackground();
+    Q_INVOKABLE void importBackground();
+    Q_INVOKABLE void importDemo();
+    Q_INVOKABLE void exportDesign();
+    Q_INVOKABLE void copy();
+    Q_INVOKABLE void exportOriginalMedia();
+    void write(MediaOperations::BytesCallback done);
+
     // Rewrites the width and height field texts from the whole-number part of `canvasSize`; done by
     // reset, imports and canvas resizes.
     void updateDimensionFields();
@@ -314,6 +340,8 @@ signals:
 
 private:
     void afterChange();
+    // The installed media operations, or nullptr after logging that there are none.
+    MediaOperations *media(const char *operation) const;
 
     Console m_console{QStringLiteral("EditorController")};
     QString m_mediaType = QString();
@@ -373,6 +401,7 @@ private:
 
     QString m_configuredWatermarkText;
     PictureSource m_pictureSource;
+    MediaOperations *m_mediaOperations = nullptr;
 
     struct Derived {
         bool hasMedia = false;
