@@ -34,7 +34,10 @@ struct BoxCipher::Contexts {
     }
 };
 
-BoxCipher::BoxCipher(const std::vector<std::uint8_t> &key) : BoxCipher(key.data(), key.size()) {}
+BoxCipher::BoxCipher(const std::vector<std::uint8_t> &key)
+    : BoxCipher(key.data(), key.size())
+{
+}
 
 BoxCipher::BoxCipher(const std::uint8_t *key, std::size_t size)
 {
@@ -93,7 +96,8 @@ void BoxCipher::encryptWithIv(const std::uint8_t *plain, std::size_t n, const st
     EVP_CIPHER_CTX *ctx = m_contexts->encrypt;
     int written = 0;
     if (!EVP_EncryptInit_ex(ctx, nullptr, nullptr, nullptr, iv) ||
-        !EVP_EncryptUpdate(ctx, cipherText, &written, cipherText, int(padded)) || std::size_t(written) != padded) {
+        !EVP_EncryptUpdate(ctx, cipherText, &written, cipherText, int(padded)) ||
+        std::size_t(written) != padded) {
         out.resize(start);
         throw BoxError(BoxError::Kind::Cipher, "Encryption failed.");
     }

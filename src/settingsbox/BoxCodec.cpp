@@ -118,7 +118,12 @@ void encodeInto(const BoxValue &value, std::vector<std::uint8_t> &out, int depth
 
 class Reader {
 public:
-    Reader(const std::uint8_t *data, std::size_t size, std::size_t pos) : m_data(data), m_size(size), m_pos(pos) {}
+    Reader(const std::uint8_t *data, std::size_t size, std::size_t pos)
+        : m_data(data)
+        , m_size(size)
+        , m_pos(pos)
+    {
+    }
 
     std::size_t pos() const { return m_pos; }
     std::size_t remaining() const { return m_size - m_pos; }
@@ -140,7 +145,8 @@ public:
         need(4);
         const std::uint8_t *p = m_data + m_pos;
         m_pos += 4;
-        return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+        return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+               std::uint32_t(p[3]) << 24;
     }
 
     double f64()

@@ -20,7 +20,9 @@ public:
     };
 
     BoxError(Kind kind, const std::string &message, int osError = 0)
-        : std::runtime_error(message), m_kind(kind), m_osError(osError)
+        : std::runtime_error(message)
+        , m_kind(kind)
+        , m_osError(osError)
     {
     }
 

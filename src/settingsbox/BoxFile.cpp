@@ -150,14 +150,14 @@ int acquireLock(const std::string &path)
             const int error = errno;
             ::close(fd);
             if (error == EWOULDBLOCK)
-                throw BoxError(BoxError::Kind::Locked,
-                               "Could not lock " + path + ": " + std::strerror(error), error);
+                throw BoxError(BoxError::Kind::Locked, "Could not lock " + path + ": " + std::strerror(error),
+                               error);
             fail("Could not lock", path, error);
         }
         struct stat locked {};
         struct stat current {};
-        if (::fstat(fd, &locked) == 0 && ::stat(path.c_str(), &current) == 0 && locked.st_dev == current.st_dev &&
-            locked.st_ino == current.st_ino)
+        if (::fstat(fd, &locked) == 0 && ::stat(path.c_str(), &current) == 0 &&
+            locked.st_dev == current.st_dev && locked.st_ino == current.st_ino)
             return fd;
         // The previous holder deleted the file between our open and our lock: lock the new one.
         ::close(fd);

@@ -20,7 +20,8 @@ void putU32At(std::uint8_t *p, std::uint32_t v)
 
 std::uint32_t u32At(const std::uint8_t *p)
 {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
 }
 
 [[noreturn]] void incompleteKey()
@@ -30,7 +31,8 @@ std::uint32_t u32At(const std::uint8_t *p)
 
 } // namespace
 
-std::uint32_t write(const BoxKey &key, const BoxValue *value, BoxCipher *cipher, std::vector<std::uint8_t> &out)
+std::uint32_t write(const BoxKey &key, const BoxValue *value, BoxCipher *cipher,
+                    std::vector<std::uint8_t> &out)
 {
     const std::size_t start = out.size();
     try {
@@ -115,7 +117,8 @@ ParseResult parse(const std::uint8_t *data, std::size_t size, BoxCipher *cipher,
                 incompleteKey();
             std::string text(reinterpret_cast<const char *>(frame + p), n);
             if (!BoxCodec::isValidUtf8(text))
-                throw BoxError(BoxError::Kind::Format, "A text key is not valid UTF-8. Frame might be corrupted.");
+                throw BoxError(BoxError::Kind::Format,
+                               "A text key is not valid UTF-8. Frame might be corrupted.");
             parsed.key = std::move(text);
             p += n;
         } else {

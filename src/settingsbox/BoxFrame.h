@@ -22,7 +22,8 @@ inline constexpr std::uint32_t MinLength = 8;
 // Appends the frame for key and value to out (value nullptr: a deletion frame, key only) and returns its
 // length. The value region is encrypted when a cipher is given. Throws BoxError (Value) for a key or
 // value the format cannot hold; out is left as it was.
-std::uint32_t write(const BoxKey &key, const BoxValue *value, BoxCipher *cipher, std::vector<std::uint8_t> &out);
+std::uint32_t write(const BoxKey &key, const BoxValue *value, BoxCipher *cipher,
+                    std::vector<std::uint8_t> &out);
 
 struct Parsed {
     BoxKey key;

@@ -4,10 +4,10 @@ namespace vellumo {
 
 BoxValue::Type BoxValue::type() const
 {
-    static constexpr Type byIndex[] = {Type::Null,      Type::Integer,     Type::Real,     Type::Bool,
-                                       Type::Text,      Type::Bytes,       Type::IntegerList, Type::RealList,
-                                       Type::BoolList,  Type::TextList,    Type::List,     Type::Map,
-                                       Type::DateTime,  Type::BigInteger};
+    static constexpr Type byIndex[] = {Type::Null,     Type::Integer,   Type::Real,        Type::Bool,
+                                       Type::Text,     Type::Bytes,     Type::IntegerList, Type::RealList,
+                                       Type::BoolList, Type::TextList,  Type::List,        Type::Map,
+                                       Type::DateTime, Type::BigInteger};
     static_assert(std::size(byIndex) == std::variant_size_v<Storage>);
     return byIndex[m_storage.index()];
 }

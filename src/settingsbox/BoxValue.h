@@ -53,9 +53,10 @@ public:
         DateTime = 18,
     };
 
-    using Storage = std::variant<std::monostate, std::int64_t, double, bool, std::string, std::vector<std::uint8_t>,
-                                 std::vector<std::int64_t>, std::vector<double>, std::vector<bool>,
-                                 std::vector<std::string>, BoxList, BoxMap, BoxDateTime, BoxBigInteger>;
+    using Storage =
+        std::variant<std::monostate, std::int64_t, double, bool, std::string, std::vector<std::uint8_t>,
+                     std::vector<std::int64_t>, std::vector<double>, std::vector<bool>,
+                     std::vector<std::string>, BoxList, BoxMap, BoxDateTime, BoxBigInteger>;
 
     // Defined below, where BoxMapEntry is complete: every constructor may destroy the storage.
     BoxValue();
@@ -98,21 +99,68 @@ struct BoxMapEntry {
 };
 
 inline BoxValue::BoxValue() = default;
-inline BoxValue::BoxValue(std::nullptr_t) {}
-inline BoxValue::BoxValue(std::int64_t v) : m_storage(v) {}
-inline BoxValue::BoxValue(int v) : m_storage(std::int64_t(v)) {}
-inline BoxValue::BoxValue(double v) : m_storage(v) {}
-inline BoxValue::BoxValue(bool v) : m_storage(v) {}
-inline BoxValue::BoxValue(std::string v) : m_storage(std::move(v)) {}
-inline BoxValue::BoxValue(const char *v) : m_storage(std::string(v)) {}
-inline BoxValue::BoxValue(std::vector<std::uint8_t> v) : m_storage(std::move(v)) {}
-inline BoxValue::BoxValue(std::vector<std::int64_t> v) : m_storage(std::move(v)) {}
-inline BoxValue::BoxValue(std::vector<double> v) : m_storage(std::move(v)) {}
-inline BoxValue::BoxValue(std::vector<bool> v) : m_storage(std::move(v)) {}
-inline BoxValue::BoxValue(std::vector<std::string> v) : m_storage(std::move(v)) {}
-inline BoxValue::BoxValue(BoxDateTime v) : m_storage(v) {}
-inline BoxValue::BoxValue(BoxBigInteger v) : m_storage(std::move(v)) {}
-inline BoxValue::BoxValue(BoxList v) : m_storage(std::move(v)) {}
-inline BoxValue::BoxValue(BoxMap v) : m_storage(std::move(v)) {}
+inline BoxValue::BoxValue(std::nullptr_t)
+{
+}
+inline BoxValue::BoxValue(std::int64_t v)
+    : m_storage(v)
+{
+}
+inline BoxValue::BoxValue(int v)
+    : m_storage(std::int64_t(v))
+{
+}
+inline BoxValue::BoxValue(double v)
+    : m_storage(v)
+{
+}
+inline BoxValue::BoxValue(bool v)
+    : m_storage(v)
+{
+}
+inline BoxValue::BoxValue(std::string v)
+    : m_storage(std::move(v))
+{
+}
+inline BoxValue::BoxValue(const char *v)
+    : m_storage(std::string(v))
+{
+}
+inline BoxValue::BoxValue(std::vector<std::uint8_t> v)
+    : m_storage(std::move(v))
+{
+}
+inline BoxValue::BoxValue(std::vector<std::int64_t> v)
+    : m_storage(std::move(v))
+{
+}
+inline BoxValue::BoxValue(std::vector<double> v)
+    : m_storage(std::move(v))
+{
+}
+inline BoxValue::BoxValue(std::vector<bool> v)
+    : m_storage(std::move(v))
+{
+}
+inline BoxValue::BoxValue(std::vector<std::string> v)
+    : m_storage(std::move(v))
+{
+}
+inline BoxValue::BoxValue(BoxDateTime v)
+    : m_storage(v)
+{
+}
+inline BoxValue::BoxValue(BoxBigInteger v)
+    : m_storage(std::move(v))
+{
+}
+inline BoxValue::BoxValue(BoxList v)
+    : m_storage(std::move(v))
+{
+}
+inline BoxValue::BoxValue(BoxMap v)
+    : m_storage(std::move(v))
+{
+}
 
 } // namespace vellumo

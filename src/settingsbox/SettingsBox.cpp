@@ -77,9 +77,10 @@ BoxPaths BoxPaths::forName(const std::string &directory, const std::string &name
 BoxPaths BoxPaths::forFile(const std::string &boxFile)
 {
     const std::string suffix = std::string(".") + BoxExtension;
-    const bool standard =
-        boxFile.size() > suffix.size() && boxFile.compare(boxFile.size() - suffix.size(), suffix.size(), suffix) == 0;
-    const std::string lock = standard ? boxFile.substr(0, boxFile.size() - suffix.size()) + ".lock" : boxFile + ".lock";
+    const bool standard = boxFile.size() > suffix.size() &&
+                          boxFile.compare(boxFile.size() - suffix.size(), suffix.size(), suffix) == 0;
+    const std::string lock =
+        standard ? boxFile.substr(0, boxFile.size() - suffix.size()) + ".lock" : boxFile + ".lock";
     return BoxPaths{boxFile, boxFile + "c", lock};
 }
 
@@ -411,7 +412,8 @@ void SettingsBox::compactLocked()
             while (left > 0) {
                 if (from < readStart || from >= readStart + readLength) {
                     readStart = from;
-                    readLength = BoxFile::readAt(m_fd, readBuffer.data(), readBuffer.size(), from, m_paths.box);
+                    readLength =
+                        BoxFile::readAt(m_fd, readBuffer.data(), readBuffer.size(), from, m_paths.box);
                     if (readLength == 0)
                         throw BoxError(BoxError::Kind::Compaction, "Could not compact box: Unexpected EOF.");
                 }

@@ -52,7 +52,8 @@ inline bool writeFile(const std::string &path, const Bytes &data)
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    return file.write(reinterpret_cast<const char *>(data.data()), qint64(data.size())) == qint64(data.size());
+    return file.write(reinterpret_cast<const char *>(data.data()), qint64(data.size())) ==
+           qint64(data.size());
 }
 
 inline std::uint32_t u32(const Bytes &data, std::size_t at)
@@ -103,7 +104,8 @@ inline Bytes aesDecryptRaw(const Bytes &key, const std::uint8_t *iv, const std::
 }
 
 // A frame with a text key and the given value region, checksummed with the seed.
-inline Bytes rawFrame(const std::string &key, const Bytes &region, std::uint32_t seed, std::uint8_t keyType = 1)
+inline Bytes rawFrame(const std::string &key, const Bytes &region, std::uint32_t seed,
+                      std::uint8_t keyType = 1)
 {
     Bytes frame;
     putU32(frame, 0);

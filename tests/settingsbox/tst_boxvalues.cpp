@@ -30,7 +30,8 @@ private slots:
         QTest::addColumn<int>("typeByte");
         QTest::addColumn<bool>("encrypted");
 
-        const BoxList mixed{BoxValue(1), BoxValue(nullptr), BoxValue("two"), BoxValue(BoxList{BoxValue(3.5)})};
+        const BoxList mixed{BoxValue(1), BoxValue(nullptr), BoxValue("two"),
+                            BoxValue(BoxList{BoxValue(3.5)})};
         const BoxMap map{BoxMapEntry{BoxValue("a"), BoxValue(1)}, BoxMapEntry{BoxValue(2), BoxValue(mixed)}};
         for (bool encrypted : {true, false}) {
             const char *mode = encrypted ? " encrypted" : " plain";
@@ -93,12 +94,13 @@ private slots:
             std::memcpy(bytes.data(), &d, 8); // the test machine is little-endian, like the format
             return bytes;
         };
-        QTest::newRow("local date-time (16)") << (QByteArray(1, 16) + f64(86400000.0))
-                                               << BoxValue(BoxDateTime{86400000, false});
-        QTest::newRow("integer truncated towards zero") << (QByteArray(1, 1) + f64(-2.9)) << BoxValue(std::int64_t(-2));
+        QTest::newRow("local date-time (16)")
+            << (QByteArray(1, 16) + f64(86400000.0)) << BoxValue(BoxDateTime{86400000, false});
+        QTest::newRow("integer truncated towards zero")
+            << (QByteArray(1, 1) + f64(-2.9)) << BoxValue(std::int64_t(-2));
         QTest::newRow("bool any non-zero byte") << QByteArray("\x03\x07", 2) << BoxValue(true);
-        QTest::newRow("integer beyond range saturates") << (QByteArray(1, 1) + f64(1e300))
-                                                        << BoxValue(std::numeric_limits<std::int64_t>::max());
+        QTest::newRow("integer beyond range saturates")
+            << (QByteArray(1, 1) + f64(1e300)) << BoxValue(std::numeric_limits<std::int64_t>::max());
         QTest::newRow("trailing bytes ignored") << QByteArray("\x03\x01\xFF\xFF", 4) << BoxValue(true);
     }
 
@@ -107,8 +109,8 @@ private slots:
         QFETCH(QByteArray, encoded);
         QFETCH(BoxValue, expected);
         std::size_t pos = 0;
-        const BoxValue value =
-            BoxCodec::decode(reinterpret_cast<const std::uint8_t *>(encoded.constData()), std::size_t(encoded.size()), pos);
+        const BoxValue value = BoxCodec::decode(reinterpret_cast<const std::uint8_t *>(encoded.constData()),
+                                                std::size_t(encoded.size()), pos);
         QCOMPARE(value, expected);
     }
 
@@ -118,13 +120,17 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("type 12") << QByteArray("\x0C", 1) << "Unknown value type 12.";
         QTest::newRow("type 99") << QByteArray("\x63", 1) << "Unknown value type 99.";
-        QTest::newRow("text runs past the end") << QByteArray("\x04\x05\x00\x00\x00" "ab", 7)
+        QTest::newRow("text runs past the end") << QByteArray("\x04\x05\x00\x00\x00"
+                                                              "ab",
+                                                              7)
                                                 << "Not enough bytes available for the value.";
-        QTest::newRow("list count larger than the data") << QByteArray("\x0A\xFF\xFF\xFF\xFF\x00", 6)
-                                                         << "Not enough bytes available for the value.";
-        QTest::newRow("invalid UTF-8 text") << QByteArray("\x04\x02\x00\x00\x00\xC3\x28", 7)
-                                            << "A text value is not valid UTF-8.";
-        QTest::newRow("big integer not decimal") << QByteArray("\x11\x02" "1a", 4)
+        QTest::newRow("list count larger than the data")
+            << QByteArray("\x0A\xFF\xFF\xFF\xFF\x00", 6) << "Not enough bytes available for the value.";
+        QTest::newRow("invalid UTF-8 text")
+            << QByteArray("\x04\x02\x00\x00\x00\xC3\x28", 7) << "A text value is not valid UTF-8.";
+        QTest::newRow("big integer not decimal") << QByteArray("\x11\x02"
+                                                               "1a",
+                                                               4)
                                                  << "A big integer value is not a decimal number.";
         QByteArray deep;
         for (int i = 0; i < 100; ++i)
@@ -139,7 +145,8 @@ private slots:
         QFETCH(QString, message);
         std::size_t pos = 0;
         try {
-            BoxCodec::decode(reinterpret_cast<const std::uint8_t *>(encoded.constData()), std::size_t(encoded.size()), pos);
+            BoxCodec::decode(reinterpret_cast<const std::uint8_t *>(encoded.constData()),
+                             std::size_t(encoded.size()), pos);
             QFAIL("the value should not be readable");
         } catch (const BoxError &e) {
             QCOMPARE(QString::fromStdString(e.what()), message);
@@ -155,8 +162,9 @@ private slots:
         BoxValue deep = BoxValue(1);
         for (int i = 0; i < 100; ++i)
             deep = BoxValue(BoxList{deep});
-        for (const BoxValue &bad : {BoxValue(std::string("\xFF")), BoxValue(BoxBigInteger{std::string(256, '1')}),
-                                    BoxValue(BoxBigInteger{"12x"}), deep}) {
+        for (const BoxValue &bad :
+             {BoxValue(std::string("\xFF")), BoxValue(BoxBigInteger{std::string(256, '1')}),
+              BoxValue(BoxBigInteger{"12x"}), deep}) {
             QVERIFY_THROWS_EXCEPTION(BoxError, box->put(std::string("a"), bad));
             QCOMPARE(box->get(std::string("a")), std::optional<BoxValue>(BoxValue(1)));
             QCOMPARE(box->endOffset(), end);

@@ -31,7 +31,10 @@ private:
     {
         return SettingsBox::open(dir(), "Persistence", cipher(keySalt));
     }
-    bool logged(const std::string &line) const { return std::find(m_log.begin(), m_log.end(), line) != m_log.end(); }
+    bool logged(const std::string &line) const
+    {
+        return std::find(m_log.begin(), m_log.end(), line) != m_log.end();
+    }
 
     // Three frames "a", "b", "c"; returns the offsets where each frame starts and the file length.
     std::vector<std::uint64_t> writeThree()
@@ -86,8 +89,8 @@ private slots:
         QCOMPARE(u32(file, 43), std::uint32_t(crc32(keyCrc(key), file.data(), 43)));
 
         const Bytes plain = aesDecryptRaw(key, file.data() + 11, file.data() + 27, 16);
-        const Bytes expected = {0x04, 0x04, 0x00, 0x00, 0x00, 0x64, 0x61, 0x72, 0x6B,
-                                0x07, 0x07, 0x07, 0x07, 0x07, 0x07, 0x07};
+        const Bytes expected = {0x04, 0x04, 0x00, 0x00, 0x00, 0x64, 0x61, 0x72,
+                                0x6B, 0x07, 0x07, 0x07, 0x07, 0x07, 0x07, 0x07};
         QCOMPARE(plain, expected);
     }
 
@@ -113,7 +116,9 @@ private slots:
     void scalarSettingsTakeThirtyTwoByteRegions()
     {
         QFETCH(int, kind);
-        const BoxValue value = kind == 0 ? BoxValue(true) : kind == 1 ? BoxValue(std::int64_t(120)) : BoxValue(100.0);
+        const BoxValue value = kind == 0   ? BoxValue(true)
+                               : kind == 1 ? BoxValue(std::int64_t(120))
+                                           : BoxValue(100.0);
         auto box = openBox();
         box->put(std::string("k"), value);
         box->close();
@@ -188,7 +193,8 @@ private slots:
     void onlyACompactionFileIsRestored()
     {
         writeThree();
-        QVERIFY(QFile::rename(QString::fromStdString(paths().box), QString::fromStdString(paths().compaction)));
+        QVERIFY(
+            QFile::rename(QString::fromStdString(paths().box), QString::fromStdString(paths().compaction)));
         auto box = openBox();
         QVERIFY(logged("Restoring compacted file."));
         QCOMPARE(box->length(), std::size_t(3));
@@ -306,7 +312,8 @@ private slots:
         QCOMPARE(again->length(), std::size_t(20));
         QCOMPARE(again->deadFrames(), std::size_t(1));
         QCOMPARE(again->get(std::string("key-0")), std::optional<BoxValue>(BoxValue(std::int64_t(-1))));
-        QCOMPARE(again->get(std::string("key-1")), std::optional<BoxValue>(BoxValue(std::int64_t(1000 + 43))));
+        QCOMPARE(again->get(std::string("key-1")),
+                 std::optional<BoxValue>(BoxValue(std::int64_t(1000 + 43))));
     }
 
     void deadFramesAreCountedAtOpen()
@@ -374,7 +381,8 @@ private slots:
         QFETCH(bool, encrypted);
         const Bytes plain = {std::uint8_t(type), 0, 0, 0, 0};
         const Bytes key = testKey();
-        const Bytes frame = encrypted ? rawFrame("t", encryptedRegion(key, plain), keyCrc(key)) : rawFrame("t", plain, 0);
+        const Bytes frame =
+            encrypted ? rawFrame("t", encryptedRegion(key, plain), keyCrc(key)) : rawFrame("t", plain, 0);
         QVERIFY(writeFile(paths().box, frame));
         try {
             SettingsBox::open(paths(), encrypted ? cipher() : nullptr);
@@ -435,7 +443,8 @@ private slots:
             BoxCipher c(Bytes(31, 1));
             QFAIL("a 31-byte key should be rejected");
         } catch (const BoxError &e) {
-            QCOMPARE(std::string(e.what()), std::string("The encryption key has to be a 32 byte (256 bit) array."));
+            QCOMPARE(std::string(e.what()),
+                     std::string("The encryption key has to be a 32 byte (256 bit) array."));
         }
     }
 
@@ -466,7 +475,9 @@ private slots:
     void putAllAppendsAllFramesInOrder()
     {
         auto box = openBox();
-        box->putAll({{std::string("z"), BoxValue(1)}, {std::uint32_t(7), BoxValue(2)}, {std::string("z"), BoxValue(3)}});
+        box->putAll({{std::string("z"), BoxValue(1)},
+                     {std::uint32_t(7), BoxValue(2)},
+                     {std::string("z"), BoxValue(3)}});
         QCOMPARE(box->get(std::string("z")), std::optional<BoxValue>(BoxValue(3)));
         QCOMPARE(box->deadFrames(), std::size_t(1));
         // Integer keys sort before text keys.
