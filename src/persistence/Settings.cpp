@@ -1,0 +1,98 @@
+#include "Settings.h"
+
+#include "core/PlatformInfo.h"
+
+namespace vellumo {
+
+namespace {
+
+// Error reports and usage statistics are opt-in on Apple platforms and opt-out elsewhere.
+QVariant onUnlessApple()
+{
+    const PlatformInfo::Platform p = PlatformInfo::current();
+    return p != PlatformInfo::Platform::MacOS && p != PlatformInfo::Platform::IOS;
+}
+
+QVariant english()
+{
+    return QStringLiteral("en");
+}
+QVariant dark()
+{
+    return QStringLiteral("dark");
+}
+QVariant emptyText()
+{
+    return QString();
+}
+QVariant no()
+{
+    return false;
+}
+QVariant yes()
+{
+    return true;
+}
+
+using T = SettingType;
+using Id = SettingId;
+
+const std::array<SettingDefinition, Settings::Count> s_table{{
+    {Id::LocaleCode, "localeCode", "locale-code", T::Text, english},
+    {Id::Consented, "consented", "consented", T::Bool, no},
+    {Id::CrashReporting, "crashReporting", "crash-reporting", T::Bool, onUnlessApple},
+    {Id::Analytics, "analytics", "analytics", T::Bool, onUnlessApple},
+    {Id::LastBuildNumber, "lastBuildNumber", "last-build-number", T::Integer,
+     []() -> QVariant { return qint64(0); }},
+    {Id::NotificationId, "notificationId", "notification-id", T::Integer,
+     []() -> QVariant { return qint64(0); }},
+    {Id::SessionCount, "sessionCount", "session-count", T::Integer, []() -> QVariant { return qint64(1); }},
+    {Id::RateDialogShown, "rateDialogShown", "rate-dialog-shown", T::Bool, no},
+    {Id::PixelRatio, "pixelRatio", "pixel-ratio", T::Real, []() -> QVariant { return 100.0; }},
+    {Id::WindowWidth, "windowWidth", "window-width", T::Real, []() -> QVariant { return 1000.0; }},
+    {Id::WindowHeight, "windowHeight", "window-height", T::Real, []() -> QVariant { return 850.0; }},
+    {Id::MinimizeToTray, "minimizeToTray", "minimize-to-tray", T::Bool, no},
+    {Id::LaunchAtStartup, "launchAtStartup", "launch-at-startup", T::Bool, yes},
+    {Id::Theme, "theme", "theme", T::Text, dark},
+    {Id::MaxUnlockAttempts, "maxUnlockAttempts", "max-unlock-attempts", T::Integer,
+     []() -> QVariant { return qint64(10); }},
+    {Id::TimeLockDuration, "timeLockDuration", "time-lock-duration", T::Integer,
+     []() -> QVariant { return qint64(120); }},
+    {Id::UnsplashCache, "unsplashCache", "unsplash-cache", T::Text, emptyText},
+    {Id::SupabaseSession, "supabaseSession", "supabase-session", T::Text, emptyText},
+    {Id::SubscribeToNewsletter, "subscribeToNewsletter", "subscribe-to-newsletter", T::Bool, yes},
+    {Id::SkipAuth, "skipAuth", "skip-auth", T::Bool, no},
+}};
+
+} // namespace
+
+const std::array<SettingDefinition, Settings::Count> &Settings::table()
+{
+    return s_table;
+}
+
+const SettingDefinition *Settings::find(const QString &key)
+{
+    for (const SettingDefinition &row : s_table) {
+        if (key == QLatin1String(row.key))
+            return &row;
+    }
+    return nullptr;
+}
+
+QString Settings::typeName(SettingType type)
+{
+    switch (type) {
+    case SettingType::Text:
+        return QStringLiteral("text");
+    case SettingType::Bool:
+        return QStringLiteral("bool");
+    case SettingType::Integer:
+        return QStringLiteral("integer");
+    case SettingType::Real:
+        return QStringLiteral("real");
+    }
+    return {};
+}
+
+} // namespace vellumo
