@@ -18,6 +18,14 @@ public:
     static constexpr const char *FunctionsUrl = "functions_url";
     static constexpr const char *SentryDsn = "sentry_dsn";
     static constexpr const char *FontsUrl = "fonts_url";
+    static constexpr const char *UnsplashAccessKey = "unsplash_access_key";
+    static constexpr const char *UnsplashSecretKey = "unsplash_secret_key";
+    static constexpr const char *SupabaseUrl = "supabase_url";
+    static constexpr const char *SupabaseKey = "supabase_key";
+    // The addresses of the built-in general configuration (logo, links, e-mail addresses, store pages)
+    // are named after their place in it: "general_" + the path joined by "_", for example
+    // "general_app_links_twitter" or "general_developer_emails_support".
+    static constexpr const char *GeneralPrefix = "general_";
 
     static QString value(const QString &name);
     static QString defaultValue(const QString &name);

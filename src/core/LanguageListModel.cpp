@@ -5,7 +5,8 @@
 namespace vellumo {
 
 LanguageListModel::LanguageListModel(Translations *translations, QObject *parent)
-    : QAbstractListModel(parent), m_translations(translations)
+    : QAbstractListModel(parent)
+    , m_translations(translations)
 {
     m_selected = selectedIndex();
     connect(m_translations, &Translations::languageChanged, this, &LanguageListModel::languageChanged);

@@ -12,7 +12,10 @@ namespace {
 
 // Codes may carry a region after "_" (as a platform locale name does); tables are filed under the part
 // before it. The table codes themselves use "-" ("zh-TW"), so they are kept whole.
-QString languagePart(const QString &code) { return code.section(QLatin1Char('_'), 0, 0); }
+QString languagePart(const QString &code)
+{
+    return code.section(QLatin1Char('_'), 0, 0);
+}
 
 Translations::Table loadTable(const QString &code)
 {
@@ -44,9 +47,9 @@ Translations::Table loadTable(const QString &code)
 
 const QStringList &Translations::codes()
 {
-    static const QStringList list{QStringLiteral("en"), QStringLiteral("es"),    QStringLiteral("de"),
-                                  QStringLiteral("fr"), QStringLiteral("ja"),    QStringLiteral("it"),
-                                  QStringLiteral("nl"), QStringLiteral("ru"),    QStringLiteral("zh-CN"),
+    static const QStringList list{QStringLiteral("en"),   QStringLiteral("es"), QStringLiteral("de"),
+                                  QStringLiteral("fr"),   QStringLiteral("ja"), QStringLiteral("it"),
+                                  QStringLiteral("nl"),   QStringLiteral("ru"), QStringLiteral("zh-CN"),
                                   QStringLiteral("zh-TW")};
     return list;
 }
@@ -77,7 +80,11 @@ Translations &Translations::instance()
     return shared;
 }
 
-Translations::Translations(QObject *parent) : QObject(parent), m_languages(new LanguageListModel(this, this)) {}
+Translations::Translations(QObject *parent)
+    : QObject(parent)
+    , m_languages(new LanguageListModel(this, this))
+{
+}
 
 Translations::~Translations() = default;
 
@@ -149,7 +156,10 @@ QString Translations::tw(const QString &key, const QVariantMap &parameters, int 
     return translateWith(key, list);
 }
 
-QString translate(const QString &key) { return Translations::instance().translate(key); }
+QString translate(const QString &key)
+{
+    return Translations::instance().translate(key);
+}
 
 QString translateWith(const QString &key, const Translations::Parameters &parameters)
 {

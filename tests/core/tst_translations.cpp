@@ -32,16 +32,32 @@ void TstTranslations::tableHasEnglishKeys_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("languageString");
     QTest::addColumn<QString>("language");
-    QTest::newRow("en") << "en" << "English" << "Language";
-    QTest::newRow("es") << "es" << "Spanish" << "Idioma";
-    QTest::newRow("de") << "de" << "German" << "Sprache";
-    QTest::newRow("fr") << "fr" << "French" << "Langue";
-    QTest::newRow("ja") << "ja" << "Japanese" << QStringLiteral("言語");
-    QTest::newRow("it") << "it" << "Italian" << "Lingua";
-    QTest::newRow("nl") << "nl" << "Dutch" << "Taal";
-    QTest::newRow("ru") << "ru" << "Russian" << QStringLiteral("Язык");
-    QTest::newRow("zh-CN") << "zh-CN" << "Chinese Simplified" << QStringLiteral("语");
-    QTest::newRow("zh-TW") << "zh-TW" << "Chinese Traditional" << QStringLiteral("語");
+    QTest::newRow("en") << "en"
+                        << "English"
+                        << "Language";
+    QTest::newRow("es") << "es"
+                        << "Spanish"
+                        << "Idioma";
+    QTest::newRow("de") << "de"
+                        << "German"
+                        << "Sprache";
+    QTest::newRow("fr") << "fr"
+                        << "French"
+                        << "Langue";
+    QTest::newRow("ja") << "ja"
+                        << "Japanese" << QStringLiteral("言語");
+    QTest::newRow("it") << "it"
+                        << "Italian"
+                        << "Lingua";
+    QTest::newRow("nl") << "nl"
+                        << "Dutch"
+                        << "Taal";
+    QTest::newRow("ru") << "ru"
+                        << "Russian" << QStringLiteral("Язык");
+    QTest::newRow("zh-CN") << "zh-CN"
+                           << "Chinese Simplified" << QStringLiteral("语");
+    QTest::newRow("zh-TW") << "zh-TW"
+                           << "Chinese Traditional" << QStringLiteral("語");
 }
 
 void TstTranslations::tableHasEnglishKeys()
@@ -69,8 +85,8 @@ void TstTranslations::tableHasEnglishKeys()
 
     // The placeholder sits in exactly the three parameterised texts, in every language.
     for (auto it = table->texts.cbegin(); it != table->texts.cend(); ++it) {
-        const bool parameterised = it.key() == "why_love_hate" || it.key() == "spread_word"
-                                   || it.key() == "magic_link_sent_instruction";
+        const bool parameterised = it.key() == "why_love_hate" || it.key() == "spread_word" ||
+                                   it.key() == "magic_link_sent_instruction";
         QVERIFY2(it.value().contains("@w1") == parameterised, qPrintable(code + ": " + it.key()));
         QVERIFY2(!it.value().trimmed().isEmpty(), qPrintable(code + ": " + it.key()));
     }
@@ -84,17 +100,36 @@ void TstTranslations::lookup_data()
     QTest::addColumn<QString>("languageCode");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("no language gives the key") << "" << "settings" << "settings";
-    QTest::newRow("english") << "en" << "settings" << "Settings";
-    QTest::newRow("traditional chinese") << "zh-TW" << "settings" << QStringLiteral("設定");
-    QTest::newRow("simplified chinese") << "zh-CN" << "settings" << QStringLiteral("设置");
-    QTest::newRow("german") << "de" << "settings" << "Einstellungen";
-    QTest::newRow("region after underscore") << "de_AT" << "settings" << "Einstellungen";
-    QTest::newRow("language without a table falls back to english") << "pt" << "settings" << "Settings";
-    QTest::newRow("unknown key in english") << "en" << "setings" << "setings";
-    QTest::newRow("unknown key in japanese") << "ja" << "no_such_key" << "no_such_key";
-    QTest::newRow("unknown key, unknown language") << "pt" << "no_such_key" << "no_such_key";
-    QTest::newRow("emoji kept") << "en" << "drag_drop_image_hover" << QStringLiteral("Don't be shy. Drop it now 😎");
+    QTest::newRow("no language gives the key") << ""
+                                               << "settings"
+                                               << "settings";
+    QTest::newRow("english") << "en"
+                             << "settings"
+                             << "Settings";
+    QTest::newRow("traditional chinese") << "zh-TW"
+                                         << "settings" << QStringLiteral("設定");
+    QTest::newRow("simplified chinese") << "zh-CN"
+                                        << "settings" << QStringLiteral("设置");
+    QTest::newRow("german") << "de"
+                            << "settings"
+                            << "Einstellungen";
+    QTest::newRow("region after underscore") << "de_AT"
+                                             << "settings"
+                                             << "Einstellungen";
+    QTest::newRow("language without a table falls back to english") << "pt"
+                                                                    << "settings"
+                                                                    << "Settings";
+    QTest::newRow("unknown key in english") << "en"
+                                            << "setings"
+                                            << "setings";
+    QTest::newRow("unknown key in japanese") << "ja"
+                                             << "no_such_key"
+                                             << "no_such_key";
+    QTest::newRow("unknown key, unknown language") << "pt"
+                                                   << "no_such_key"
+                                                   << "no_such_key";
+    QTest::newRow("emoji kept") << "en"
+                                << "drag_drop_image_hover" << QStringLiteral("Don't be shy. Drop it now 😎");
 }
 
 void TstTranslations::lookup()
@@ -114,21 +149,27 @@ void TstTranslations::translateWithFillsPlaceholder_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<Translations::Parameters>("parameters");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("display name") << "en" << "why_love_hate" << Translations::Parameters{{"w1", "Vellumo"}}
+    QTest::newRow("display name") << "en"
+                                  << "why_love_hate" << Translations::Parameters{{"w1", "Vellumo"}}
                                   << "Why do you love Vellumo? Or tell us what you don't like or what needs "
                                      "improvement.";
-    QTest::newRow("e-mail address") << "en" << "magic_link_sent_instruction"
+    QTest::newRow("e-mail address") << "en"
+                                    << "magic_link_sent_instruction"
                                     << Translations::Parameters{{"w1", "a@b.co"}}
                                     << "Please open the magic link sent to a@b.co to proceed with "
                                        "authentication. If you find nothing, please check your spam.";
     QTest::newRow("no matching parameter keeps the placeholder")
-        << "en" << "spread_word" << Translations::Parameters{{"w2", "x"}}
+        << "en"
+        << "spread_word" << Translations::Parameters{{"w2", "x"}}
         << "Help spread the word about why people should consider using @w1 as their screenshot designer.";
-    QTest::newRow("text without placeholder") << "en" << "settings" << Translations::Parameters{{"w1", "x"}}
-                                              << "Settings";
-    QTest::newRow("french") << "fr" << "why_love_hate" << Translations::Parameters{{"w1", "Vellumo"}}
-                            << QStringLiteral("Pourquoi aimez-vous Vellumo ? Ou dites-nous ce qui ne vous plaît "
-                                              "pas ou ce qui mérite d'être amélioré.");
+    QTest::newRow("text without placeholder")
+        << "en"
+        << "settings" << Translations::Parameters{{"w1", "x"}} << "Settings";
+    QTest::newRow("french") << "fr"
+                            << "why_love_hate" << Translations::Parameters{{"w1", "Vellumo"}}
+                            << QStringLiteral(
+                                   "Pourquoi aimez-vous Vellumo ? Ou dites-nous ce qui ne vous plaît "
+                                   "pas ou ce qui mérite d'être amélioré.");
 }
 
 void TstTranslations::translateWithFillsPlaceholder()
@@ -228,12 +269,13 @@ void TstTranslations::qmlBindingsFollowLanguage()
     qmlRegisterSingletonInstance("VellumoTest", 1, 0, "Tr", &translations);
     QQmlEngine engine;
     QQmlComponent component(&engine);
-    component.setData("import QtQml\nimport VellumoTest\nQtObject {\n"
-                      "  property string title: Tr.t(\"settings\", Tr.revision)\n"
-                      "  property string question: Tr.tw(\"why_love_hate\", {\"w1\": \"Vellumo\"}, Tr.revision)\n"
-                      "  property int rows: Tr.languages.count\n"
-                      "}\n",
-                      QUrl());
+    component.setData(
+        "import QtQml\nimport VellumoTest\nQtObject {\n"
+        "  property string title: Tr.t(\"settings\", Tr.revision)\n"
+        "  property string question: Tr.tw(\"why_love_hate\", {\"w1\": \"Vellumo\"}, Tr.revision)\n"
+        "  property int rows: Tr.languages.count\n"
+        "}\n",
+        QUrl());
     std::unique_ptr<QObject> object(component.create());
     QVERIFY2(object, qPrintable(component.errorString()));
     QCOMPARE(object->property("title").toString(), "Settings");
