@@ -30,6 +30,9 @@ double quantizeScale(double scale)
 // few pixels per sigma; large blurs are then cheap whatever the size of the box.
 constexpr double pixelsPerSigma = 4.0;
 
+// Larger than any on-screen canvas (a 4K screen is 8.3 million pixels).
+constexpr double maxCachedBackgroundPixels = 9.0e6;
+
 QPainterPath roundedRect(const QRectF &rect, double radius)
 {
     QPainterPath path;
@@ -155,8 +158,15 @@ void DesignRenderer::paintBackground(QPainter &painter, const Design &d, double 
     if (!anything)
         return;
 
-    // The background changes far less often than the image group, so it is painted once per set of
-    // inputs and then only copied.
+    // On screen the background changes far less often than the image group, so it is painted once per
+    // set of inputs and then only copied. An export-sized background is painted straight into the
+    // result: keeping a second picture of that size would cost more than it saves.
+    if (double(d.canvasSize.width()) * d.canvasSize.height() * scale * scale > maxCachedBackgroundPixels) {
+        painter.save();
+        paintBackgroundLayer(painter, d);
+        painter.restore();
+        return;
+    }
     BackgroundKey key{picture ? d.backgroundImage.cacheKey() : 0,
                       d.canvasSize,
                       scale,
@@ -249,21 +259,40 @@ void DesignRenderer::paintImageGroup(QPainter &painter, const Design &d, const I
         painter.restore();
         return;
     }
-    // Opacity applies to the group as one layer: the shadow must not show through the image box.
-    auto *device = static_cast<QImage *>(painter.device());
-    QImage layer(device->size(), QImage::Format_ARGB32_Premultiplied);
+    // Opacity applies to the group as one layer: the shadow must not show through the image box. The
+    // layer covers only the device pixels the group can reach.
+    const QTransform toDevice = layout.transform * painter.transform();
+    const auto *device = static_cast<const QImage *>(painter.device());
+    const QRect area = toDevice.mapRect(groupContentBounds(d, layout)).toAlignedRect().intersected(device->rect());
+    if (area.isEmpty())
+        return;
+    QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
     {
         QPainter p(&layer);
         p.setRenderHints(painter.renderHints());
-        p.setTransform(layout.transform * painter.transform());
+        p.setTransform(toDevice * QTransform::fromTranslate(-area.left(), -area.top()));
         paintGroupContent(p, d, layout, localScale);
     }
     painter.save();
     painter.resetTransform();
     painter.setOpacity(opacity);
-    painter.drawImage(0, 0, layer);
+    painter.drawImage(area.topLeft(), layer);
     painter.restore();
+}
+
+QRectF DesignRenderer::groupContentBounds(const Design &d, const ImageGroupLayout &layout)
+{
+    QRectF bounds = layout.boxRect;
+    const double reach = 3 * BoxBlur::sigmaForRadius(d.shadowBlur) + 1;
+    bounds |= layout.boxRect.adjusted(-d.shadowSpread, -d.shadowSpread, d.shadowSpread, d.shadowSpread)
+                  .translated(0, d.shadowDistance)
+                  .adjusted(-reach, -reach, reach, reach);
+    if (!layout.labelRect.isNull()) {
+        const double bleed = WatermarkLabel::bleed();
+        bounds |= layout.labelRect.adjusted(-bleed, -bleed, bleed, bleed);
+    }
+    return bounds;
 }
 
 void DesignRenderer::paintGroupContent(QPainter &painter, const Design &d, const ImageGroupLayout &layout,

@@ -104,6 +104,7 @@ private:
     void paintBackground(QPainter &painter, const Design &design, double scale);
     static void paintBackgroundLayer(QPainter &painter, const Design &design);
     void paintImageGroup(QPainter &painter, const Design &design, const ImageGroupLayout &layout, double scale);
+    static QRectF groupContentBounds(const Design &design, const ImageGroupLayout &layout);
     void paintGroupContent(QPainter &painter, const Design &design, const ImageGroupLayout &layout,
                            double localScale);
     void paintShadow(QPainter &painter, const Design &design, const ImageGroupLayout &layout, double localScale);

@@ -1,0 +1,145 @@
+// Rendering speed of the design: one editor frame after a slider moves, and a full export render.
+//   build-bench/bench/bench_render --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+// With VELLUMO_BENCH_SAVE=<directory> the benchmark also writes the rendered images there as PNG, to look
+// at them (the timed loop never encodes).
+#include "render/DesignRenderer.h"
+#include "render/PhotoFilters.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+using namespace vellumo;
+
+namespace {
+
+// A 1920 x 1080 picture that looks like a window capture: a title bar, text, a few panels.
+QImage screenshot()
+{
+    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(245, 246, 248));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(0, 0, 1920, 64, QColor(36, 41, 47));
+    p.fillRect(0, 64, 300, 1016, QColor(230, 232, 236));
+    QFont font;
+    font.setPixelSize(28);
+    p.setFont(font);
+    for (int i = 0; i < 20; ++i) {
+        p.setPen(QColor(40 + i * 5, 50, 60));
+        p.drawText(340, 120 + i * 44,
+                   QStringLiteral("A line of text in the captured window, number %1").arg(i));
+    }
+    p.setBrush(QColor(66, 133, 244));
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(1300, 140, 520, 300, 16, 16);
+    p.setBrush(QColor(219, 68, 55));
+    p.drawRoundedRect(1300, 480, 520, 300, 16, 16);
+    return image;
+}
+
+// The default style after importing a 1920-wide capture: the canvas is as wide as the image and three
+// quarters of that high, the background is the default two-colour linear gradient.
+Design defaultDesign()
+{
+    Design d;
+    d.media = screenshot();
+    d.mediaSize = d.media.size();
+    d.hasMedia = true;
+    d.canvasSize = QSizeF(1920, 1440);
+    d.backgroundType = QStringLiteral("gradient");
+    d.linearGradient = {{QColor(0xFFD558C8), QColor(0xFF24D292)}, Alignment::bottomLeft, Alignment::topRight};
+    d.watermarkText = QStringLiteral("Made in Vellumo");
+    return d;
+}
+
+// The canvas fitted into a 1200 x 900 editor area less the 20-pixel inset on the left, right and bottom.
+double editorScale(const Design &d)
+{
+    return std::min((1200.0 - 40.0) / d.canvasSize.width(), (900.0 - 20.0) / d.canvasSize.height());
+}
+
+void save(const QImage &image, const char *name)
+{
+    const QByteArray dir = qgetenv("VELLUMO_BENCH_SAVE");
+    if (!dir.isEmpty())
+        image.save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromLatin1(name)));
+}
+
+enum Slider { Rotation, Scale, ShadowOpacity, Tilt };
+
+void BM_EditorFrameAfterSliderChange(benchmark::State &state)
+{
+    Design d = defaultDesign();
+    d.filter = int(state.range(1));
+    const double scale = editorScale(d);
+    DesignRenderer renderer;
+    QImage frame = renderer.renderCanvas(d, scale); // the frame before the slider moved
+    int step = 0;
+    for (auto _ : state) {
+        // A slider drag: a new value every frame.
+        const int k = step++ % 40;
+        switch (Slider(state.range(0))) {
+        case Rotation:
+            d.mediaRotation = -20 + k;
+            break;
+        case Scale:
+            d.mediaScale = 50 + k;
+            break;
+        case ShadowOpacity:
+            d.shadowOpacity = 20 + k;
+            break;
+        case Tilt:
+            d.mediaTilt = QPointF(k * 5, -k * 3);
+            break;
+        }
+        frame = renderer.renderCanvas(d, scale);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+    state.counters["width"] = frame.width();
+    state.counters["height"] = frame.height();
+    save(frame, "editor-frame.png");
+}
+BENCHMARK(BM_EditorFrameAfterSliderChange)
+    ->ArgNames({"slider", "filter"})
+    ->Args({Rotation, 0})
+    ->Args({Scale, 0})
+    ->Args({ShadowOpacity, 0})
+    ->Args({Tilt, 0})
+    ->Args({Rotation, 1})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ExportCanvasAtRatio2_1(benchmark::State &state)
+{
+    Design d = defaultDesign();
+    d.filter = int(state.range(0));
+    QImage image;
+    for (auto _ : state) {
+        // A fresh renderer: an export pays for every intermediate picture itself.
+        DesignRenderer renderer;
+        image = renderer.renderCanvas(d, 2.1);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["width"] = image.width();
+    state.counters["height"] = image.height();
+    save(image, d.filter ? "export-filtered.png" : "export.png");
+}
+BENCHMARK(BM_ExportCanvasAtRatio2_1)->ArgName("filter")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv); // text needs the font database
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
