@@ -687,12 +687,12 @@ MediaOperations *EditorController::media(const char *operation) const
 
 void EditorController::decodeMedia(const QByteArray &bytes) { decodeMedia(bytes, {}); }
 
-void EditorController::decodeMedia(const QByteArray &bytes, std::function<void()> done)
+void EditorController::decodeMedia(const QByteArray &bytes, MediaOperations::DoneCallback done)
 {
     if (auto *m = media("decodeMedia"))
         m->decodeMedia(bytes, std::move(done));
     else if (done)
-        done();
+        done(false);
 }
 
 void EditorController::pickImage(MediaOperations::BytesCallback done)

@@ -233,7 +233,7 @@ public:
     void setMediaOperations(MediaOperations *operations) { m_mediaOperations = operations; }
     MediaOperations *mediaOperations() const { return m_mediaOperations; }
     Q_INVOKABLE void decodeMedia(const QByteArray &bytes);
-    void decodeMedia(const QByteArray &bytes, std::function<void()> done);
+    void decodeMedia(const QByteArray &bytes, MediaOperations::DoneCallback done);
     void pickImage(MediaOperations::BytesCallback done);
     Q_INVOKABLE void importMedia();
     Q_INVOKABLE void paste();

@@ -19,9 +19,10 @@ public:
 
     using BytesCallback = std::function<void(std::optional<QByteArray> bytes)>;
 
-    // The common landing step of every import; done runs when the design has been updated (or the
-    // decode failed).
-    virtual void decodeMedia(const QByteArray &bytes, std::function<void()> done) = 0;
+    // The common landing step of every import; done runs with true when the design holds the new media,
+    // with false when the bytes did not decode.
+    using DoneCallback = std::function<void(bool ok)>;
+    virtual void decodeMedia(const QByteArray &bytes, DoneCallback done) = 0;
     virtual void pickImage(BytesCallback done) = 0;
     virtual void importMedia() = 0;
     virtual void paste() = 0;

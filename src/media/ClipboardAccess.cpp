@@ -1,0 +1,79 @@
+#include "ClipboardAccess.h"
+
+#include "FileUtils.h"
+#include "PngWriter.h"
+
+#include <QImage>
+#include <QMimeData>
+#include <QUrl>
+
+namespace vellumo {
+
+namespace {
+
+// Encoded formats taken as they are, most faithful first.
+const char *const imageFormats[] = {"image/png", "image/webp", "image/jpeg", "image/gif", "image/bmp", "image/tiff"};
+
+QList<QUrl> copiedFiles(const QMimeData *data)
+{
+    QList<QUrl> urls = data->urls();
+    if (urls.isEmpty() && data->hasFormat(QStringLiteral("x-special/gnome-copied-files"))) {
+        // "copy" or "cut" on the first line, then one address per line.
+        const QList<QByteArray> lines = data->data(QStringLiteral("x-special/gnome-copied-files")).split('\n');
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QByteArray line = lines[i].trimmed();
+            if (!line.isEmpty())
+                urls.append(QUrl::fromEncoded(line));
+        }
+    }
+    return urls;
+}
+
+} // namespace
+
+ClipboardAccess::Read ClipboardAccess::readImage(const QMimeData *data)
+{
+    Read read;
+    if (!data)
+        return read;
+    for (const char *format : imageFormats) {
+        const QString mime = QString::fromLatin1(format);
+        if (data->hasFormat(mime)) {
+            const QByteArray bytes = data->data(mime);
+            if (!bytes.isEmpty()) {
+                read.bytes = bytes;
+                read.source = mime;
+                return read;
+            }
+        }
+    }
+    const QList<QUrl> urls = copiedFiles(data);
+    for (const QUrl &url : urls) {
+        if (!url.isLocalFile())
+            continue;
+        read.source = url.toLocalFile();
+        FileUtils::readFile(read.source, &read.bytes, &read.error);
+        return read;
+    }
+    if (data->hasImage()) {
+        const QImage image = qvariant_cast<QImage>(data->imageData());
+        if (!image.isNull()) {
+            read.bytes = PngWriter::encode(image);
+            read.source = QStringLiteral("image data");
+        }
+    }
+    return read;
+}
+
+QMimeData *ClipboardAccess::fileList(const QString &path, const QByteArray &png)
+{
+    auto *data = new QMimeData;
+    const QUrl url = QUrl::fromLocalFile(path);
+    data->setUrls({url});
+    data->setData(QStringLiteral("x-special/gnome-copied-files"), "copy\n" + url.toEncoded());
+    if (!png.isEmpty())
+        data->setData(QStringLiteral("image/png"), png);
+    return data;
+}
+
+} // namespace vellumo

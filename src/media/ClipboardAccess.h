@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QMimeData;
+
+namespace vellumo {
+
+// How pictures come off the clipboard and how an export goes onto it. Pure functions over QMimeData, so
+// they are tested without a display; MediaController applies them to the system clipboard.
+class ClipboardAccess {
+public:
+    struct Read {
+        QByteArray bytes; // encoded picture bytes (or a file's bytes); empty when there is none
+        QString source;   // the format or file it came from, for the log
+        QString error;    // a copied file that could not be read
+    };
+
+    // The picture on the clipboard as encoded bytes: encoded image data as offered (PNG first), else a
+    // picture only Qt can convert (encoded as PNG here), else the first local file of a file list
+    // ("text/uri-list" or "x-special/gnome-copied-files", as file managers put a copied file).
+    static Read readImage(const QMimeData *data);
+
+    // One file as a file list ("text/uri-list" and "x-special/gnome-copied-files"), so that pasting into
+    // a file manager or a chat inserts the file, with its PNG data alongside as "image/png" for
+    // applications that paste pictures. The caller owns the result until it hands it to the clipboard.
+    static QMimeData *fileList(const QString &path, const QByteArray &png);
+};
+
+} // namespace vellumo

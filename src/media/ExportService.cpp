@@ -1,0 +1,344 @@
+#include "ExportService.h"
+
+#include "ClipboardAccess.h"
+#include "FileNames.h"
+#include "FileUtils.h"
+#include "PngWriter.h"
+#include "ScopeGuard.h"
+#include "TimeLock.h"
+#include "core/AnalyticsEvents.h"
+#include "core/PlatformInfo.h"
+#include "core/Translations.h"
+#include "design/EditorController.h"
+#include "render/DesignRenderer.h"
+#include "render/ImageGroupLayout.h"
+#include "render/ImageLoader.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QtConcurrent>
+
+#include <exception>
+#include <new>
+
+namespace vellumo {
+
+namespace {
+
+const QStringList allowedExtensions{QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg")};
+
+struct Converted {
+    QByteArray png;
+    QString error;
+};
+
+Converted renderPng(const Design &design, double ratio)
+{
+    Converted out;
+    try {
+        DesignRenderer renderer;
+        const QImage image =
+            design.backgroundVisible ? renderer.renderCanvas(design, ratio) : renderer.renderImageGroup(design, ratio);
+        if (image.isNull()) {
+            out.error = QStringLiteral("nothing to render");
+            return out;
+        }
+        out.png = PngWriter::encode(image);
+        if (out.png.isEmpty())
+            out.error = QStringLiteral("the PNG encoder failed (out of memory?)");
+    } catch (const std::bad_alloc &) {
+        out.error = QStringLiteral("out of memory");
+    } catch (const std::exception &e) {
+        out.error = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        out.error = QStringLiteral("unknown error");
+    }
+    return out;
+}
+
+bool writeWorkingFile(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        *error = path + QStringLiteral(": ") + file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+ExportService::ExportService(EditorController *editor, MediaDialogs *dialogs, QObject *parent)
+    : QObject(parent), m_editor(editor), m_dialogs(dialogs), m_clipboardWriter(&ExportService::writeSystemClipboard)
+{
+}
+
+ExportService::~ExportService() = default;
+
+double ExportService::exportPixelRatio(double mediaScale, double qualityPercent)
+{
+    return (100.0 - mediaScale + qualityPercent) / 100.0;
+}
+
+QString ExportService::workingDirectory() const
+{
+    if (!m_workingDirectory.isEmpty())
+        return m_workingDirectory;
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+QString ExportService::generateFileName(const QString &separator) const
+{
+    const QString name = m_applicationName ? m_applicationName() : QString();
+    const QDateTime now = m_clock ? m_clock() : QDateTime::currentDateTime();
+    return FileNames::generateFileName(name, now, separator);
+}
+
+QString ExportService::extensionOf(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot <= 0)
+        return QString();
+    return name.mid(dot).remove(QLatin1Char('.'));
+}
+
+QString ExportService::writeSystemClipboard(QMimeData *data)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard) {
+        delete data;
+        return QStringLiteral("no clipboard");
+    }
+    clipboard->setMimeData(data, QClipboard::Clipboard);
+    const QMimeData *now = clipboard->mimeData(QClipboard::Clipboard);
+    return now ? now->formats().join(QStringLiteral(", ")) : QStringLiteral("nothing");
+}
+
+void ExportService::convert(BytesCallback done)
+{
+    const Design design = m_editor->snapshot();
+    const double quality = m_pixelRatio ? m_pixelRatio() : 100.0;
+    const double ratio = exportPixelRatio(design.mediaScale, quality);
+    const QSizeF logical =
+        design.backgroundVisible ? design.canvasSize : ImageGroupLayout::compute(design).groupRect.size();
+    m_console.info(QStringLiteral("pixel ratio: %1, w: %2, h: %3")
+                       .arg(QString::number(ratio), QString::number(logical.width()), QString::number(logical.height())));
+
+    auto fail = [this, done](const QString &error) {
+        m_editor->setIsExporting(false);
+        m_console.error(QStringLiteral("_convert exception: ") + error);
+        if (done)
+            done(std::nullopt);
+    };
+    if (!design.backgroundVisible && !(design.hasMedia && design.mediaVisible)) {
+        fail(QStringLiteral("nothing to render: the background and the image are both hidden"));
+        return;
+    }
+    const QSize pixels = DesignRenderer::pixelSize(logical, ratio);
+    if (pixels.isEmpty() || qint64(pixels.width()) * pixels.height() > maxExportPixels) {
+        fail(QStringLiteral("the export would be %1 x %2 pixels").arg(pixels.width()).arg(pixels.height()));
+        return;
+    }
+    // A stock photo that the canvas has not shown yet is fetched first, so the file has its background.
+    if (design.backgroundVisible && design.backgroundType == QLatin1String("url") && design.backgroundImage.isNull() &&
+        !design.backgroundUrl.isEmpty()) {
+        if (!m_loader)
+            m_loader = new ImageLoader(this);
+        const QString url = design.backgroundUrl;
+        const QImage cached = m_loader->load(url);
+        if (cached.isNull()) {
+            auto *waiting = new QObject(this);
+            auto finish = [this, waiting, design, ratio, done, url](const QString &address, const QImage &image) {
+                if (address != url)
+                    return;
+                waiting->deleteLater();
+                disconnect(m_loader, nullptr, waiting, nullptr);
+                Design withPicture = design;
+                withPicture.backgroundImage = image;
+                if (image.isNull())
+                    m_console.error(QStringLiteral("background not available: ") + url);
+                renderAndEncode(withPicture, ratio, done);
+            };
+            connect(m_loader, &ImageLoader::loaded, waiting, finish);
+            connect(m_loader, &ImageLoader::failed, waiting,
+                    [finish](const QString &address, const QString &) { finish(address, QImage()); });
+            return;
+        }
+        Design withPicture = design;
+        withPicture.backgroundImage = cached;
+        renderAndEncode(withPicture, ratio, done);
+        return;
+    }
+    renderAndEncode(design, ratio, done);
+}
+
+void ExportService::renderAndEncode(Design design, double ratio, BytesCallback done)
+{
+    QtConcurrent::run(&renderPng, std::move(design), ratio).then(this, [this, done](const Converted &converted) {
+        if (!converted.error.isEmpty()) {
+            m_editor->setIsExporting(false);
+            m_console.error(QStringLiteral("_convert exception: ") + converted.error);
+            if (done)
+                done(std::nullopt);
+            return;
+        }
+        m_console.info(QStringLiteral("done converting"));
+        if (done)
+            done(converted.png);
+    });
+}
+
+void ExportService::write(BytesCallback done)
+{
+    convert([this, done](std::optional<QByteArray> bytes) {
+        if (!bytes) {
+            m_editor->setIsExporting(false);
+            m_console.error(QStringLiteral("null bytes"));
+        }
+        if (done)
+            done(bytes);
+    });
+}
+
+void ExportService::exportDesign()
+{
+    m_editor->setIsExporting(true);
+    write([this](std::optional<QByteArray> bytes) {
+        if (!bytes) {
+            m_editor->setIsExporting(false);
+            m_console.error(QStringLiteral("export file is null"));
+            emit exportFinished(QString());
+            return;
+        }
+        exportImage(*bytes, generateFileName());
+    });
+}
+
+void ExportService::exportImage(const QByteArray &bytes, const QString &fileName)
+{
+    const QString path = QDir(workingDirectory()).filePath(fileName);
+    QString error;
+    if (bytes.isEmpty() || !writeWorkingFile(path, bytes, &error)) {
+        m_editor->setIsExporting(false);
+        m_console.error(QStringLiteral("cannot write the export: ") + (bytes.isEmpty() ? QStringLiteral("no data") : error));
+        emit exportFinished(QString());
+        return;
+    }
+    if (PlatformInfo::isMobile()) {
+        // The share and gallery sheet exists only in the phone builds.
+        m_editor->setIsExporting(false);
+        m_console.error(QStringLiteral("no mobile export in this build"));
+        emit exportFinished(QString());
+        return;
+    }
+    exportDesktop(path);
+}
+
+void ExportService::exportDesktop(const QString &file)
+{
+    m_editor->setIsExporting(true);
+    TimeLock::setEnabled(false);
+    // However the dialog ends (or if it is never answered), the lock is armed again and the export ends.
+    auto exporting = ScopeGuard::shared([editor = QPointer<EditorController>(m_editor)] {
+        TimeLock::setEnabled(true);
+        if (editor)
+            editor->setIsExporting(false);
+    });
+    if (!m_dialogs) {
+        m_console.error(QStringLiteral("no save dialog available"));
+        exporting->fire();
+        emit exportFinished(QString());
+        return;
+    }
+    m_dialogs->saveFile(
+        translate(QStringLiteral("choose_export_path")), QFileInfo(file).fileName(), allowedExtensions,
+        [this, file, exporting](const MediaDialogs::Answer &answer) {
+            TimeLock::setEnabled(true);
+            if (answer.kind == MediaDialogs::Answer::Kind::Failed) {
+                m_console.error(QStringLiteral("save dialog: ") + answer.error);
+                exporting->fire();
+                emit exportFinished(QString());
+                return;
+            }
+            if (answer.kind == MediaDialogs::Answer::Kind::Cancelled || answer.path.isEmpty()) {
+                exporting->fire();
+                AnalyticsEvents::logEvent(QStringLiteral("export-cancelled"));
+                emit exportFinished(QString());
+                return;
+            }
+            const QString extension = extensionOf(answer.path);
+            if (extension.isEmpty() || !allowedExtensions.contains(extension, Qt::CaseSensitive)) {
+                AnalyticsEvents::logEvent(QStringLiteral("export-invalid-filename"));
+                exporting->fire();
+                if (m_dialogs)
+                    m_dialogs->showSimpleDialog(QStringLiteral("Invalid File Name"),
+                                                QStringLiteral("File name must include an extension. Either of these [") +
+                                                    allowedExtensions.join(QStringLiteral(", ")) + QStringLiteral("]"),
+                                                translate(QStringLiteral("okay")));
+                emit exportFinished(QString());
+                return;
+            }
+            QString error;
+            if (!FileUtils::move(file, answer.path, &error)) {
+                m_console.error(QStringLiteral("export move failed: ") + error);
+                exporting->fire();
+                emit exportFinished(QString());
+                return;
+            }
+            if (m_dialogs)
+                m_dialogs->notify(QFileInfo(answer.path).fileName(), translate(QStringLiteral("export_successful")));
+            m_console.info(QStringLiteral("done exporting: desktop"));
+            exporting->fire();
+            AnalyticsEvents::logEvent(QStringLiteral("export-desktop"));
+            emit exportFinished(answer.path);
+        });
+}
+
+void ExportService::copy()
+{
+    m_editor->setIsExporting(true);
+    write([this](std::optional<QByteArray> bytes) {
+        ScopeGuard exporting([this] { m_editor->setIsExporting(false); });
+        if (!bytes) {
+            m_console.error(QStringLiteral("null bytes"));
+            emit exportFinished(QString());
+            return;
+        }
+        const QString path = QDir(workingDirectory()).filePath(generateFileName());
+        QString error;
+        if (!writeWorkingFile(path, *bytes, &error)) {
+            m_console.error(QStringLiteral("cannot write the copy: ") + error);
+            emit exportFinished(QString());
+            return;
+        }
+        const QString answer = m_clipboardWriter ? m_clipboardWriter(ClipboardAccess::fileList(path, *bytes))
+                                                 : QStringLiteral("no clipboard");
+        m_console.info(QStringLiteral("copied: ") + answer);
+        exporting.fire();
+        if (m_dialogs)
+            m_dialogs->showSnackBar(translate(QStringLiteral("ready_paste_snap")),
+                                    translate(QStringLiteral("copied_to_clipboard")), 2);
+        AnalyticsEvents::logEvent(QStringLiteral("export-copy"));
+        emit exportFinished(path);
+    });
+}
+
+void ExportService::exportOriginalMedia()
+{
+    const QByteArray bytes = m_editor->mediaBytes();
+    if (bytes.isEmpty()) {
+        m_console.error(QStringLiteral("no media to export"));
+        return;
+    }
+    exportImage(bytes, generateFileName(QStringLiteral("-Original-")));
+    AnalyticsEvents::logEvent(QStringLiteral("export-original-media"));
+}
+
+} // namespace vellumo

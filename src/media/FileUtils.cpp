@@ -1,0 +1,93 @@
+#include "FileUtils.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <filesystem>
+#include <system_error>
+
+namespace vellumo {
+
+namespace {
+void setError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+} // namespace
+
+bool FileUtils::readFile(const QString &path, QByteArray *bytes, QString *error, qint64 maxBytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        setError(error, path + QStringLiteral(": ") + file.errorString());
+        return false;
+    }
+    if (file.size() > maxBytes) {
+        setError(error, path + QStringLiteral(": the file is too large (%1 bytes)").arg(file.size()));
+        return false;
+    }
+    *bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        setError(error, path + QStringLiteral(": ") + file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool FileUtils::copyDurably(const QString &file, const QString &path, QString *error)
+{
+    QFile source(file);
+    if (!source.open(QIODevice::ReadOnly)) {
+        setError(error, source.errorString());
+        return false;
+    }
+    // QSaveFile writes a temporary file next to the target, flushes it to disk on commit and renames it
+    // into place, so the target is either the complete copy or not there at all.
+    QSaveFile target(path);
+    if (!target.open(QIODevice::WriteOnly)) {
+        setError(error, target.errorString());
+        return false;
+    }
+    constexpr qint64 chunk = 1 << 20;
+    while (!source.atEnd()) {
+        const QByteArray data = source.read(chunk);
+        if (data.isEmpty() && source.error() != QFileDevice::NoError) {
+            setError(error, source.errorString());
+            target.cancelWriting();
+            return false;
+        }
+        if (target.write(data) != data.size()) {
+            setError(error, target.errorString());
+            target.cancelWriting();
+            return false;
+        }
+    }
+    if (!target.commit()) {
+        setError(error, target.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool FileUtils::move(const QString &file, const QString &path, QString *error)
+{
+    std::error_code code;
+    std::filesystem::rename(std::filesystem::path(QFile::encodeName(file).toStdString()),
+                            std::filesystem::path(QFile::encodeName(path).toStdString()), code);
+    if (!code)
+        return true;
+    if (code != std::errc::cross_device_link) {
+        setError(error, QString::fromStdString(code.message()));
+        return false;
+    }
+    if (!copyDurably(file, path, error))
+        return false;
+    if (!QFile::remove(file)) {
+        // The copy is complete; a working file left behind is only clutter.
+        setError(error, QStringLiteral("copied, but the original could not be removed"));
+    }
+    return true;
+}
+
+} // namespace vellumo

@@ -1,0 +1,51 @@
+#include "ImageDecoder.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+#include <cmath>
+
+namespace vellumo {
+
+ImageDecoder::Result ImageDecoder::decode(const QByteArray &bytes, qint64 maxPixels)
+{
+    Result result;
+    if (bytes.isEmpty()) {
+        result.error = QStringLiteral("no image data");
+        return result;
+    }
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    // Decoders that allocate before they can report a size are held to the same budget (in MiB, with
+    // room for a 64-bit-per-pixel intermediate).
+    reader.setAllocationLimit(int(std::ceil(double(maxPixels) * 8.0 / (1024.0 * 1024.0))) + 1);
+    if (!reader.canRead()) {
+        result.error = reader.errorString();
+        return result;
+    }
+    const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * qint64(size.height()) > maxPixels) {
+        result.error = QStringLiteral("the image is too large: %1 x %2 pixels (at most %3 megapixels)")
+                           .arg(size.width())
+                           .arg(size.height())
+                           .arg(maxPixels / 1000000);
+        return result;
+    }
+    // read() gives the first frame of an animated picture.
+    QImage image;
+    if (!reader.read(&image) || image.isNull()) {
+        result.error = reader.errorString();
+        return result;
+    }
+    if (qint64(image.width()) * qint64(image.height()) > maxPixels) {
+        result.error = QStringLiteral("the image is too large: %1 x %2 pixels").arg(image.width()).arg(image.height());
+        return result;
+    }
+    result.image = std::move(image);
+    return result;
+}
+
+} // namespace vellumo

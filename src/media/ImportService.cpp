@@ -1,0 +1,308 @@
+#include "ImportService.h"
+
+#include "BgUnsplashPhotosDefaultItems.h"
+#include "FileUtils.h"
+#include "ImageDecoder.h"
+#include "core/Utils.h"
+#include "PaletteGenerator.h"
+#include "ScopeGuard.h"
+#include "TimeLock.h"
+#include "core/AnalyticsEvents.h"
+#include "core/Translations.h"
+#include "design/EditorController.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QFuture>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QtConcurrent>
+
+#include <memory>
+
+namespace vellumo {
+
+namespace {
+
+struct Decoded {
+    QImage image; // premultiplied, ready for the renderer
+    QColor borderColor;
+    QString error;
+};
+
+Decoded decodeForImport(const QByteArray &bytes)
+{
+    Decoded out;
+    ImageDecoder::Result result = ImageDecoder::decode(bytes);
+    if (!result.ok()) {
+        out.error = result.error;
+        return out;
+    }
+    // Sampled before premultiplying, so the colour keeps its alpha exactly.
+    out.borderColor = Utils::extractBackgroundColorFromImage(result.image);
+    out.image = result.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return out;
+}
+
+} // namespace
+
+ImportService::ImportService(EditorController *editor, MediaDialogs *dialogs, QObject *parent)
+    : QObject(parent), m_editor(editor), m_dialogs(dialogs), m_clipboardReader(&ImportService::readSystemClipboard)
+{
+}
+
+ClipboardAccess::Read ImportService::readSystemClipboard()
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    return ClipboardAccess::readImage(clipboard ? clipboard->mimeData(QClipboard::Clipboard) : nullptr);
+}
+
+void ImportService::decodeMedia(const QByteArray &bytes, DoneCallback done)
+{
+    QtConcurrent::run(&decodeForImport, bytes).then(this, [this, bytes, done](const Decoded &decoded) {
+        const bool ok = decoded.error.isEmpty();
+        if (ok)
+            applyDecoded(bytes, decoded.image, decoded.borderColor);
+        else
+            decodeFailed(decoded.error);
+        emit decodeFinished(ok);
+        if (done)
+            done(ok);
+    });
+}
+
+void ImportService::decodeFailed(const QString &error)
+{
+    m_console.error(QStringLiteral("decode error: ") + error);
+    if (m_dialogs)
+        m_dialogs->notify(error, QStringLiteral("Error Decoding Image"));
+}
+
+void ImportService::applyDecoded(const QByteArray &bytes, const QImage &image, const QColor &borderColor)
+{
+    // The decoded picture goes with the bytes, so the canvas does not decode them a second time.
+    m_editor->setDecodedMedia(bytes, image);
+    m_editor->setMediaType(QStringLiteral("file"));
+    m_editor->setMediaBytes(bytes);
+    // Equal bytes already held are kept as they are; the cache must name the array the editor holds.
+    m_editor->setDecodedMedia(m_editor->mediaBytes(), image);
+    m_editor->setMediaBorderColor(borderColor);
+    m_editor->setMediaQuarterTurns(0);
+    if (m_annotationReset)
+        m_annotationReset();
+    const QSizeF size(image.width(), image.height());
+    m_editor->setMediaSize(size);
+    m_editor->setCanvasSize(size);
+    m_editor->setDeviceFrameEnabled(false);
+    m_editor->updateDimensionFields();
+    // As wide as the image and three quarters of that high.
+    m_editor->resizeCanvas(QSizeF(4, 3));
+    m_console.info(QStringLiteral("decoded: %1 x %2").arg(image.width()).arg(image.height()));
+    if (m_editor->autoGradient())
+        generateGradientBackground();
+    else
+        autoBackground();
+}
+
+void ImportService::autoBackground()
+{
+    if (m_editor->hasBackground())
+        return;
+    m_editor->setBackgroundUrl(BgUnsplashPhotosDefaultItems::firstRegular());
+    m_editor->setBackgroundType(QStringLiteral("url"));
+}
+
+void ImportService::generateGradientBackground(std::function<void()> done)
+{
+    auto finished = ScopeGuard::shared([done] {
+        if (done)
+            done();
+    });
+    const QByteArray bytes = m_editor->mediaBytes();
+    if (m_editor->mediaType() != QLatin1String("file") || bytes.isEmpty()) {
+        m_console.warning(QStringLiteral("no palette"));
+        return;
+    }
+    const QImage image = m_editor->mediaImage();
+    // Settled once, by the palette or by the time-out, whichever comes first.
+    auto settled = std::make_shared<bool>(false);
+    QPointer<QTimer> timer = new QTimer(this);
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, this, [this, settled, finished, timer] {
+        if (timer)
+            timer->deleteLater();
+        if (std::exchange(*settled, true))
+            return;
+        m_console.error(QStringLiteral("palette: the image did not load in time"));
+    });
+    timer->start(m_paletteTimeout);
+    QtConcurrent::run([image] { return PaletteGenerator::colors(image); })
+        .then(this, [this, bytes, settled, finished, timer](const QList<QColor> &palette) {
+            if (timer) {
+                timer->stop();
+                timer->deleteLater();
+            }
+            if (std::exchange(*settled, true))
+                return;
+            // A newer import has replaced the media meanwhile; its own gradient follows.
+            if (m_editor->mediaBytes().constData() != bytes.constData() && m_editor->mediaBytes() != bytes)
+                return;
+            if (palette.size() <= 1) {
+                m_console.warning(QStringLiteral("no palette"));
+                // A design never shows an image on nothing: with no background at all, the first
+                // built-in photo stands in.
+                autoBackground();
+                return;
+            }
+            m_editor->setPaletteColors(palette);
+            m_editor->setGradientColors(palette.mid(0, 2));
+            m_editor->applyGradient();
+        });
+}
+
+void ImportService::pickImage(BytesCallback done)
+{
+    m_editor->setIsImporting(true);
+    TimeLock::setEnabled(false);
+    // Cleared however the dialog ends, also when it is never answered.
+    auto importing = ScopeGuard::shared([editor = QPointer<EditorController>(m_editor)] {
+        TimeLock::setEnabled(true);
+        if (editor)
+            editor->setIsImporting(false);
+    });
+    if (!m_dialogs) {
+        m_console.error(QStringLiteral("no file dialog available"));
+        importing->fire();
+        if (done)
+            done(std::nullopt);
+        return;
+    }
+    m_dialogs->openImage(translate(QStringLiteral("choose_image")),
+                         {QStringLiteral("bmp"), QStringLiteral("gif"), QStringLiteral("jpeg"), QStringLiteral("jpg"),
+                          QStringLiteral("png")},
+                         [this, importing, done](const MediaDialogs::Answer &answer) {
+                             TimeLock::setEnabled(true);
+                             std::optional<QByteArray> bytes;
+                             if (answer.kind == MediaDialogs::Answer::Kind::Failed) {
+                                 m_console.error(answer.error);
+                             } else if (answer.kind == MediaDialogs::Answer::Kind::Cancelled || answer.path.isEmpty()) {
+                                 m_console.warning(QStringLiteral("cancelled file picker"));
+                             } else {
+                                 QByteArray data;
+                                 QString error;
+                                 if (FileUtils::readFile(answer.path, &data, &error))
+                                     bytes = data;
+                                 else
+                                     m_console.error(error);
+                             }
+                             importing->fire();
+                             if (done)
+                                 done(bytes);
+                         });
+}
+
+void ImportService::importMedia()
+{
+    pickImage([this](std::optional<QByteArray> bytes) {
+        if (!bytes || bytes->isEmpty()) {
+            m_console.warning(QStringLiteral("null imported image"));
+            return;
+        }
+        AnalyticsEvents::logEvent(QStringLiteral("import-media"));
+        decodeMedia(*bytes);
+    });
+}
+
+void ImportService::paste()
+{
+    ClipboardAccess::Read read;
+    {
+        m_editor->setIsImporting(true);
+        ScopeGuard importing([this] { m_editor->setIsImporting(false); });
+        read = m_clipboardReader ? m_clipboardReader() : ClipboardAccess::Read{};
+    }
+    if (!read.error.isEmpty()) {
+        m_console.error(read.error);
+        return;
+    }
+    if (read.bytes.isEmpty()) {
+        m_console.warning(QStringLiteral("null pasted image"));
+        return;
+    }
+    m_console.info(QStringLiteral("pasted: ") + read.source);
+    decodeMedia(read.bytes);
+    AnalyticsEvents::logEvent(QStringLiteral("import-paste"));
+}
+
+void ImportService::droppedImage(const QList<QUrl> &files)
+{
+    if (files.isEmpty()) {
+        m_console.error(QStringLiteral("empty dropped files"));
+        return;
+    }
+    const QUrl &first = files.first();
+    const QString path = first.isLocalFile() ? first.toLocalFile() : first.toString();
+    m_console.info(QStringLiteral("dropped: ") + path);
+    if (!first.isLocalFile()) {
+        m_console.error(QStringLiteral("not a local file: ") + path);
+        return;
+    }
+    QByteArray bytes;
+    QString error;
+    if (!FileUtils::readFile(path, &bytes, &error)) {
+        m_console.error(error);
+        return;
+    }
+    AnalyticsEvents::logEvent(QStringLiteral("dropped-media"));
+    decodeMedia(bytes);
+}
+
+void ImportService::importBackground()
+{
+    pickImage([this](std::optional<QByteArray> bytes) {
+        if (!bytes || bytes->isEmpty())
+            return;
+        // A picture that does not decode would leave an empty background; refuse it as an import would.
+        const QByteArray data = *bytes;
+        QtConcurrent::run([data] { return ImageDecoder::decode(data).error; })
+            .then(this, [this, data](const QString &error) {
+                if (!error.isEmpty()) {
+                    decodeFailed(error);
+                    return;
+                }
+                m_editor->setBackgroundBytes(data);
+                m_editor->setBackgroundUrl(QString());
+                m_editor->setBackgroundType(QStringLiteral("file"));
+                AnalyticsEvents::logEvent(QStringLiteral("import-background"));
+            });
+    });
+}
+
+void ImportService::importDemo(DoneCallback done)
+{
+    QFile file(BgUnsplashPhotosDefaultItems::demoImagePath());
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_console.error(QStringLiteral("demo image missing: ") + file.errorString());
+        if (done)
+            done(false);
+        return;
+    }
+    decodeMedia(file.readAll(), [this, done](bool ok) {
+        if (ok) {
+            m_editor->setWatermarkVisible(false);
+            m_editor->setShadowColor(QColor::fromRgba(0xFF9C27B0));
+            m_editor->setShadowOpacity(40);
+            m_editor->setShadowBlur(10);
+            m_editor->setMediaScale(80);
+            m_editor->setMediaBorderWidth(0);
+            m_editor->setBackgroundUrl(BgUnsplashPhotosDefaultItems::demoBackground());
+            m_editor->setBackgroundType(QStringLiteral("url"));
+            AnalyticsEvents::logEvent(QStringLiteral("import-demo"));
+        }
+        if (done)
+            done(ok);
+    });
+}
+
+} // namespace vellumo

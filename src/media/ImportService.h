@@ -1,0 +1,70 @@
+#pragma once
+
+#include "ClipboardAccess.h"
+#include "MediaDialogs.h"
+#include "core/Console.h"
+#include "design/MediaOperations.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QUrl>
+
+#include <chrono>
+#include <functional>
+
+namespace vellumo {
+
+class EditorController;
+
+// Every way an image comes into the editor, ending in decodeMedia: the file dialog, the clipboard, a
+// dropped file, the demo; plus the automatic background (the palette gradient or the first built-in
+// photo) and the uploaded background picture. Decoding and the palette run on worker threads; every
+// change of the design happens on the interface thread.
+class ImportService : public QObject {
+    Q_OBJECT
+
+public:
+    ImportService(EditorController *editor, MediaDialogs *dialogs, QObject *parent = nullptr);
+
+    using BytesCallback = MediaOperations::BytesCallback;
+    using DoneCallback = MediaOperations::DoneCallback;
+
+    void decodeMedia(const QByteArray &bytes, DoneCallback done = {});
+    void pickImage(BytesCallback done);
+    void importMedia();
+    void paste();
+    void droppedImage(const QList<QUrl> &files);
+    void autoBackground();
+    // done runs once the outcome is in the design (or there was none to apply).
+    void generateGradientBackground(std::function<void()> done = {});
+    void importBackground();
+    void importDemo(DoneCallback done = {});
+
+    // The drawing layer's reset, called at every import; installed by the annotations controller.
+    void setAnnotationReset(std::function<void()> reset) { m_annotationReset = std::move(reset); }
+    // How long the palette may take before the automatic gradient gives up (15 seconds).
+    void setPaletteTimeout(std::chrono::milliseconds timeout) { m_paletteTimeout = timeout; }
+    // Where paste() reads from: the system clipboard unless replaced (tests).
+    using ClipboardReader = std::function<ClipboardAccess::Read()>;
+    void setClipboardReader(ClipboardReader reader) { m_clipboardReader = std::move(reader); }
+
+    static ClipboardAccess::Read readSystemClipboard();
+
+signals:
+    // Emitted after every decodeMedia, with whether it succeeded; lets tests and the command line wait.
+    void decodeFinished(bool ok);
+
+private:
+    void applyDecoded(const QByteArray &bytes, const QImage &image, const QColor &borderColor);
+    void decodeFailed(const QString &error);
+
+    EditorController *m_editor;
+    MediaDialogs *m_dialogs;
+    std::function<void()> m_annotationReset;
+    std::chrono::milliseconds m_paletteTimeout{15000};
+    ClipboardReader m_clipboardReader;
+    Console m_console{QStringLiteral("EditorController")};
+};
+
+} // namespace vellumo

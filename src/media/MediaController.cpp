@@ -1,0 +1,167 @@
+#include "MediaController.h"
+
+#include "TestControl.h"
+#include "core/NotificationsManager.h"
+#include "core/ServiceRegistry.h"
+#include "core/UIUtils.h"
+#include "design/EditorController.h"
+#include "persistence/Persistence.h"
+
+#include <QMetaMethod>
+
+namespace vellumo {
+
+class MediaController::DialogSwitch : public MediaDialogs {
+public:
+    explicit DialogSwitch(MediaController *owner) : m_owner(owner) {}
+    void openImage(const QString &title, const QStringList &extensions, AnswerCallback done) override
+    {
+        target()->openImage(title, extensions, std::move(done));
+    }
+    void saveFile(const QString &title, const QString &suggestedName, const QStringList &extensions,
+                  AnswerCallback done) override
+    {
+        target()->saveFile(title, suggestedName, extensions, std::move(done));
+    }
+    void notify(const QString &message, const QString &title) override { target()->notify(message, title); }
+    void showSnackBar(const QString &message, const QString &title, int seconds) override
+    {
+        target()->showSnackBar(message, title, seconds);
+    }
+    void showSimpleDialog(const QString &title, const QString &message, const QString &closeText) override
+    {
+        target()->showSimpleDialog(title, message, closeText);
+    }
+
+private:
+    MediaDialogs *target() const
+    {
+        return m_owner->m_override ? m_owner->m_override : static_cast<MediaDialogs *>(m_owner);
+    }
+    MediaController *m_owner;
+};
+
+MediaController::MediaController(EditorController *editor, QObject *parent)
+    : QObject(parent), m_editor(editor), m_dialogSwitch(new DialogSwitch(this))
+{
+    m_import = new ImportService(editor, m_dialogSwitch, this);
+    m_export = new ExportService(editor, m_dialogSwitch, this);
+    m_export->setPixelRatioSource([] {
+        Persistence *persistence = ServiceRegistry::instance().find<Persistence>();
+        return persistence ? persistence->pixelRatio().val() : 100.0;
+    });
+    editor->setMediaOperations(this);
+}
+
+MediaController::~MediaController()
+{
+    if (m_editor && m_editor->mediaOperations() == this)
+        m_editor->setMediaOperations(nullptr);
+    // Unanswered dialogs end here; their guards clear the busy flags.
+    m_pending.clear();
+    delete m_import;
+    delete m_export;
+    m_import = nullptr;
+    m_export = nullptr;
+    delete m_dialogSwitch;
+}
+
+MediaController *MediaController::to() { return ServiceRegistry::instance().get<MediaController>(); }
+
+void MediaController::setDialogs(MediaDialogs *dialogs) { m_override = dialogs; }
+
+void MediaController::onInit()
+{
+    if (TestControl::enabled())
+        m_testControl = new TestControl(this, this);
+}
+
+void MediaController::decodeMedia(const QByteArray &bytes, DoneCallback done) { m_import->decodeMedia(bytes, std::move(done)); }
+void MediaController::pickImage(BytesCallback done) { m_import->pickImage(std::move(done)); }
+void MediaController::importMedia() { m_import->importMedia(); }
+void MediaController::paste() { m_import->paste(); }
+void MediaController::droppedImage(const QList<QUrl> &files) { m_import->droppedImage(files); }
+void MediaController::autoBackground() { m_import->autoBackground(); }
+void MediaController::generateGradientBackground() { m_import->generateGradientBackground(); }
+void MediaController::importBackground() { m_import->importBackground(); }
+void MediaController::importDemo() { m_import->importDemo(); }
+void MediaController::exportDesign() { m_export->exportDesign(); }
+void MediaController::copy() { m_export->copy(); }
+void MediaController::exportOriginalMedia() { m_export->exportOriginalMedia(); }
+void MediaController::write(BytesCallback done) { m_export->write(std::move(done)); }
+
+QStringList MediaController::nameFilters(const QStringList &extensions)
+{
+    QStringList patterns;
+    for (const QString &e : extensions)
+        patterns << QStringLiteral("*.") + e;
+    for (const QString &e : extensions)
+        patterns << QStringLiteral("*.") + e.toUpper();
+    return {QStringLiteral("Images (%1)").arg(patterns.join(QLatin1Char(' ')))};
+}
+
+void MediaController::openImage(const QString &title, const QStringList &extensions, AnswerCallback done)
+{
+    if (!isSignalConnected(QMetaMethod::fromSignal(&MediaController::openImageRequested))) {
+        done({Answer::Kind::Failed, QString(), QStringLiteral("no window to show the file dialog")});
+        return;
+    }
+    const int id = ++m_lastId;
+    m_pending.insert(id, std::move(done));
+    emit openImageRequested(id, title, nameFilters(extensions));
+}
+
+void MediaController::saveFile(const QString &title, const QString &suggestedName, const QStringList &extensions,
+                               AnswerCallback done)
+{
+    if (!isSignalConnected(QMetaMethod::fromSignal(&MediaController::saveFileRequested))) {
+        done({Answer::Kind::Failed, QString(), QStringLiteral("no window to show the save dialog")});
+        return;
+    }
+    const int id = ++m_lastId;
+    m_pending.insert(id, std::move(done));
+    emit saveFileRequested(id, title, suggestedName, nameFilters(extensions));
+}
+
+void MediaController::answer(int id, const Answer &answer)
+{
+    AnswerCallback done = m_pending.take(id);
+    if (!done) {
+        m_console.error(QStringLiteral("no file dialog %1 is open").arg(id));
+        return;
+    }
+    done(answer);
+}
+
+void MediaController::answerFileDialog(int id, const QUrl &file)
+{
+    if (!file.isLocalFile()) {
+        answer(id, {Answer::Kind::Failed, QString(), QStringLiteral("not a local file: ") + file.toString()});
+        return;
+    }
+    answer(id, {Answer::Kind::Chosen, file.toLocalFile(), QString()});
+}
+
+void MediaController::cancelFileDialog(int id) { answer(id, {Answer::Kind::Cancelled, QString(), QString()}); }
+
+void MediaController::failFileDialog(int id, const QString &error)
+{
+    answer(id, {Answer::Kind::Failed, QString(), error});
+}
+
+void MediaController::notify(const QString &message, const QString &title)
+{
+    NotificationsManager::notify(message, title);
+}
+
+void MediaController::showSnackBar(const QString &message, const QString &title, int seconds)
+{
+    UIUtils::instance().showSnackBar(message, title, QStringLiteral("copy"), seconds);
+}
+
+void MediaController::showSimpleDialog(const QString &title, const QString &message, const QString &closeText)
+{
+    UIUtils::instance().showSimpleDialog(title, message, closeText);
+}
+
+} // namespace vellumo

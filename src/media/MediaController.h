@@ -1,0 +1,94 @@
+#pragma once
+
+#include "ExportService.h"
+#include "ImportService.h"
+#include "MediaDialogs.h"
+#include "core/Console.h"
+#include "core/Service.h"
+#include "design/MediaOperations.h"
+
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+#include <QUrl>
+
+namespace vellumo {
+
+class EditorController;
+class TestControl;
+
+// The media layer's side of the editor: installed into EditorController as its MediaOperations, so the
+// editor's import and export operations (called by QML, hotkeys and capture under their own names) run
+// here, in ImportService and ExportService. It is also the bridge to the window for what those need of
+// the interface: the native open and save dialogs are requested through signals that the QML item
+// MediaDialogs answers; notices, snack bars and simple dialogs go to NotificationsManager and UIUtils.
+class MediaController : public QObject, public Service, public MediaOperations, public MediaDialogs {
+    Q_OBJECT
+
+public:
+    explicit MediaController(EditorController *editor, QObject *parent = nullptr);
+    ~MediaController() override;
+
+    static MediaController *to();
+
+    ImportService *importer() const { return m_import; }
+    ExportService *exporter() const { return m_export; }
+    EditorController *editor() const { return m_editor; }
+
+    // Replaces the dialogs both services use (tests answer them); nullptr restores the window's.
+    void setDialogs(MediaDialogs *dialogs);
+
+    void onInit() override;
+
+    // MediaOperations
+    void decodeMedia(const QByteArray &bytes, DoneCallback done) override;
+    void pickImage(BytesCallback done) override;
+    void importMedia() override;
+    void paste() override;
+    void droppedImage(const QList<QUrl> &files) override;
+    void autoBackground() override;
+    void generateGradientBackground() override;
+    void importBackground() override;
+    void importDemo() override;
+    void exportDesign() override;
+    void copy() override;
+    void exportOriginalMedia() override;
+    void write(BytesCallback done) override;
+
+    // MediaDialogs, answered by the window
+    void openImage(const QString &title, const QStringList &extensions, AnswerCallback done) override;
+    void saveFile(const QString &title, const QString &suggestedName, const QStringList &extensions,
+                  AnswerCallback done) override;
+    void notify(const QString &message, const QString &title) override;
+    void showSnackBar(const QString &message, const QString &title, int seconds) override;
+    void showSimpleDialog(const QString &title, const QString &message, const QString &closeText) override;
+
+    // The window's answers to openImageRequested and saveFileRequested.
+    Q_INVOKABLE void answerFileDialog(int id, const QUrl &file);
+    Q_INVOKABLE void cancelFileDialog(int id);
+    Q_INVOKABLE void failFileDialog(int id, const QString &error);
+
+    // "Images (*.png *.jpg)" for the given extensions, upper-case spellings included.
+    static QStringList nameFilters(const QStringList &extensions);
+
+signals:
+    void openImageRequested(int id, const QString &title, const QStringList &nameFilters);
+    void saveFileRequested(int id, const QString &title, const QString &suggestedName, const QStringList &nameFilters);
+
+private:
+    void answer(int id, const Answer &answer);
+
+    EditorController *m_editor;
+    ImportService *m_import;
+    ExportService *m_export;
+    MediaDialogs *m_override = nullptr;
+    // Forwards to m_override when set, else to this object's window bridge.
+    class DialogSwitch;
+    DialogSwitch *m_dialogSwitch;
+    QHash<int, AnswerCallback> m_pending;
+    int m_lastId = 0;
+    TestControl *m_testControl = nullptr;
+    Console m_console{QStringLiteral("MediaController")};
+};
+
+} // namespace vellumo

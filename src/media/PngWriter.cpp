@@ -1,0 +1,305 @@
+#include "PngWriter.h"
+
+#include <libdeflate.h>
+
+#include <QThread>
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <thread>
+#include <vector>
+
+namespace vellumo {
+
+namespace {
+
+using Filter = PngWriter::RowFilter;
+
+void putU32(uint8_t *p, uint32_t v)
+{
+    p[0] = uint8_t(v >> 24);
+    p[1] = uint8_t(v >> 16);
+    p[2] = uint8_t(v >> 8);
+    p[3] = uint8_t(v);
+}
+
+// Writes chunk type and data (already at p + 8) and the CRC after it; returns the end.
+uint8_t *finishChunk(uint8_t *p, const char type[4], size_t length)
+{
+    putU32(p, uint32_t(length));
+    std::memcpy(p + 4, type, 4);
+    const uint32_t crc = libdeflate_crc32(0, p + 4, length + 4);
+    putU32(p + 8 + length, crc);
+    return p + 12 + length;
+}
+
+// One row of the picture as straight RGBA bytes.
+void toRgba(const QImage &image, int y, uint8_t *out)
+{
+    const auto *in = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+    const int w = image.width();
+    if (image.format() == QImage::Format_ARGB32_Premultiplied) {
+        for (int x = 0; x < w; ++x) {
+            const QRgb p = in[x];
+            const uint32_t a = qAlpha(p);
+            if (a == 255) {
+                out[0] = uint8_t(qRed(p));
+                out[1] = uint8_t(qGreen(p));
+                out[2] = uint8_t(qBlue(p));
+                out[3] = 255;
+            } else if (a == 0) {
+                out[0] = out[1] = out[2] = out[3] = 0;
+            } else {
+                const QRgb s = qUnpremultiply(p);
+                out[0] = uint8_t(qRed(s));
+                out[1] = uint8_t(qGreen(s));
+                out[2] = uint8_t(qBlue(s));
+                out[3] = uint8_t(a);
+            }
+            out += 4;
+        }
+    } else { // Format_ARGB32
+        for (int x = 0; x < w; ++x) {
+            const QRgb p = in[x];
+            out[0] = uint8_t(qRed(p));
+            out[1] = uint8_t(qGreen(p));
+            out[2] = uint8_t(qBlue(p));
+            out[3] = uint8_t(qAlpha(p));
+            out += 4;
+        }
+    }
+}
+
+inline uint8_t paeth(uint8_t a, uint8_t b, uint8_t c)
+{
+    // Branch-free, so the loops below vectorise.
+    const int p = int(a) + int(b) - int(c);
+    const int pa = std::abs(p - int(a)), pb = std::abs(p - int(b)), pc = std::abs(p - int(c));
+    const uint8_t bc = pb <= pc ? b : c;
+    return pa <= pb && pa <= pc ? a : bc;
+}
+
+// The byte a row filter predicts at index i. Rows are stored with 4 zero bytes in front, so cur[i - 4]
+// and prev[i - 4] are the zero "pixel left of the row" the format defines.
+template <int F> inline uint8_t predict(const uint8_t *cur, const uint8_t *prev, size_t i)
+{
+    if constexpr (F == 0)
+        return 0;
+    else if constexpr (F == 1)
+        return cur[i - 4];
+    else if constexpr (F == 2)
+        return prev[i];
+    else if constexpr (F == 3)
+        return uint8_t((unsigned(cur[i - 4]) + unsigned(prev[i])) >> 1);
+    else
+        return paeth(cur[i - 4], prev[i], prev[i - 4]);
+}
+
+// The sum of the filtered bytes read as signed magnitudes: the usual predictor of how well a row
+// compresses. Computed without writing the row, so trying five filters costs only arithmetic.
+template <int F> uint32_t cost(const uint8_t *cur, const uint8_t *prev, size_t n)
+{
+    uint32_t sum = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t v = uint8_t(cur[i] - predict<F>(cur, prev, i));
+        sum += v < 128 ? v : 256u - v;
+    }
+    return sum;
+}
+
+template <int F> void apply(const uint8_t *cur, const uint8_t *prev, uint8_t *out, size_t n)
+{
+    for (size_t i = 0; i < n; ++i)
+        out[i] = uint8_t(cur[i] - predict<F>(cur, prev, i));
+}
+
+uint32_t rowCost(int f, const uint8_t *cur, const uint8_t *prev, size_t n)
+{
+    switch (f) {
+    case 0:
+        return cost<0>(cur, prev, n);
+    case 1:
+        return cost<1>(cur, prev, n);
+    case 2:
+        return cost<2>(cur, prev, n);
+    case 3:
+        return cost<3>(cur, prev, n);
+    default:
+        return cost<4>(cur, prev, n);
+    }
+}
+
+void applyRow(int f, const uint8_t *cur, const uint8_t *prev, uint8_t *out, size_t n)
+{
+    switch (f) {
+    case 0:
+        std::memcpy(out, cur, n);
+        break;
+    case 1:
+        apply<1>(cur, prev, out, n);
+        break;
+    case 2:
+        apply<2>(cur, prev, out, n);
+        break;
+    case 3:
+        apply<3>(cur, prev, out, n);
+        break;
+    default:
+        apply<4>(cur, prev, out, n);
+        break;
+    }
+}
+
+std::vector<int> candidates(Filter filter)
+{
+    switch (filter) {
+    case Filter::Adaptive:
+        return {0, 1, 2, 3, 4};
+    case Filter::UpPaeth:
+        return {2, 4};
+    case Filter::None:
+        return {0};
+    case Filter::Sub:
+        return {1};
+    case Filter::Up:
+        return {2};
+    case Filter::Average:
+        return {3};
+    case Filter::Paeth:
+        return {4};
+    }
+    return {0};
+}
+
+// Converts and filters rows [begin, end) into `data` (each row: filter byte, then the filtered bytes).
+void filterRows(const QImage &image, int begin, int end, const std::vector<int> &filters, uint8_t *data)
+{
+    const size_t n = size_t(image.width()) * 4;
+    constexpr size_t pad = 4;
+    std::vector<uint8_t> rows(2 * (n + pad), 0);
+    uint8_t *prev = rows.data() + pad;
+    uint8_t *cur = rows.data() + n + 2 * pad;
+    if (begin > 0)
+        toRgba(image, begin - 1, prev);
+    for (int y = begin; y < end; ++y) {
+        toRgba(image, y, cur);
+        uint8_t *out = data + size_t(y) * (n + 1);
+        int best = filters[0];
+        if (filters.size() > 1) {
+            uint32_t bestCost = UINT32_MAX;
+            for (int f : filters) {
+                const uint32_t c = rowCost(f, cur, prev, n);
+                if (c < bestCost) {
+                    bestCost = c;
+                    best = f;
+                }
+            }
+        }
+        out[0] = uint8_t(best);
+        applyRow(best, cur, prev, out + 1, n);
+        std::swap(prev, cur);
+    }
+}
+
+// Large buffers are asked for in huge pages where the system offers them: touching 50 MB in 4 KiB pages
+// costs more in page faults than the filtering itself.
+struct BigBuffer {
+    explicit BigBuffer(size_t size)
+    {
+        constexpr size_t huge = size_t(2) << 20;
+        const size_t rounded = (size + huge - 1) / huge * huge;
+        data = static_cast<uint8_t *>(std::aligned_alloc(huge, rounded));
+        if (!data)
+            throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+        madvise(data, rounded, MADV_HUGEPAGE);
+#endif
+    }
+    ~BigBuffer() { std::free(data); }
+    BigBuffer(const BigBuffer &) = delete;
+    BigBuffer &operator=(const BigBuffer &) = delete;
+    uint8_t *data = nullptr;
+};
+
+struct CompressorDeleter {
+    void operator()(libdeflate_compressor *c) const { libdeflate_free_compressor(c); }
+};
+
+} // namespace
+
+QByteArray PngWriter::encode(const QImage &image) { return encode(image, Options{}); }
+
+QByteArray PngWriter::encode(const QImage &source, const Options &options)
+{
+    if (source.isNull())
+        return {};
+    QImage image = source;
+    if (image.format() != QImage::Format_ARGB32_Premultiplied && image.format() != QImage::Format_ARGB32)
+        image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (image.format() == QImage::Format_RGB32)
+        image.reinterpretAsFormat(QImage::Format_ARGB32); // alpha bytes of RGB32 are 0xFF
+    const int w = image.width(), h = image.height();
+    const size_t stride = size_t(w) * 4 + 1;
+    const size_t rawSize = stride * size_t(h);
+
+    try {
+        auto raw = std::make_unique<BigBuffer>(rawSize);
+        const std::vector<int> filters = candidates(options.filter);
+        int threads = options.threads > 0 ? options.threads : std::max(1, QThread::idealThreadCount());
+        threads = std::clamp(threads, 1, std::max(1, h / 16));
+        if (threads == 1) {
+            filterRows(image, 0, h, filters, raw->data);
+        } else {
+            std::vector<std::thread> workers;
+            for (int t = 1; t < threads; ++t)
+                workers.emplace_back(filterRows, std::cref(image), int(qint64(h) * t / threads),
+                                     int(qint64(h) * (t + 1) / threads), std::cref(filters), raw->data);
+            filterRows(image, 0, int(h / threads), filters, raw->data);
+            for (std::thread &worker : workers)
+                worker.join();
+        }
+
+        std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
+            libdeflate_alloc_compressor(std::clamp(options.level, 1, 12)));
+        if (!compressor)
+            return {};
+        const size_t bound = libdeflate_zlib_compress_bound(compressor.get(), rawSize);
+        constexpr size_t headerSize = 8 + 25;
+        QByteArray png;
+        png.resize(qsizetype(headerSize + 12 + bound + 12));
+        auto *p = reinterpret_cast<uint8_t *>(png.data());
+        static constexpr uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+        std::memcpy(p, signature, 8);
+        uint8_t *ihdr = p + 8;
+        putU32(ihdr + 8, uint32_t(w));
+        putU32(ihdr + 12, uint32_t(h));
+        ihdr[16] = 8; // bit depth
+        ihdr[17] = 6; // RGBA
+        ihdr[18] = 0; // deflate
+        ihdr[19] = 0; // adaptive filtering
+        ihdr[20] = 0; // not interlaced
+        uint8_t *idat = finishChunk(ihdr, "IHDR", 13);
+        // One IDAT chunk holds the whole stream: its length field allows 2 GiB, far above any picture the
+        // export budget lets through, and it spares a copy to split the stream.
+        const size_t compressed = libdeflate_zlib_compress(compressor.get(), raw->data, rawSize, idat + 8, bound);
+        if (compressed == 0)
+            return {};
+        raw.reset();
+        uint8_t *iend = finishChunk(idat, "IDAT", compressed);
+        uint8_t *end = finishChunk(iend, "IEND", 0);
+        png.resize(qsizetype(end - p));
+        png.squeeze();
+        return png;
+    } catch (const std::bad_alloc &) {
+        return {};
+    }
+}
+
+} // namespace vellumo

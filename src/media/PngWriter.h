@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+
+namespace vellumo {
+
+// Encodes a picture as PNG (8-bit RGBA, with alpha) fast enough that exporting a large canvas costs
+// little more than rendering it: each row gets the PNG filter that makes it smallest by a cheap measure,
+// rows are converted and filtered on several threads, and the whole image data is compressed in one
+// call of libdeflate, which is several times faster than zlib for the same size. Export, copy and the
+// command line all write their files with it.
+class PngWriter {
+public:
+    // Which of the five PNG row filters a row may use. Adaptive tries all five and keeps the one with the
+    // smallest sum of absolute (signed) byte values, the usual predictor of compressed size.
+    enum class RowFilter { Adaptive, UpPaeth, None, Sub, Up, Average, Paeth };
+
+    struct Options {
+        // libdeflate's level: 1 (fastest) to 12 (smallest).
+        int level = 4;
+        RowFilter filter = RowFilter::Adaptive;
+        // Threads for converting and filtering rows; 0 uses every processor.
+        int threads = 0;
+    };
+
+    // The PNG file, or an empty array when the picture is null or memory runs out.
+    static QByteArray encode(const QImage &image);
+    static QByteArray encode(const QImage &image, const Options &options);
+};
+
+} // namespace vellumo

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "core/Console.h"
+#include "media/MediaDialogs.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QList>
+#include <QMutex>
+#include <QPainter>
+#include <QStringList>
+#include <QTimer>
+
+#include <deque>
+#include <utility>
+
+// Pictures, a scripted answer to the media dialogs and a capture of the log, for the media tests.
+namespace fixtures {
+
+inline QByteArray encode(const QImage &image, const char *format = "PNG")
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+inline QImage flat(int w, int h, QColor color)
+{
+    QImage image(w, h, QImage::Format_ARGB32);
+    image.fill(color);
+    return image;
+}
+
+// Two saturated colours: the left three quarters blue, the rest green.
+inline QImage twoColours(int w = 400, int h = 200)
+{
+    QImage image = flat(w, h, QColor(30, 90, 220));
+    QPainter p(&image);
+    p.fillRect(QRect(w * 3 / 4, 0, w - w * 3 / 4, h), QColor(40, 200, 90));
+    return image;
+}
+
+// Answers open and save dialogs from a queue (answered later on the event loop, as a window would) and
+// records what else was shown.
+class FakeDialogs : public vellumo::MediaDialogs {
+public:
+    std::deque<Answer> answers;
+    QStringList opened;    // titles of the dialogs asked for
+    QStringList suggested; // suggested names of save dialogs
+    QStringList extensions;
+    QList<std::pair<QString, QString>> notices;   // (title, message)
+    QList<std::pair<QString, QString>> snackBars; // (title, message)
+    QList<std::pair<QString, QString>> simpleDialogs;
+
+    void openImage(const QString &title, const QStringList &ext, AnswerCallback done) override
+    {
+        opened << title;
+        extensions = ext;
+        answerLater(std::move(done));
+    }
+    void saveFile(const QString &title, const QString &name, const QStringList &ext, AnswerCallback done) override
+    {
+        opened << title;
+        suggested << name;
+        extensions = ext;
+        answerLater(std::move(done));
+    }
+    void notify(const QString &message, const QString &title) override { notices.append({title, message}); }
+    void showSnackBar(const QString &message, const QString &title, int) override
+    {
+        snackBars.append({title, message});
+    }
+    void showSimpleDialog(const QString &title, const QString &message, const QString &) override
+    {
+        simpleDialogs.append({title, message});
+    }
+
+    static Answer chosen(const QString &path) { return {Answer::Kind::Chosen, path, QString()}; }
+    static Answer cancelled() { return {Answer::Kind::Cancelled, QString(), QString()}; }
+    static Answer failed(const QString &error) { return {Answer::Kind::Failed, QString(), error}; }
+
+private:
+    void answerLater(AnswerCallback done)
+    {
+        Answer answer = answers.empty() ? cancelled() : answers.front();
+        if (!answers.empty())
+            answers.pop_front();
+        QTimer::singleShot(0, [done = std::move(done), answer] { done(answer); });
+    }
+};
+
+// Every log line while it lives.
+class LogCapture {
+public:
+    LogCapture()
+    {
+        // Workers (the renderer) may log too.
+        vellumo::Console::setSink([this](vellumo::Console::Level, const QString &line) {
+            QMutexLocker lock(&m_mutex);
+            m_lines << line;
+        });
+    }
+    ~LogCapture() { vellumo::Console::setSink({}); }
+    QStringList lines() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_lines;
+    }
+    bool contains(const QString &text) const
+    {
+        for (const QString &line : lines())
+            if (line.contains(text))
+                return true;
+        return false;
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QStringList m_lines;
+};
+
+} // namespace fixtures
