@@ -2,6 +2,7 @@
 
 #include "core/Console.h"
 #include "media/MediaDialogs.h"
+#include "media/TimeLock.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -48,6 +49,7 @@ class FakeDialogs : public vellumo::MediaDialogs {
 public:
     std::deque<Answer> answers;
     QStringList opened;    // titles of the dialogs asked for
+    QList<bool> timeLockWhileOpen;
     QStringList suggested; // suggested names of save dialogs
     QStringList extensions;
     QList<std::pair<QString, QString>> notices;   // (title, message)
@@ -84,6 +86,7 @@ public:
 private:
     void answerLater(AnswerCallback done)
     {
+        timeLockWhileOpen << vellumo::TimeLock::enabled();
         Answer answer = answers.empty() ? cancelled() : answers.front();
         if (!answers.empty())
             answers.pop_front();

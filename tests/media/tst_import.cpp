@@ -369,7 +369,7 @@ private slots:
         QSignalSpy importing(editor.get(), &EditorController::isImportingChanged);
         media->importMedia();
         QVERIFY(editor->isImporting());
-        QVERIFY(!TimeLock::enabled()); // no inactivity lock while the dialog is open
+        QCOMPARE(dialogs->timeLockWhileOpen, QList<bool>{false}); // no inactivity lock while it is open
         QTRY_VERIFY(!editor->isImporting());
         QVERIFY(TimeLock::enabled());
         QCOMPARE(dialogs->opened, QStringList{"Choose Image"});

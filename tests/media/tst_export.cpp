@@ -1,0 +1,436 @@
+#include "MediaFixtures.h"
+#include "core/AnalyticsEvents.h"
+#include "core/Translations.h"
+#include "design/EditorController.h"
+#include "media/ExportService.h"
+#include "media/FileNames.h"
+#include "media/FileUtils.h"
+#include "media/MediaController.h"
+#include "media/TimeLock.h"
+#include "render/DesignRenderer.h"
+#include "render/ImageGroupLayout.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <sys/stat.h>
+
+using namespace vellumo;
+using fixtures::FakeDialogs;
+
+namespace {
+const QDateTime nineOhFivePm(QDate(2026, 1, 3), QTime(21, 5, 9));
+const QString exportName = QStringLiteral("Vellumo-Jan-03-2026_09-05-09_PM.png");
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+bool isPng(const QByteArray &bytes) { return bytes.startsWith("\x89PNG\r\n\x1a\n"); }
+} // namespace
+
+class TstExport : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<EditorController> editor;
+    std::unique_ptr<MediaController> media;
+    std::unique_ptr<FakeDialogs> dialogs;
+    std::unique_ptr<QTemporaryDir> dir;
+    QStringList events;
+    double quality = 100;
+
+    ExportService *exporter() { return media->exporter(); }
+
+    // A 1000 x 750 canvas (a 1000 x 500 image) on a solid background.
+    void importPlainDesign()
+    {
+        bool done = false;
+        media->decodeMedia(fixtures::encode(fixtures::flat(1000, 500, QColor(30, 90, 220))), [&](bool) { done = true; });
+        QVERIFY(QTest::qWaitFor([&] { return done; }, 5000));
+        editor->setBackgroundType(QStringLiteral("solid"));
+        editor->setSolidColor(Qt::red);
+        QCOMPARE(editor->canvasSize(), QSizeF(1000, 750));
+    }
+
+    std::optional<QByteArray> write()
+    {
+        std::optional<QByteArray> result;
+        bool done = false;
+        exporter()->write([&](std::optional<QByteArray> bytes) {
+            result = bytes;
+            done = true;
+        });
+        if (!QTest::qWaitFor([&] { return done; }, 20000))
+            return std::nullopt;
+        return result;
+    }
+
+    QString working() const { return QDir(dir->path()).filePath(QStringLiteral("work")); }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        Translations::instance().setLanguageCode(QStringLiteral("en"));
+        AnalyticsEvents::setSink([this](const QString &name) { events << name; });
+    }
+
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        editor = std::make_unique<EditorController>();
+        media = std::make_unique<MediaController>(editor.get());
+        dialogs = std::make_unique<FakeDialogs>();
+        media->setDialogs(dialogs.get());
+        quality = 100;
+        exporter()->setPixelRatioSource([this] { return quality; });
+        exporter()->setClock([] { return nineOhFivePm; });
+        exporter()->setWorkingDirectory(working());
+        events.clear();
+    }
+
+    void cleanup()
+    {
+        media.reset();
+        editor.reset();
+        dialogs.reset();
+        dir.reset();
+    }
+
+    void pixelRatio_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<double>("quality");
+        QTest::addColumn<double>("ratio");
+        const double qualities[] = {50, 100, 150, 200};
+        const double at90[] = {0.6, 1.1, 1.6, 2.1};
+        const double at25[] = {1.25, 1.75, 2.25, 2.75};
+        for (int i = 0; i < 4; ++i) {
+            QTest::addRow("scale 90, quality %g", qualities[i]) << 90.0 << qualities[i] << at90[i];
+            QTest::addRow("scale 25, quality %g", qualities[i]) << 25.0 << qualities[i] << at25[i];
+        }
+    }
+    void pixelRatio()
+    {
+        QFETCH(double, scale);
+        QFETCH(double, quality);
+        QFETCH(double, ratio);
+        QVERIFY(qFuzzyCompare(ExportService::exportPixelRatio(scale, quality), ratio));
+    }
+
+    void exportedSize_data()
+    {
+        QTest::addColumn<double>("quality");
+        QTest::addColumn<QSize>("pixels");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("medium") << 100.0 << QSize(1100, 825) << "pixel ratio: 1.1, w: 1000, h: 750";
+        QTest::newRow("ultra") << 200.0 << QSize(2100, 1575) << "pixel ratio: 2.1, w: 1000, h: 750";
+        QTest::newRow("low") << 50.0 << QSize(600, 450) << "pixel ratio: 0.6, w: 1000, h: 750";
+    }
+    void exportedSize()
+    {
+        QFETCH(double, quality);
+        QFETCH(QSize, pixels);
+        QFETCH(QString, logged);
+        importPlainDesign();
+        this->quality = quality;
+        fixtures::LogCapture log;
+        const std::optional<QByteArray> png = write();
+        QVERIFY(png);
+        QVERIFY(isPng(*png));
+        QVERIFY(log.contains("EditorController: " + logged));
+        QVERIFY(log.contains("EditorController: done converting"));
+        const QImage image = QImage::fromData(*png, "PNG");
+        QCOMPARE(image.size(), pixels);
+        QCOMPARE(image.pixelColor(2, 2), QColor(Qt::red)); // the background
+    }
+
+    void backgroundHiddenExportsTheImageGroupOnTransparency()
+    {
+        importPlainDesign();
+        editor->setBackgroundVisible(false);
+        const QSizeF group = ImageGroupLayout::compute(editor->snapshot()).groupRect.size();
+        fixtures::LogCapture log;
+        const std::optional<QByteArray> png = write();
+        QVERIFY(png);
+        const QImage image = QImage::fromData(*png, "PNG").convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(image.size(), DesignRenderer::pixelSize(group, 1.1));
+        QVERIFY(image.height() < 825); // not the canvas
+        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+        QCOMPARE(qAlpha(image.pixel(image.width() - 1, image.height() - 1)), 0);
+        const QColor centre = image.pixelColor(image.width() / 2, image.height() / 2);
+        QCOMPARE(centre, QColor(30, 90, 220));
+        QVERIFY(log.contains(QStringLiteral("pixel ratio: 1.1, w: %1").arg(group.width())));
+    }
+
+    void nothingToRender()
+    {
+        importPlainDesign();
+        editor->setBackgroundVisible(false);
+        editor->setMediaVisible(false);
+        editor->setIsExporting(true);
+        fixtures::LogCapture log;
+        QVERIFY(!write());
+        QVERIFY(!editor->isExporting());
+        QVERIFY(log.contains("EditorController: _convert exception: "));
+        QVERIFY(log.contains("EditorController: null bytes"));
+    }
+
+    void saveDialog_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("png") << "design.png" << true;
+        QTest::newRow("jpg holds PNG data") << "design.jpg" << true;
+        QTest::newRow("jpeg") << "design.jpeg" << true;
+        QTest::newRow("JPG is refused") << "design.JPG" << false;
+        QTest::newRow("no extension") << "design" << false;
+        QTest::newRow("a leading dot is no extension") << ".png" << false;
+        QTest::newRow("gif is refused") << "design.gif" << false;
+    }
+    void saveDialog()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, saved);
+        importPlainDesign();
+        const QString destination = QDir(dir->path()).filePath(name);
+        dialogs->answers.push_back(FakeDialogs::chosen(destination));
+        fixtures::LogCapture log;
+        media->exportDesign();
+        QVERIFY(editor->isExporting());
+        QTRY_VERIFY_WITH_TIMEOUT(!dialogs->opened.isEmpty(), 20000);
+        QCOMPARE(dialogs->opened, QStringList{"Choose Export Path"});
+        QCOMPARE(dialogs->suggested, QStringList{exportName});
+        QCOMPARE(dialogs->extensions, (QStringList{"png", "jpg", "jpeg"}));
+        QCOMPARE(dialogs->timeLockWhileOpen, QList<bool>{false}); // no inactivity lock while it is open
+        QTRY_VERIFY(!editor->isExporting());
+        QVERIFY(TimeLock::enabled());
+        const QString workingFile = QDir(working()).filePath(exportName);
+        if (saved) {
+            QVERIFY(isPng(readAll(destination)));
+            QVERIFY(!QFile::exists(workingFile));
+            QCOMPARE(dialogs->notices.size(), 1);
+            QCOMPARE(dialogs->notices[0].first, QString("Export Successful"));
+            QCOMPARE(dialogs->notices[0].second, name);
+            QVERIFY(dialogs->simpleDialogs.isEmpty());
+            QVERIFY(log.contains("EditorController: done exporting: desktop"));
+            QVERIFY(events.contains("export-desktop"));
+        } else {
+            QVERIFY(!QFile::exists(destination));
+            QVERIFY(isPng(readAll(workingFile))); // the working file stays
+            QVERIFY(dialogs->notices.isEmpty());
+            QCOMPARE(dialogs->simpleDialogs.size(), 1);
+            QCOMPARE(dialogs->simpleDialogs[0].first, QString("Invalid File Name"));
+            QCOMPARE(dialogs->simpleDialogs[0].second,
+                     QString("File name must include an extension. Either of these [png, jpg, jpeg]"));
+            QVERIFY(events.contains("export-invalid-filename"));
+        }
+    }
+
+    void cancelledDialogEndsQuietly()
+    {
+        importPlainDesign();
+        dialogs->answers.push_back(FakeDialogs::cancelled());
+        media->exportDesign();
+        QTRY_VERIFY_WITH_TIMEOUT(!dialogs->opened.isEmpty(), 20000);
+        QTRY_VERIFY(!editor->isExporting());
+        QVERIFY(TimeLock::enabled());
+        QVERIFY(dialogs->notices.isEmpty());
+        QVERIFY(dialogs->simpleDialogs.isEmpty());
+        QVERIFY(events.contains("export-cancelled"));
+    }
+
+    void failedDialogEndsTheExport()
+    {
+        importPlainDesign();
+        dialogs->answers.push_back(FakeDialogs::failed("no portal"));
+        fixtures::LogCapture log;
+        media->exportDesign();
+        QTRY_VERIFY_WITH_TIMEOUT(!dialogs->opened.isEmpty(), 20000);
+        QTRY_VERIFY(!editor->isExporting());
+        QVERIFY(log.contains("no portal"));
+        QVERIFY(dialogs->notices.isEmpty());
+    }
+
+    void unwritableDestination()
+    {
+        importPlainDesign();
+        dialogs->answers.push_back(FakeDialogs::chosen(QDir(dir->path()).filePath("missing-folder/out.png")));
+        fixtures::LogCapture log;
+        media->exportDesign();
+        QTRY_VERIFY_WITH_TIMEOUT(!dialogs->opened.isEmpty(), 20000);
+        QTRY_VERIFY(!editor->isExporting());
+        QVERIFY(log.contains("EditorController: export move failed: "));
+        QVERIFY(dialogs->notices.isEmpty()); // nothing reported as a success
+    }
+
+    void originalMediaAsReceived()
+    {
+        const QByteArray jpeg = fixtures::encode(fixtures::flat(64, 48, Qt::green), "JPG");
+        bool done = false;
+        media->decodeMedia(jpeg, [&](bool) { done = true; });
+        QTRY_VERIFY(done);
+        const QString destination = QDir(dir->path()).filePath("original.jpg");
+        dialogs->answers.push_back(FakeDialogs::chosen(destination));
+        media->exportOriginalMedia();
+        QTRY_VERIFY(!dialogs->opened.isEmpty());
+        QCOMPARE(dialogs->suggested, QStringList{"Vellumo-Original-Jan-03-2026_09-05-09_PM.png"});
+        QTRY_VERIFY(!editor->isExporting());
+        QCOMPARE(readAll(destination), jpeg);
+        QVERIFY(events.contains("export-original-media"));
+    }
+
+    void fileNames_data()
+    {
+        QTest::addColumn<QString>("application");
+        QTest::addColumn<QDateTime>("time");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("evening") << "Vellumo" << nineOhFivePm << "-" << exportName;
+        QTest::newRow("original") << "Vellumo" << nineOhFivePm << "-Original-"
+                                  << "Vellumo-Original-Jan-03-2026_09-05-09_PM.png";
+        QTest::newRow("midnight is 12 AM") << "Vellumo" << QDateTime(QDate(2026, 12, 13), QTime(0, 0, 1)) << "-"
+                                           << "Vellumo-Dec-13-2026_12-00-01_AM.png";
+        QTest::newRow("noon is 12 PM") << "Vellumo" << QDateTime(QDate(2026, 5, 9), QTime(12, 30, 0)) << "-"
+                                       << "Vellumo-May-09-2026_12-30-00_PM.png";
+        QTest::newRow("configured name") << "Snaps" << nineOhFivePm << "-" << "Snaps-Jan-03-2026_09-05-09_PM.png";
+        QTest::newRow("a slash cannot change the folder") << "../x/y" << nineOhFivePm << "-"
+                                                          << "..-x-y-Jan-03-2026_09-05-09_PM.png";
+        QTest::newRow("no name") << "" << nineOhFivePm << "-" << exportName;
+    }
+    void fileNames()
+    {
+        QFETCH(QString, application);
+        QFETCH(QDateTime, time);
+        QFETCH(QString, separator);
+        QFETCH(QString, name);
+        QCOMPARE(FileNames::generateFileName(application, time, separator), name);
+    }
+
+    void copyPutsTheFileOnTheClipboard()
+    {
+        importPlainDesign();
+        QMimeData *copied = nullptr;
+        exporter()->setClipboardWriter([&](QMimeData *data) {
+            copied = data;
+            return data->formats().join(", ");
+        });
+        fixtures::LogCapture log;
+        media->copy();
+        QVERIFY(editor->isExporting());
+        QTRY_VERIFY_WITH_TIMEOUT(copied, 20000);
+        std::unique_ptr<QMimeData> data(copied);
+        QVERIFY(!editor->isExporting());
+        const QString file = QDir(working()).filePath(exportName);
+        QCOMPARE(data->urls(), QList<QUrl>{QUrl::fromLocalFile(file)});
+        QCOMPARE(data->data("x-special/gnome-copied-files"), "copy\n" + QUrl::fromLocalFile(file).toEncoded());
+        QCOMPARE(data->data("image/png"), readAll(file));
+        QVERIFY(isPng(readAll(file)));
+        QVERIFY(log.contains("EditorController: copied: text/uri-list"));
+        QCOMPARE(dialogs->snackBars.size(), 1);
+        QCOMPARE(dialogs->snackBars[0].first, QString("Copied to Clipboard"));
+        QCOMPARE(dialogs->snackBars[0].second, QString("Your snap is ready to be pasted"));
+        QVERIFY(events.contains("export-copy"));
+    }
+
+    void copyOntoTheSystemClipboard()
+    {
+        importPlainDesign();
+        media->copy();
+        QTRY_VERIFY_WITH_TIMEOUT(!dialogs->snackBars.isEmpty(), 20000);
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(data);
+        QVERIFY(data->hasUrls());
+        QVERIFY(data->hasFormat("image/png"));
+        QVERIFY(isPng(readAll(data->urls().first().toLocalFile())));
+    }
+
+    void copyFailureClearsTheFlag()
+    {
+        importPlainDesign();
+        editor->setBackgroundVisible(false);
+        editor->setMediaVisible(false);
+        fixtures::LogCapture log;
+        media->copy();
+        QTRY_VERIFY(!editor->isExporting());
+        QVERIFY(log.contains("EditorController: null bytes"));
+        QVERIFY(dialogs->snackBars.isEmpty());
+    }
+
+    void moveReplacesTheDestination()
+    {
+        const QString from = QDir(dir->path()).filePath("a.png");
+        const QString to = QDir(dir->path()).filePath("b.png");
+        QFile a(from);
+        QVERIFY(a.open(QIODevice::WriteOnly));
+        a.write("new");
+        a.close();
+        QFile b(to);
+        QVERIFY(b.open(QIODevice::WriteOnly));
+        b.write("old contents");
+        b.close();
+        QVERIFY(FileUtils::move(from, to));
+        QCOMPARE(readAll(to), QByteArray("new"));
+        QVERIFY(!QFile::exists(from));
+    }
+
+    // Across file systems the rename fails; the file is copied (complete before the original goes).
+    void moveAcrossFileSystems()
+    {
+        QTemporaryDir other(QStringLiteral("/dev/shm/vellumo-test-XXXXXX"));
+        struct stat a{}, b{};
+        if (!other.isValid() || stat(QFile::encodeName(dir->path()).constData(), &a) != 0 ||
+            stat(QFile::encodeName(other.path()).constData(), &b) != 0 || a.st_dev == b.st_dev)
+            QSKIP("no second file system to move across");
+        const QString from = QDir(other.path()).filePath("a.png");
+        const QByteArray content(3 << 20, 'x');
+        QFile f(from);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        const QString to = QDir(dir->path()).filePath("moved.png");
+        QString error;
+        QVERIFY2(FileUtils::move(from, to, &error), qPrintable(error));
+        QCOMPARE(readAll(to), content);
+        QVERIFY(!QFile::exists(from));
+    }
+
+    void moveFailureKeepsTheOriginal()
+    {
+        const QString from = QDir(dir->path()).filePath("keep.png");
+        QFile f(from);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("data");
+        f.close();
+        QString error;
+        QVERIFY(!FileUtils::move(from, QDir(dir->path()).filePath("no/such/dir/x.png"), &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(readAll(from), QByteArray("data"));
+    }
+
+    void oversizedFilesAreNotRead()
+    {
+        const QString path = QDir(dir->path()).filePath("big.bin");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(2000, 'x'));
+        f.close();
+        QByteArray bytes;
+        QString error;
+        QVERIFY(!FileUtils::readFile(path, &bytes, &error, 1000));
+        QVERIFY(error.contains("too large"));
+        QVERIFY(FileUtils::readFile(path, &bytes, &error, 4000));
+        QCOMPARE(bytes.size(), 2000);
+    }
+};
+
+QTEST_MAIN(TstExport)
+#include "tst_export.moc"
