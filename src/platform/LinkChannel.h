@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+namespace vellumo {
+
+// How links reach the one running instance: the desktop starts a new process with the link as its
+// argument; that process hands the link over (handOff) and exits, while the running instance receives
+// it (listen, linkReceived). A channel reaches only processes of the same user.
+class LinkChannel : public QObject {
+    Q_OBJECT
+public:
+    explicit LinkChannel(QObject *parent = nullptr) : QObject(parent) {}
+
+    // The channel of this platform. VELLUMO_LINKS=null turns incoming links off (tests); otherwise Linux
+    // gets the local-socket channel and other systems the null channel until theirs are built.
+    static std::unique_ptr<LinkChannel> create();
+
+    // Gives link to the running instance. True when it was taken; false when no instance answers.
+    virtual bool handOff(const QString &link) = 0;
+    // Starts receiving links. False when another instance is already receiving them or the channel
+    // cannot be opened.
+    virtual bool listen() = 0;
+    virtual bool isListening() const = 0;
+
+signals:
+    void linkReceived(const QString &link);
+};
+
+// For platforms without a channel: nothing is handed over and nothing arrives.
+class NullLinkChannel final : public LinkChannel {
+    Q_OBJECT
+public:
+    using LinkChannel::LinkChannel;
+    bool handOff(const QString &) override { return false; }
+    bool listen() override { return false; }
+    bool isListening() const override { return false; }
+};
+
+} // namespace vellumo

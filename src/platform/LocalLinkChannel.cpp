@@ -1,0 +1,153 @@
+#include "LocalLinkChannel.h"
+
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <sys/socket.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace vellumo {
+
+namespace {
+constexpr int ConnectWaitMs = 1000;
+constexpr int AnswerWaitMs = 3000;
+
+// A link travels as one line; a link with a line break or another control character is refused rather
+// than split.
+bool isSendable(const QString &link)
+{
+    if (link.isEmpty())
+        return false;
+    for (const QChar c : link) {
+        if (c.category() == QChar::Other_Control)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+LocalLinkChannel::LocalLinkChannel(QString socketPath, QObject *parent)
+    : LinkChannel(parent), m_socketPath(socketPath.isEmpty() ? defaultSocketPath() : std::move(socketPath))
+{
+}
+
+LocalLinkChannel::~LocalLinkChannel()
+{
+    if (m_server)
+        m_server->close();
+}
+
+QString LocalLinkChannel::defaultSocketPath()
+{
+    // The runtime directory is the user's own (mode 0700); Qt checks that before it hands it out.
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return QDir(runtime).filePath(QStringLiteral("vellumo-links"));
+}
+
+bool LocalLinkChannel::handOff(const QString &link)
+{
+    if (!isSendable(link))
+        return false;
+    QLocalSocket socket;
+    socket.connectToServer(m_socketPath);
+    if (!socket.waitForConnected(ConnectWaitMs))
+        return false;
+    socket.write(link.toUtf8() + '\n');
+    if (!socket.waitForBytesWritten(AnswerWaitMs))
+        return false;
+    QByteArray answer;
+    while (!answer.contains('\n') && socket.waitForReadyRead(AnswerWaitMs))
+        answer += socket.readAll();
+    socket.disconnectFromServer();
+    return answer.trimmed() == "ok";
+}
+
+bool LocalLinkChannel::isListening() const { return m_server && m_server->isListening(); }
+
+bool LocalLinkChannel::listen()
+{
+    if (isListening())
+        return true;
+    if (!m_server) {
+        m_server = new QLocalServer(this);
+        m_server->setSocketOptions(QLocalServer::UserAccessOption);
+        connect(m_server, &QLocalServer::newConnection, this, &LocalLinkChannel::accept);
+    }
+    if (m_server->listen(m_socketPath))
+        return true;
+    if (m_server->serverError() != QAbstractSocket::AddressInUseError) {
+        m_console.error(QStringLiteral("cannot receive links: ") + m_server->errorString());
+        return false;
+    }
+    // A socket file is there: either another instance receives links, or one that ended without
+    // cleaning up left it behind.
+    QLocalSocket probe;
+    probe.connectToServer(m_socketPath);
+    if (probe.waitForConnected(ConnectWaitMs)) {
+        probe.disconnectFromServer();
+        m_console.warning(QStringLiteral("another instance receives the links"));
+        return false;
+    }
+    QLocalServer::removeServer(m_socketPath);
+    if (m_server->listen(m_socketPath))
+        return true;
+    m_console.error(QStringLiteral("cannot receive links: ") + m_server->errorString());
+    return false;
+}
+
+bool LocalLinkChannel::peerIsSameUser(QLocalSocket *socket)
+{
+    ucred credentials{};
+    socklen_t size = sizeof(credentials);
+    const auto descriptor = static_cast<int>(socket->socketDescriptor());
+    if (descriptor < 0 || getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
+        return false;
+    return credentials.uid == geteuid();
+}
+
+void LocalLinkChannel::accept()
+{
+    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        if (!peerIsSameUser(socket)) {
+            m_console.error(QStringLiteral("refused a connection from another user"));
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read(socket); });
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        // A peer that connects and never finishes its line is dropped.
+        QTimer::singleShot(ConnectionTimeoutMs, socket, [socket] { socket->abort(); });
+        if (socket->bytesAvailable() > 0)
+            read(socket);
+    }
+}
+
+void LocalLinkChannel::read(QLocalSocket *socket)
+{
+    if (socket->bytesAvailable() + socket->property("received").toLongLong() > MaxMessageBytes) {
+        m_console.error(QStringLiteral("refused an oversized link message"));
+        socket->abort();
+        return;
+    }
+    QStringList links;
+    while (socket->canReadLine()) {
+        const QByteArray line = socket->readLine();
+        socket->setProperty("received", socket->property("received").toLongLong() + line.size());
+        const QString link = QString::fromUtf8(line).trimmed();
+        if (isSendable(link))
+            links.append(link);
+    }
+    if (links.isEmpty())
+        return;
+    socket->write("ok\n");
+    socket->flush();
+    for (const QString &link : links)
+        emit linkReceived(link);
+}
+
+} // namespace vellumo

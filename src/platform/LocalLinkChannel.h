@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/LinkChannel.h"
+
+#include "core/Console.h"
+
+#include <QString>
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace vellumo {
+
+// The Linux channel: a local socket in the user's runtime directory (XDG_RUNTIME_DIR, private to the
+// user), created for the user only, and a peer check on every connection, so no other account can feed
+// links to the application. One link per line, at most MaxMessageBytes per connection; the receiver
+// answers "ok".
+class LocalLinkChannel final : public LinkChannel {
+    Q_OBJECT
+public:
+    static constexpr qint64 MaxMessageBytes = 16 * 1024;
+    static constexpr int ConnectionTimeoutMs = 5000;
+
+    // socketPath: where the socket lives; by default "vellumo-links" in the runtime directory.
+    explicit LocalLinkChannel(QString socketPath = {}, QObject *parent = nullptr);
+    ~LocalLinkChannel() override;
+
+    static QString defaultSocketPath();
+    QString socketPath() const { return m_socketPath; }
+
+    bool handOff(const QString &link) override;
+    bool listen() override;
+    bool isListening() const override;
+
+private:
+    void accept();
+    void read(QLocalSocket *socket);
+    static bool peerIsSameUser(QLocalSocket *socket);
+
+    QString m_socketPath;
+    QLocalServer *m_server = nullptr;
+    Console m_console{QStringLiteral("LocalLinkChannel")};
+};
+
+} // namespace vellumo

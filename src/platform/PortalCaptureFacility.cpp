@@ -1,0 +1,99 @@
+#include "PortalCaptureFacility.h"
+
+#include "PortalRequest.h"
+
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QUrl>
+
+namespace vellumo {
+
+PortalCaptureFacility::PortalCaptureFacility(QObject *parent)
+    : PortalCaptureFacility(QDBusConnection::sessionBus(), parent)
+{
+}
+
+PortalCaptureFacility::PortalCaptureFacility(const QDBusConnection &bus, QObject *parent)
+    : CaptureFacility(parent), m_bus(bus)
+{
+}
+
+std::optional<QSize> PortalCaptureFacility::storeAsPng(const QString &source, const QString &path, QString *error)
+{
+    QImageReader reader(source);
+    const QByteArray format = reader.format();
+    if (format == "png") {
+        const QSize size = reader.size();
+        QFile::remove(path);
+        if (size.isValid() && QFile::copy(source, path))
+            return size;
+        *error = QStringLiteral("cannot copy ") + source + QStringLiteral(" to ") + path;
+        return std::nullopt;
+    }
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        *error = QStringLiteral("cannot read ") + source + QStringLiteral(": ") + reader.errorString();
+        return std::nullopt;
+    }
+    QImageWriter writer(path, "png");
+    if (!writer.write(image)) {
+        *error = QStringLiteral("cannot write ") + path + QStringLiteral(": ") + writer.errorString();
+        return std::nullopt;
+    }
+    return image.size();
+}
+
+void PortalCaptureFacility::capture(ScreenshotMode mode, const QString &path, Done done)
+{
+    if (!makeFolderFor(path)) {
+        QMetaObject::invokeMethod(
+            this, [done, path] { done(CaptureResult::failed(QStringLiteral("cannot make the folder of ") + path)); },
+            Qt::QueuedConnection);
+        return;
+    }
+    const bool interactive = mode != ScreenshotMode::Screen;
+    m_console.debug(QStringLiteral("asking the portal for a screenshot (%1, interactive: %2)")
+                        .arg(capture::screenshotModeName(mode), interactive ? QStringLiteral("true")
+                                                                            : QStringLiteral("false")));
+    const QVariantMap options{{QStringLiteral("interactive"), interactive}, {QStringLiteral("modal"), true}};
+    // The parent window identifier is left empty: Wayland would need an exported xdg-foreign handle,
+    // and the dialog works without one.
+    PortalRequest::start(
+        m_bus, QStringLiteral("org.freedesktop.portal.Screenshot"), QStringLiteral("Screenshot"), {QString()},
+        options, this, [this, path, done](const PortalRequest::Answer &answer) {
+            if (!answer.error.isEmpty()) {
+                m_console.error(QStringLiteral("screenshot portal: ") + answer.error);
+                done(CaptureResult::failed(answer.error));
+                return;
+            }
+            if (answer.code == 1) {
+                done(CaptureResult::cancelled());
+                return;
+            }
+            if (answer.code != 0) {
+                const QString reason = QStringLiteral("the screenshot portal ended with %1").arg(answer.code);
+                m_console.error(reason);
+                done(CaptureResult::failed(reason));
+                return;
+            }
+            const QUrl uri(answer.results.value(QStringLiteral("uri")).toString());
+            if (!uri.isLocalFile()) {
+                const QString reason = QStringLiteral("the screenshot portal gave no local file: ") + uri.toString();
+                m_console.error(reason);
+                done(CaptureResult::failed(reason));
+                return;
+            }
+            QString error;
+            const std::optional<QSize> size = storeAsPng(uri.toLocalFile(), path, &error);
+            if (!size) {
+                m_console.error(error);
+                done(CaptureResult::failed(error));
+                return;
+            }
+            done(CaptureResult::captured(path, size->width(), size->height()));
+        });
+}
+
+} // namespace vellumo
