@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/GuardedApplication.h"
+#include "app/SettingsCommand.h"
 #include "app/Startup.h"
 #include "core/Console.h"
 #include "core/ServiceRegistry.h"
@@ -39,6 +40,8 @@ int main(int argc, char **argv)
     using namespace vellumo;
 
     // Terminal-only commands answer before any interface exists.
+    if (argc > 1 && QByteArray(argv[1]) == "settings")
+        return runSettingsCommand(argumentList(argc, argv).mid(2));
     if (const auto code = CommandLine::runWithoutWindow(argumentList(argc, argv)))
         return *code;
 

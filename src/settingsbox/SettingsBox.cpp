@@ -131,6 +131,12 @@ std::shared_ptr<SettingsBox> SettingsBox::open(const std::string &directory, con
 
 std::shared_ptr<SettingsBox> SettingsBox::open(const BoxPaths &paths, std::unique_ptr<BoxCipher> cipher)
 {
+    return open(paths, std::move(cipher), ForeignFile::Truncate);
+}
+
+std::shared_ptr<SettingsBox> SettingsBox::open(const BoxPaths &paths, std::unique_ptr<BoxCipher> cipher,
+                                               ForeignFile foreign)
+{
     std::lock_guard lock(s_registryMutex);
     const std::string key = registryKey(paths.box);
     auto found = s_registry.find(key);
@@ -138,12 +144,13 @@ std::shared_ptr<SettingsBox> SettingsBox::open(const BoxPaths &paths, std::uniqu
         if (std::shared_ptr<SettingsBox> box = found->second.lock(); box && box->isOpen())
             return box;
     }
-    std::shared_ptr<SettingsBox> box = openLocked(paths, std::move(cipher));
+    std::shared_ptr<SettingsBox> box = openLocked(paths, std::move(cipher), foreign);
     s_registry[key] = box;
     return box;
 }
 
-std::shared_ptr<SettingsBox> SettingsBox::openLocked(const BoxPaths &paths, std::unique_ptr<BoxCipher> cipher)
+std::shared_ptr<SettingsBox> SettingsBox::openLocked(const BoxPaths &paths, std::unique_ptr<BoxCipher> cipher,
+                                                     ForeignFile foreign)
 {
     State state;
     state.paths = paths;
@@ -178,6 +185,8 @@ std::shared_ptr<SettingsBox> SettingsBox::openLocked(const BoxPaths &paths, std:
             });
         state.end = parsed.end;
         if (parsed.corrupt) {
+            if (parsed.end == 0 && foreign == ForeignFile::Refuse)
+                throw BoxError(BoxError::Kind::Format, "The file is not a settings box for this key.");
             log(BoxLogLevel::Warning, "Recovering corrupted box.");
             BoxFile::truncate(state.fd, parsed.end, paths.box);
         }

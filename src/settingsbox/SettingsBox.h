@@ -55,6 +55,14 @@ public:
                                              std::unique_ptr<BoxCipher> cipher);
     static std::shared_ptr<SettingsBox> open(const BoxPaths &paths, std::unique_ptr<BoxCipher> cipher);
 
+    // What an open does with a non-empty file whose very first frame is damaged: a box written with
+    // another key, or a file that is no box at all. The application's own box is recovered (cut to 0
+    // bytes, every setting at its default); a tool pointed at a file of the user's choice must refuse it
+    // instead, with BoxError (Format) "The file is not a settings box for this key.", leaving it as it is.
+    enum class ForeignFile { Truncate, Refuse };
+    static std::shared_ptr<SettingsBox> open(const BoxPaths &paths, std::unique_ptr<BoxCipher> cipher,
+                                             ForeignFile foreign);
+
     // Receives the box's log lines ("Recovering corrupted box.", "Restoring compacted file.", failed
     // compactions). Without a logger the box logs nothing.
     static void setLogger(BoxLogger logger);
@@ -103,7 +111,8 @@ private:
     struct State;
 
     explicit SettingsBox(State &&state);
-    static std::shared_ptr<SettingsBox> openLocked(const BoxPaths &paths, std::unique_ptr<BoxCipher> cipher);
+    static std::shared_ptr<SettingsBox> openLocked(const BoxPaths &paths, std::unique_ptr<BoxCipher> cipher,
+                                                   ForeignFile foreign);
 
     void checkOpen() const;
     void write(std::vector<Change> changes);

@@ -180,6 +180,26 @@ private slots:
         QCOMPARE(readFile(paths().box).size(), std::size_t(0));
     }
 
+    void foreignFileCanBeRefusedInstead()
+    {
+        writeThree();
+        const Bytes before = readFile(paths().box);
+        try {
+            SettingsBox::open(paths(), cipher(1), SettingsBox::ForeignFile::Refuse);
+            QFAIL("the open should fail");
+        } catch (const BoxError &e) {
+            QCOMPARE(std::string(e.what()), std::string("The file is not a settings box for this key."));
+        }
+        QCOMPARE(readFile(paths().box), before);
+        QVERIFY(!QFile::exists(QString::fromStdString(paths().lock)));
+        // A damaged end is still cut off: only a file without one valid frame is refused.
+        Bytes torn = before;
+        torn.resize(torn.size() - 3);
+        QVERIFY(writeFile(paths().box, torn));
+        auto box = SettingsBox::open(paths(), cipher(), SettingsBox::ForeignFile::Refuse);
+        QCOMPARE(box->length(), std::size_t(2));
+    }
+
     void leftoverCompactionFileIsDiscarded()
     {
         const auto offsets = writeThree();
