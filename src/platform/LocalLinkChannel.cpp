@@ -77,14 +77,9 @@ bool LocalLinkChannel::listen()
         m_server->setSocketOptions(QLocalServer::UserAccessOption);
         connect(m_server, &QLocalServer::newConnection, this, &LocalLinkChannel::accept);
     }
-    if (m_server->listen(m_socketPath))
-        return true;
-    if (m_server->serverError() != QAbstractSocket::AddressInUseError) {
-        m_console.error(QStringLiteral("cannot receive links: ") + m_server->errorString());
-        return false;
-    }
-    // A socket file is there: either another instance receives links, or one that ended without
-    // cleaning up left it behind.
+    // An instance that answers on the socket receives the links; listening anyway would take the socket
+    // over (Qt replaces the file), so ask first. A socket file nobody answers on was left behind by an
+    // instance that ended without cleaning up.
     QLocalSocket probe;
     probe.connectToServer(m_socketPath);
     if (probe.waitForConnected(ConnectWaitMs)) {

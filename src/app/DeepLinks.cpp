@@ -1,0 +1,83 @@
+#include "DeepLinks.h"
+
+#include "core/PlatformInfo.h"
+#include "core/ServiceRegistry.h"
+#include "platform/IncomingLinks.h"
+#include "platform/UrlSchemeRegistrar.h"
+#include "services/AuthResponse.h"
+#include "services/ConfigService.h"
+#include "services/SupabaseAuthService.h"
+
+#include <QCoreApplication>
+#include <QUrl>
+
+namespace vellumo {
+
+DeepLinks::DeepLinks(SupabaseAuthService *auth, std::unique_ptr<UrlSchemeRegistrar> registrar, QObject *parent)
+    : QObject(parent), m_auth(auth), m_registrar(std::move(registrar))
+{
+}
+
+DeepLinks::~DeepLinks()
+{
+    if (m_subscribed)
+        IncomingLinks::instance().unsubscribe();
+}
+
+SupabaseAuthService *DeepLinks::auth() const
+{
+    return m_auth ? m_auth : ServiceRegistry::instance().get<SupabaseAuthService>();
+}
+
+void DeepLinks::init()
+{
+    IncomingLinks::instance().subscribe(this, [this](const QString &link) { handle(link); });
+    m_subscribed = true;
+    if (PlatformInfo::isWindowsLinux())
+        registerScheme();
+    m_console.info(QStringLiteral("initDeepLinks"));
+}
+
+void DeepLinks::deinit()
+{
+    if (m_subscribed) {
+        IncomingLinks::instance().unsubscribe();
+        m_subscribed = false;
+    }
+    m_console.info(QStringLiteral("deinitDeepLinks"));
+}
+
+void DeepLinks::handle(const QString &link)
+{
+    const QUrl uri(link);
+    m_console.info(QStringLiteral("stream"));
+    m_console.debug(QStringLiteral("uri: ") + AuthResponse::redacted(uri));
+    SupabaseAuthService *service = auth();
+    if (!service->isReturnAddress(uri)) {
+        m_console.warning(QStringLiteral("ignored a link that is not the sign-in return address"));
+        return;
+    }
+    service->signInUri(uri);
+}
+
+void DeepLinks::registerScheme()
+{
+    if (!m_registrar)
+        m_registrar = UrlSchemeRegistrar::create();
+    ConfigService *config = ServiceRegistry::instance().find<ConfigService>();
+    const QString name = config && !config->displayName().isEmpty() ? config->displayName() : QStringLiteral("Vellumo");
+    const QString scheme = auth()->returnAddress().scheme();
+    switch (m_registrar->registerScheme(scheme, name, QCoreApplication::applicationFilePath())) {
+    case UrlSchemeRegistrar::Result::AlreadyExists:
+        m_console.wtf(QStringLiteral("scheme already exists"));
+        break;
+    case UrlSchemeRegistrar::Result::Added:
+        m_console.wtf(QStringLiteral("added scheme"));
+        break;
+    case UrlSchemeRegistrar::Result::Failed:
+        m_console.error(QStringLiteral("the URL scheme could not be registered"));
+        break;
+    }
+}
+
+} // namespace vellumo
