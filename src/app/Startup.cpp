@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "AppService.h"
+#include "ConfigurationStartup.h"
 #include "core/DeploymentSettings.h"
 #include "core/PlatformInfo.h"
 #include "core/ServiceRegistry.h"
@@ -27,6 +28,7 @@ void Startup::registerServices()
     // Lazy registrations, in this order: CrashlyticsService, Persistence, AppService, ConnectivityService,
     // LocalAuthService, FunctionsService, ConfigService.
     registry.registerLazy<AppService>([] { return std::make_unique<AppService>(); });
+    ConfigurationStartup::registerServices(registry);
 
     // Immediate registrations, in this order: SupabaseAuthService, AnalyticsService, ScreenshotService,
     // UnsplashService, EditorController, DrawerMenuController, AnnotationControlsController,
@@ -72,6 +74,13 @@ void Startup::run()
 
     // 7. Errors that escape every handler are logged; error reporting records them once it exists.
     step(QStringLiteral("errorHook"), [] {});
+
+    // 11. The configuration: built-in defaults, then the back end's. On Windows and Linux this waits for
+    // the function call (at most its time-out), so the window below is shown only afterwards.
+    step(QStringLiteral("config"), [] {
+        ConfigurationStartup::loadConfiguration();
+        ConfigurationStartup::connectLanguageStore();
+    });
 
     // 14. The window options, applied when the window is ready to show.
     if (PlatformInfo::isDesktop()) {

@@ -31,13 +31,14 @@ private slots:
         QTest::addColumn<QStringList>("steps");
         using P = PlatformInfo::Platform;
         const QStringList desktopWithReporting{"bindings", "errorReporting", "backend", "workers",
-                                               "registry", "errorHook",      "window"};
+                                               "registry", "errorHook",      "config",  "window"};
         QTest::newRow("linux") << int(P::Linux) << desktopWithReporting;
         QTest::newRow("windows") << int(P::Windows) << desktopWithReporting;
         QTest::newRow("macos") << int(P::MacOS)
-                               << QStringList{"bindings", "backend", "workers", "registry", "errorHook", "window"};
+                               << QStringList{"bindings", "backend", "workers", "registry", "errorHook", "config",
+                                              "window"};
         QTest::newRow("android") << int(P::Android)
-                                 << QStringList{"bindings", "backend", "workers", "registry", "errorHook"};
+                                 << QStringList{"bindings", "backend", "workers", "registry", "errorHook", "config"};
     }
     void stepsRunInOrder()
     {
