@@ -2,6 +2,7 @@
 
 #include "core/ServiceRegistry.h"
 #include "design/EditorController.h"
+#include "persistence/Persistence.h"
 
 namespace vellumo {
 
@@ -20,6 +21,11 @@ void AppService::onInit()
 void AppService::onReady()
 {
     m_console.debug(QStringLiteral("ready"));
+    if (Persistence *persistence = ServiceRegistry::instance().find<Persistence>()) {
+        const qint64 count = persistence->sessionCount().val() + 1;
+        persistence->sessionCount().setVal(count);
+        m_console.wtf(QStringLiteral("session count: ") + QString::number(count));
+    }
 }
 
 void AppService::setIsDark(bool value)

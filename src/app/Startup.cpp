@@ -1,12 +1,16 @@
 #include "Startup.h"
 
 #include "AppService.h"
+#include "WindowSizeKeeper.h"
 #include "ConfigurationStartup.h"
 #include "core/DeploymentSettings.h"
 #include "core/PlatformInfo.h"
 #include "core/ServiceRegistry.h"
 #include "core/UncaughtErrors.h"
 #include "design/EditorController.h"
+#include "persistence/Globals.h"
+#include "persistence/HiveService.h"
+#include "persistence/Persistence.h"
 
 #include <QThread>
 #include <QThreadPool>
@@ -27,6 +31,7 @@ void Startup::registerServices()
     ServiceRegistry &registry = ServiceRegistry::instance();
     // Lazy registrations, in this order: CrashlyticsService, Persistence, AppService, ConnectivityService,
     // LocalAuthService, FunctionsService, ConfigService.
+    registry.registerLazy<Persistence>([] { return std::make_unique<Persistence>(); });
     registry.registerLazy<AppService>([] { return std::make_unique<AppService>(); });
     ConfigurationStartup::registerServices(registry);
 
@@ -75,6 +80,25 @@ void Startup::run()
     // 7. Errors that escape every handler are logged; error reporting records them once it exists.
     step(QStringLiteral("errorHook"), [] {});
 
+    // 8. The metadata record.
+    step(QStringLiteral("globals"), [] { Globals::init(); });
+
+    // 9. The directory of the settings box.
+    step(QStringLiteral("hive"), [] { HiveService::init(); });
+
+    // 10. The settings box. A box that cannot be opened (held by another process, written by something
+    // else) must not keep the application from starting: the settings then read as their defaults, writes
+    // are dropped and the file is left as it is.
+    step(QStringLiteral("persistence"), [] {
+        Persistence *persistence = ServiceRegistry::instance().get<Persistence>();
+        try {
+            persistence->open();
+        } catch (const std::exception &e) {
+            Console(QStringLiteral("Persistence"))
+                .error(QStringLiteral("could not open the settings box: ") + QString::fromStdString(e.what()));
+        }
+    });
+
     // 11. The configuration: built-in defaults, then the back end's. On Windows and Linux this waits for
     // the function call (at most its time-out), so the window below is shown only afterwards.
     step(QStringLiteral("config"), [] {
@@ -84,7 +108,14 @@ void Startup::run()
 
     // 14. The window options, applied when the window is ready to show.
     if (PlatformInfo::isDesktop()) {
-        step(QStringLiteral("window"), [this] { m_windowOptions = WindowOptions{}; });
+        step(QStringLiteral("window"), [this] {
+            WindowOptions options;
+            if (Persistence *persistence = ServiceRegistry::instance().find<Persistence>())
+                options.size = WindowSizeKeeper::openingSize(persistence->windowWidth().val(),
+                                                             persistence->windowHeight().val(), options.size,
+                                                             options.minimumSize);
+            m_windowOptions = options;
+        });
     }
 }
 

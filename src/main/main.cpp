@@ -2,6 +2,7 @@
 #include "app/GuardedApplication.h"
 #include "app/SettingsCommand.h"
 #include "app/Startup.h"
+#include "app/WindowSizeKeeper.h"
 #include "core/Console.h"
 #include "core/ServiceRegistry.h"
 #include "core/UncaughtErrors.h"
@@ -84,6 +85,7 @@ int main(int argc, char **argv)
         return 1;
     }
     if (auto *quickWindow = qobject_cast<QQuickWindow *>(engine.rootObjects().first())) {
+        WindowSizeKeeper::attach(quickWindow);
         // onReady hooks run after a frame has been drawn, on the interface thread.
         QObject::connect(
             quickWindow, &QQuickWindow::frameSwapped, &app,

@@ -7,6 +7,7 @@
 #include "core/ServiceRegistry.h"
 #include "core/Translations.h"
 #include "design/EditorController.h"
+#include "persistence/Persistence.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>
@@ -61,6 +62,17 @@ struct LanguageListModelForeign {
     QML_FOREIGN(vellumo::LanguageListModel)
     QML_NAMED_ELEMENT(LanguageListModel)
     QML_UNCREATABLE("The language list belongs to Tr.")
+};
+
+// The persisted settings: a binding that reads any of its properties (Persistence.theme) is evaluated
+// again after every write of any setting.
+struct PersistenceForeign {
+    Q_GADGET
+    QML_FOREIGN(vellumo::Persistence)
+    QML_NAMED_ELEMENT(Persistence)
+    QML_SINGLETON
+public:
+    static Persistence *create(QQmlEngine *, QJSEngine *) { return registryInstance<Persistence>(); }
 };
 
 } // namespace vellumo::qml
