@@ -1,6 +1,8 @@
 #include "Startup.h"
 
 #include "AppService.h"
+#include "DrawerMenuController.h"
+#include "MainScreenController.h"
 #include "WindowSizeKeeper.h"
 #include "ConfigurationStartup.h"
 #include "core/DeploymentSettings.h"
@@ -39,6 +41,8 @@ void Startup::registerServices()
     // UnsplashService, EditorController, DrawerMenuController, AnnotationControlsController,
     // MainScreenController.
     registry.registerImmediate<EditorController>();
+    registry.registerImmediate<DrawerMenuController>();
+    registry.registerImmediate<MainScreenController>();
 }
 
 void Startup::run()

@@ -20,4 +20,9 @@ ApplicationWindow {
         anchors.fill: parent
         color: window.Material.background
     }
+
+    // The native open and save dialogs of import and export.
+    MediaDialogs {
+        id: mediaDialogs
+    }
 }

@@ -1,0 +1,211 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Shapes
+import Qt5Compat.GraphicalEffects
+import Vellumo
+
+// The panel on the empty editor: a title, a line that says how to begin, and on wide desktop windows a
+// drop zone (tap to pick a file; its text changes while a file is dragged over the editor) with the
+// screenshot hotkey below; on phones and narrow windows a round import button instead. The shimmer and
+// the shake only draw the eye.
+Column {
+    id: root
+    objectName: "importWidget"
+
+    readonly property bool wide: !Utils.isSmallScreen
+    readonly property bool desktop: Utils.isDesktop()
+    readonly property color grey: Material.theme === Material.Dark ? "#9E9E9E" : "#757575"
+
+    spacing: 16
+    width: Math.min(parent ? parent.width - 40 : 560, 560)
+
+    // The title, painted with the pink-to-blue gradient, with a light sweeping across it.
+    Item {
+        id: titleBox
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: title.implicitWidth
+        height: title.implicitHeight
+
+        Text {
+            id: title
+            objectName: "importTitle"
+            text: Tr.t("import_image", Tr.revision)
+            font.family: "Raleway"
+            font.bold: true
+            font.pixelSize: root.wide ? 40 : 32
+            visible: false
+        }
+        LinearGradient {
+            id: titleFill
+            anchors.fill: parent
+            source: title
+            start: Qt.point(0, 0)
+            end: Qt.point(width, 0)
+            gradient: Gradient {
+                GradientStop { position: 0; color: "#FF00D4" }
+                GradientStop { position: 1; color: "#00A6FF" }
+            }
+        }
+        Shimmer {
+            id: titleShimmer
+            anchors.fill: parent
+            color: "white"
+            visible: false
+        }
+        OpacityMask {
+            anchors.fill: parent
+            source: titleShimmer
+            maskSource: title
+        }
+    }
+
+    Label {
+        objectName: "importHint"
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: parent.width
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.WordWrap
+        color: root.grey
+        font.bold: true
+        text: Utils.isMobile() ? Tr.t("get_started_import_mobile", Tr.revision) : Tr.t("get_started_import", Tr.revision)
+    }
+
+    // The drop zone: a dashed rounded rectangle (dash 10, gap 10, stroke 3, radius 15, grey at half
+    // opacity) holding an icon and the drag text.
+    Item {
+        id: dropZone
+        objectName: "importDropZone"
+        visible: root.desktop && root.wide
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: root.width
+        height: 220
+
+        Shape {
+            anchors.fill: parent
+            opacity: 0.5
+            ShapePath {
+                readonly property real r: 15
+                readonly property real w: dropZone.width - 3
+                readonly property real h: dropZone.height - 3
+                strokeColor: root.grey
+                strokeWidth: 3
+                fillColor: "transparent"
+                strokeStyle: ShapePath.DashLine
+                dashPattern: [10 / 3, 10 / 3] // in units of the stroke width
+                startX: 1.5 + r
+                startY: 1.5
+                PathLine { x: 1.5 + parent.w - parent.r; y: 1.5 }
+                PathArc { x: 1.5 + parent.w; y: 1.5 + parent.r; radiusX: parent.r; radiusY: parent.r }
+                PathLine { x: 1.5 + parent.w; y: 1.5 + parent.h - parent.r }
+                PathArc { x: 1.5 + parent.w - parent.r; y: 1.5 + parent.h; radiusX: parent.r; radiusY: parent.r }
+                PathLine { x: 1.5 + parent.r; y: 1.5 + parent.h }
+                PathArc { x: 1.5; y: 1.5 + parent.h - parent.r; radiusX: parent.r; radiusY: parent.r }
+                PathLine { x: 1.5; y: 1.5 + parent.r }
+                PathArc { x: 1.5 + parent.r; y: 1.5; radiusX: parent.r; radiusY: parent.r }
+            }
+        }
+
+        Item {
+            anchors.fill: parent
+            anchors.margins: 3
+            clip: true
+            Shimmer {
+                anchors.fill: parent
+                color: Material.color(Material.Purple)
+                strength: 0.18
+            }
+        }
+
+        Column {
+            anchors.centerIn: parent
+            spacing: 12
+            Icon {
+                anchors.horizontalCenter: parent.horizontalCenter
+                name: "add_photo_alternate"
+                size: 72
+                color: root.grey
+            }
+            Label {
+                objectName: "importDropText"
+                anchors.horizontalCenter: parent.horizontalCenter
+                color: root.grey
+                font.pixelSize: 16
+                text: EditorController.isDragging ? Tr.t("drag_drop_image_hover", Tr.revision)
+                                                  : Tr.t("drag_drop_image", Tr.revision)
+            }
+        }
+
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: EditorController.importMedia()
+        }
+    }
+
+    // Phones and narrow windows: one round button.
+    RoundButton {
+        id: importButton
+        objectName: "importButton"
+        visible: !dropZone.visible
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: 64
+        height: 64
+        highlighted: true
+        onClicked: EditorController.importMedia()
+        contentItem: Icon {
+            name: "file_upload"
+            size: 28
+            color: "white"
+        }
+        transform: Rotation {
+            id: shake
+            origin.x: importButton.width / 2
+            origin.y: importButton.height / 2
+        }
+        SequentialAnimation {
+            running: importButton.visible
+            loops: Animation.Infinite
+            PauseAnimation { duration: 2400 }
+            NumberAnimation { target: shake; property: "angle"; to: 12; duration: 80 }
+            NumberAnimation { target: shake; property: "angle"; to: -12; duration: 120 }
+            NumberAnimation { target: shake; property: "angle"; to: 8; duration: 100 }
+            NumberAnimation { target: shake; property: "angle"; to: 0; duration: 100 }
+        }
+    }
+
+    Label {
+        objectName: "importHotkey"
+        visible: root.desktop
+        anchors.horizontalCenter: parent.horizontalCenter
+        color: root.grey
+        text: Tr.t("or_take_a_screenshot", Tr.revision) + " " + (Utils.isMac() ? "⌘⇧P" : "Alt + ⌘⇧P")
+    }
+
+    // A band of light crossing the item every three seconds.
+    component Shimmer: Item {
+        id: shimmer
+        property color color: "white"
+        property real strength: 0.6
+
+        Rectangle {
+            id: band
+            width: Math.max(40, shimmer.width * 0.35)
+            height: shimmer.height * 2
+            y: -shimmer.height / 2
+            rotation: 20
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+                GradientStop { position: 0; color: "transparent" }
+                GradientStop { position: 0.5; color: Qt.rgba(shimmer.color.r, shimmer.color.g, shimmer.color.b, shimmer.strength) }
+                GradientStop { position: 1; color: "transparent" }
+            }
+            SequentialAnimation on x {
+                loops: Animation.Infinite
+                running: shimmer.visible || shimmer.parent !== null
+                NumberAnimation { from: -band.width * 1.5; to: shimmer.width + band.width / 2; duration: 1200; easing.type: Easing.InOutQuad }
+                PauseAnimation { duration: 1800 }
+            }
+        }
+    }
+}

@@ -1,0 +1,71 @@
+import QtQuick
+import QtQuick.Dialogs
+import Vellumo
+
+// The native open and save dialogs that import and export ask for (MediaController's requests), shown
+// over the window and answered back with the chosen file or a cancellation. The window holds one.
+Item {
+    id: root
+    objectName: "mediaDialogs"
+
+    property int openId: -1
+    property int saveId: -1
+
+    FileDialog {
+        id: openDialog
+        objectName: "mediaOpenDialog"
+        fileMode: FileDialog.OpenFile
+        onAccepted: {
+            const id = root.openId
+            root.openId = -1
+            MediaController.answerFileDialog(id, selectedFile)
+        }
+        onRejected: {
+            const id = root.openId
+            root.openId = -1
+            MediaController.cancelFileDialog(id)
+        }
+    }
+
+    // No default suffix: a name without an allowed extension is refused by the export, as the user
+    // typed it.
+    FileDialog {
+        id: saveDialog
+        objectName: "mediaSaveDialog"
+        fileMode: FileDialog.SaveFile
+        onAccepted: {
+            const id = root.saveId
+            root.saveId = -1
+            MediaController.answerFileDialog(id, selectedFile)
+        }
+        onRejected: {
+            const id = root.saveId
+            root.saveId = -1
+            MediaController.cancelFileDialog(id)
+        }
+    }
+
+    Connections {
+        target: MediaController
+
+        function onOpenImageRequested(id, title, nameFilters) {
+            // A second request while one is open replaces it; the first ends as cancelled.
+            if (root.openId >= 0)
+                MediaController.cancelFileDialog(root.openId)
+            root.openId = id
+            openDialog.title = title
+            openDialog.nameFilters = nameFilters
+            openDialog.open()
+        }
+
+        function onSaveFileRequested(id, title, suggestedName, nameFilters) {
+            if (root.saveId >= 0)
+                MediaController.cancelFileDialog(root.saveId)
+            root.saveId = id
+            saveDialog.title = title
+            saveDialog.nameFilters = nameFilters
+            saveDialog.selectedFile = saveDialog.currentFolder + "/" + suggestedName
+            saveDialog.open()
+        }
+    }
+}
