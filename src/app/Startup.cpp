@@ -1,8 +1,6 @@
 #include "Startup.h"
 
 #include "AppService.h"
-#include "DrawerMenuController.h"
-#include "MainScreenController.h"
 #include "WindowSizeKeeper.h"
 #include "ConfigurationStartup.h"
 #include "core/DeploymentSettings.h"
@@ -10,6 +8,8 @@
 #include "core/ServiceRegistry.h"
 #include "core/UncaughtErrors.h"
 #include "design/EditorController.h"
+#include "media/MediaController.h"
+#include "services/ConfigService.h"
 #include "persistence/Globals.h"
 #include "persistence/HiveService.h"
 #include "persistence/Persistence.h"
@@ -40,9 +40,14 @@ void Startup::registerServices()
     // Immediate registrations, in this order: SupabaseAuthService, AnalyticsService, ScreenshotService,
     // UnsplashService, EditorController, DrawerMenuController, AnnotationControlsController,
     // MainScreenController.
-    registry.registerImmediate<EditorController>();
-    registry.registerImmediate<DrawerMenuController>();
-    registry.registerImmediate<MainScreenController>();
+    auto *editor = registry.registerImmediate<EditorController>();
+    // The editor's import and export operations live in the media layer; registered right after the
+    // editor they act on. Exported files are named after the configured display name.
+    auto *media = registry.registerImmediate<MediaController>(editor);
+    media->exporter()->setApplicationNameSource([] {
+        ConfigService *config = ServiceRegistry::instance().find<ConfigService>();
+        return config ? config->displayName() : QString();
+    });
 }
 
 void Startup::run()
