@@ -6,6 +6,7 @@
 #include "core/Console.h"
 #include "core/ServiceRegistry.h"
 #include "core/UncaughtErrors.h"
+#include "platform/IncomingLinks.h"
 
 #include <QCoreApplication>
 #include <QQmlApplicationEngine>
@@ -57,6 +58,12 @@ int main(int argc, char **argv)
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
     GuardedApplication app(argc, argv);
+
+    // Started by the desktop with a sign-in link while Vellumo already runs: the running instance takes
+    // the link and this process ends before it touches the settings or opens a window.
+    if (const auto code = IncomingLinks::instance().handOffOrListen(app.arguments()))
+        return *code;
+
     const Console console(QStringLiteral("Main"));
 
     Startup startup;

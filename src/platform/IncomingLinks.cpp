@@ -3,6 +3,7 @@
 #include "DisplaySession.h"
 #include "LocalLinkChannel.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 namespace vellumo {
@@ -51,8 +52,11 @@ std::optional<int> IncomingLinks::handOffOrListen(const QStringList &arguments)
     const std::optional<QString> link = linkArgument(arguments);
     if (link && m_channel && m_channel->handOff(*link))
         return 0;
-    if (m_channel)
-        m_channel->listen();
+    if (m_channel && m_channel->listen() && QCoreApplication::instance()) {
+        // Closing the channel at the end removes the socket, so the next start need not clean up.
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
+                [this] { setChannel(std::make_unique<NullLinkChannel>()); });
+    }
     if (link)
         m_pending = *link;
     return std::nullopt;
