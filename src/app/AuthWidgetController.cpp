@@ -37,7 +37,11 @@ bool asksConsent()
 AuthWidgetController::AuthWidgetController(SupabaseAuthService *auth, QObject *parent)
     : QObject(parent), m_auth(auth ? auth : ServiceRegistry::instance().get<SupabaseAuthService>())
 {
+    if (ConfigService *config = ServiceRegistry::instance().find<ConfigService>())
+        connect(config, &ConfigService::configChanged, this, &AuthWidgetController::displayNameChanged);
 }
+
+QString AuthWidgetController::displayName() const { return vellumo::displayName(); }
 
 void AuthWidgetController::setEmailField(const QString &text)
 {

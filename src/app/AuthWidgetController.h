@@ -22,6 +22,7 @@ class AuthWidgetController : public QObject {
     Q_PROPERTY(bool sending READ sending WRITE setSending NOTIFY sendingChanged FINAL)
     Q_PROPERTY(bool linkSent READ linkSent WRITE setLinkSent NOTIFY linkSentChanged FINAL)
     Q_PROPERTY(bool subscribe READ subscribe WRITE setSubscribe NOTIFY subscribeChanged FINAL)
+    Q_PROPERTY(QString displayName READ displayName NOTIFY displayNameChanged FINAL)
 
 public:
     // auth: the service that sends the link; the registry's when null.
@@ -41,6 +42,8 @@ public:
     void setLinkSent(bool sent);
     bool subscribe() const { return m_subscribe; }
     void setSubscribe(bool subscribe);
+    // The application's display name, for the newsletter box's title.
+    QString displayName() const;
 
     // The send button and the enter key: consent (macOS, iOS), check, then request the link. A failure
     // shows the dialog "Error <status>" with the back end's message.
@@ -57,6 +60,7 @@ signals:
     void sendingChanged();
     void linkSentChanged();
     void subscribeChanged();
+    void displayNameChanged();
     // The panel shows the consent panel in a dialog 400 wide and calls consentClosed when it closes.
     void consentRequested();
     // Asks the interface to show route with every other route removed.
