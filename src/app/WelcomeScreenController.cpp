@@ -2,6 +2,7 @@
 
 #include "core/DeploymentSettings.h"
 #include "core/ServiceRegistry.h"
+#include "core/UIUtils.h"
 #include "core/Utils.h"
 #include "services/ConfigService.h"
 
@@ -30,6 +31,7 @@ const WelcomeScreenController::Slide WelcomeScreenController::SlideTable[6] = {
 
 WelcomeScreenController::WelcomeScreenController(QObject *parent) : QObject(parent)
 {
+    m_console.debug(QStringLiteral("shown"));
     if (ConfigService *service = config())
         connect(service, &ConfigService::configChanged, this, &WelcomeScreenController::configChanged);
 }
@@ -74,6 +76,12 @@ QString WelcomeScreenController::privacyUrl() const
 {
     ConfigService *service = config();
     return service ? service->general().app.links.privacy : QString();
+}
+
+void WelcomeScreenController::showCallbackError() const
+{
+    m_console.warning(QStringLiteral("the sign-in link came back with an error"));
+    UIUtils::instance().showSimpleDialog(QStringLiteral("Auth Error"), QStringLiteral("Please send a new magic link."));
 }
 
 void WelcomeScreenController::openTerms() const

@@ -39,6 +39,10 @@ public:
     // otherwise a photo that ships with the application.
     static QString photoAddress(int n);
 
+    // The screen was opened with the argument "callback_error": a sign-in link came back with an error.
+    // Shows the dialog that asks for a new link.
+    Q_INVOKABLE void showCallbackError() const;
+
     Q_INVOKABLE void openTerms() const;
     Q_INVOKABLE void openPrivacy() const;
 

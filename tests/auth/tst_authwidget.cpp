@@ -1,6 +1,7 @@
 #include "AuthTestSupport.h"
 
 #include "app/AuthWidgetController.h"
+#include "app/WelcomeScreenController.h"
 #include "core/PlatformInfo.h"
 
 #include <QTest>
@@ -164,6 +165,35 @@ private slots:
         QVERIFY(consent.isEmpty());
         QVERIFY(m_install->persistence()->readSkipAuth());
         QVERIFY(!m_install->persistence()->readConsented());
+    }
+
+    // The carousel: six samples in order, gradients from the table, photos on every second slide.
+    void welcomeSlides()
+    {
+        WelcomeScreenController welcome;
+        const QVariantList slides = welcome.slides();
+        QCOMPARE(slides.size(), 6);
+        const QStringList names{"twitter", "fb-reach", "insta", "instaprofile", "fb-review", "tiktok"};
+        for (int i = 0; i < 6; ++i) {
+            const QVariantMap slide = slides.at(i).toMap();
+            QCOMPARE(slide.value("name").toString(), names.at(i));
+            QVERIFY(slide.value("image").toString().endsWith(names.at(i) + ".png"));
+            QCOMPARE(slide.value("photo").toString().isEmpty(), i % 2 == 0);
+        }
+        QCOMPARE(slides.at(0).toMap().value("gradientStart").toString(), QStringLiteral("#ffddd6f3"));
+        QCOMPARE(slides.at(0).toMap().value("gradientEnd").toString(), QStringLiteral("#fffaaca8"));
+        QCOMPARE(slides.at(2).toMap().value("gradientStart").toString(), QStringLiteral("#fff77062"));
+        QCOMPARE(slides.at(4).toMap().value("gradientEnd").toString(), QStringLiteral("#ffcfc7f8"));
+    }
+
+    void callbackErrorAsksForNewLink()
+    {
+        WelcomeScreenController welcome;
+        welcome.showCallbackError();
+        QCOMPARE(m_install->dialogs->size(), 1);
+        const QVariantMap dialog = m_install->dialogs->first().at(1).toMap();
+        QCOMPARE(dialog.value("title").toString(), QStringLiteral("Auth Error"));
+        QCOMPARE(dialog.value("message").toString(), QStringLiteral("Please send a new magic link."));
     }
 
 private:
