@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "RenderCommand.h"
+
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -31,7 +33,11 @@ QString CommandLine::helpText()
         "\n"
         "Options:\n"
         "  -h, --help       Show this help and exit.\n"
-        "  -v, --version    Show the version and exit.\n");
+        "  -v, --version    Show the version and exit.\n"
+        "\n"
+        "Commands:\n"
+        "  render IN... -o OUT    Render screenshots to framed PNG files without a window\n"
+        "                         ('vellumo render --help' lists its options).\n");
 }
 
 std::optional<int> CommandLine::runWithoutWindow(const QStringList &arguments)
@@ -48,6 +54,8 @@ std::optional<int> CommandLine::runWithoutWindow(const QStringList &arguments)
         print(stdout, versionText());
         return 0;
     }
+    if (first == QLatin1String("render"))
+        return RenderCommand::run(args.mid(1));
     if (first.startsWith(QLatin1Char('-'))) {
         print(stderr, QStringLiteral("vellumo: unknown option '%1'\nTry 'vellumo --help'.\n").arg(first));
         return 2;

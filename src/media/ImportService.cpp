@@ -23,15 +23,13 @@
 
 namespace vellumo {
 
-namespace {
 
-struct Decoded {
-    QImage image; // premultiplied, ready for the renderer
-    QColor borderColor;
-    QString error;
-};
+ImportService::ImportService(EditorController *editor, MediaDialogs *dialogs, QObject *parent)
+    : QObject(parent), m_editor(editor), m_dialogs(dialogs), m_clipboardReader(&ImportService::readSystemClipboard)
+{
+}
 
-Decoded decodeForImport(const QByteArray &bytes)
+ImportService::Decoded ImportService::decode(const QByteArray &bytes)
 {
     Decoded out;
     ImageDecoder::Result result = ImageDecoder::decode(bytes);
@@ -45,13 +43,6 @@ Decoded decodeForImport(const QByteArray &bytes)
     return out;
 }
 
-} // namespace
-
-ImportService::ImportService(EditorController *editor, MediaDialogs *dialogs, QObject *parent)
-    : QObject(parent), m_editor(editor), m_dialogs(dialogs), m_clipboardReader(&ImportService::readSystemClipboard)
-{
-}
-
 ClipboardAccess::Read ImportService::readSystemClipboard()
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
@@ -60,10 +51,10 @@ ClipboardAccess::Read ImportService::readSystemClipboard()
 
 void ImportService::decodeMedia(const QByteArray &bytes, DoneCallback done)
 {
-    QtConcurrent::run(&decodeForImport, bytes).then(this, [this, bytes, done](const Decoded &decoded) {
+    QtConcurrent::run(&ImportService::decode, bytes).then(this, [this, bytes, done](const Decoded &decoded) {
         const bool ok = decoded.error.isEmpty();
         if (ok)
-            applyDecoded(bytes, decoded.image, decoded.borderColor);
+            applyDecoded(bytes, decoded);
         else
             decodeFailed(decoded.error);
         emit decodeFinished(ok);
@@ -79,26 +70,32 @@ void ImportService::decodeFailed(const QString &error)
         m_dialogs->notify(error, QStringLiteral("Error Decoding Image"));
 }
 
-void ImportService::applyDecoded(const QByteArray &bytes, const QImage &image, const QColor &borderColor)
+void ImportService::applyMedia(EditorController *editor, const QByteArray &bytes, const Decoded &decoded)
 {
+    const QImage &image = decoded.image;
     // The decoded picture goes with the bytes, so the canvas does not decode them a second time.
-    m_editor->setDecodedMedia(bytes, image);
-    m_editor->setMediaType(QStringLiteral("file"));
-    m_editor->setMediaBytes(bytes);
+    editor->setDecodedMedia(bytes, image);
+    editor->setMediaType(QStringLiteral("file"));
+    editor->setMediaBytes(bytes);
     // Equal bytes already held are kept as they are; the cache must name the array the editor holds.
-    m_editor->setDecodedMedia(m_editor->mediaBytes(), image);
-    m_editor->setMediaBorderColor(borderColor);
-    m_editor->setMediaQuarterTurns(0);
+    editor->setDecodedMedia(editor->mediaBytes(), image);
+    editor->setMediaBorderColor(decoded.borderColor);
+    editor->setMediaQuarterTurns(0);
+    const QSizeF size(image.width(), image.height());
+    editor->setMediaSize(size);
+    editor->setCanvasSize(size);
+    editor->setDeviceFrameEnabled(false);
+    editor->updateDimensionFields();
+    // As wide as the image and three quarters of that high.
+    editor->resizeCanvas(QSizeF(4, 3));
+}
+
+void ImportService::applyDecoded(const QByteArray &bytes, const Decoded &decoded)
+{
+    applyMedia(m_editor, bytes, decoded);
     if (m_annotationReset)
         m_annotationReset();
-    const QSizeF size(image.width(), image.height());
-    m_editor->setMediaSize(size);
-    m_editor->setCanvasSize(size);
-    m_editor->setDeviceFrameEnabled(false);
-    m_editor->updateDimensionFields();
-    // As wide as the image and three quarters of that high.
-    m_editor->resizeCanvas(QSizeF(4, 3));
-    m_console.info(QStringLiteral("decoded: %1 x %2").arg(image.width()).arg(image.height()));
+    m_console.info(QStringLiteral("decoded: %1 x %2").arg(decoded.image.width()).arg(decoded.image.height()));
     if (m_editor->autoGradient())
         generateGradientBackground();
     else

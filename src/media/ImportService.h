@@ -6,6 +6,8 @@
 #include "design/MediaOperations.h"
 
 #include <QByteArray>
+#include <QColor>
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QUrl>
@@ -51,12 +53,25 @@ public:
 
     static ClipboardAccess::Read readSystemClipboard();
 
+    // The pure half of decodeMedia, safe on any thread: the decoded picture (premultiplied, for the
+    // renderer) and the frame colour sampled from it, or the decoder's error.
+    struct Decoded {
+        QImage image;
+        QColor borderColor;
+        QString error;
+    };
+    static Decoded decode(const QByteArray &bytes);
+    // What an import writes into the design for a decoded picture, before its background is settled:
+    // media, frame colour, no quarter turns, no device frame, the canvas as wide as the image and three
+    // quarters of that high. The command line builds its designs with the same steps.
+    static void applyMedia(EditorController *editor, const QByteArray &bytes, const Decoded &decoded);
+
 signals:
     // Emitted after every decodeMedia, with whether it succeeded; lets tests and the command line wait.
     void decodeFinished(bool ok);
 
 private:
-    void applyDecoded(const QByteArray &bytes, const QImage &image, const QColor &borderColor);
+    void applyDecoded(const QByteArray &bytes, const Decoded &decoded);
     void decodeFailed(const QString &error);
 
     EditorController *m_editor;

@@ -1,0 +1,255 @@
+#include "RenderCommand.h"
+
+#include "design/EditorController.h"
+#include "design/GradientColorSetItems.h"
+#include "media/BgUnsplashPhotosDefaultItems.h"
+#include "media/ExportService.h"
+#include "media/FileUtils.h"
+#include "media/ImportService.h"
+#include "media/PaletteGenerator.h"
+#include "media/PngWriter.h"
+#include "render/DesignRenderer.h"
+#include "render/PhotoFilters.h"
+#include "services/ConfigDefaults.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSaveFile>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+namespace vellumo {
+
+namespace {
+
+void print(FILE *stream, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+QImage loadResource(const QString &url)
+{
+    return QImage(BgUnsplashPhotosDefaultItems::resourcePath(url));
+}
+
+} // namespace
+
+QString RenderCommand::outputPathFor(const QString &input, const QString &output, bool outputIsDirectory)
+{
+    if (!outputIsDirectory)
+        return output;
+    return QDir(output).filePath(QFileInfo(input).completeBaseName() + QStringLiteral("-vellumo.png"));
+}
+
+RenderCommand::Result RenderCommand::renderOne(const QString &input, const QString &outputPath,
+                                               const RenderOptions &o, const QImage &builtInBackground,
+                                               const QImage &pictureBackground, const QString &defaultWatermark,
+                                               int encoderThreads)
+{
+    QByteArray bytes;
+    QString error;
+    if (!FileUtils::readFile(input, &bytes, &error))
+        return {BadInput, error};
+    const ImportService::Decoded decoded = ImportService::decode(bytes);
+    if (!decoded.error.isEmpty())
+        return {BadInput, input + QStringLiteral(": not a picture: ") + decoded.error};
+
+    // The same design an import makes, then the options on top.
+    EditorController editor;
+    editor.setConfiguredWatermarkText(defaultWatermark);
+    ImportService::applyMedia(&editor, bytes, decoded);
+    editor.resizeCanvas(o.canvas);
+    QImage background;
+    switch (o.background) {
+    case RenderOptions::Background::Auto: {
+        const QList<QColor> palette = PaletteGenerator::colors(decoded.image);
+        if (palette.size() >= 2) {
+            editor.setPaletteColors(palette);
+            editor.setGradientColors(palette.mid(0, 2));
+            editor.applyGradient();
+        } else {
+            editor.setBackgroundUrl(BgUnsplashPhotosDefaultItems::firstRegular());
+            editor.setBackgroundType(QStringLiteral("url"));
+            background = builtInBackground;
+        }
+        break;
+    }
+    case RenderOptions::Background::BuiltInPhoto:
+        editor.setBackgroundUrl(BgUnsplashPhotosDefaultItems::items()
+                                    .at(o.photo - 1)
+                                    .toMap()
+                                    .value(QStringLiteral("regular"))
+                                    .toString());
+        editor.setBackgroundType(QStringLiteral("url"));
+        background = builtInBackground;
+        break;
+    case RenderOptions::Background::Gradient:
+        editor.setGradientColors(GradientColorSetItems::colors(o.gradient));
+        editor.applyGradient();
+        break;
+    case RenderOptions::Background::Solid:
+        editor.setSolidColor(o.solid);
+        editor.setBackgroundType(QStringLiteral("solid"));
+        break;
+    case RenderOptions::Background::Picture:
+        editor.setBackgroundType(QStringLiteral("file"));
+        background = pictureBackground;
+        break;
+    }
+    editor.setMediaScale(o.scale);
+    editor.setMediaRadius(o.radius);
+    editor.setMediaBorderWidth(o.border);
+    if (o.borderColor)
+        editor.setMediaBorderColor(*o.borderColor);
+    editor.setShadowOpacity(o.shadowOpacity);
+    editor.setShadowBlur(o.shadowBlur);
+    editor.setShadowSpread(o.shadowSpread);
+    editor.setShadowDistance(o.shadowDistance);
+    if (o.shadowColor)
+        editor.setShadowColor(*o.shadowColor);
+    editor.setFilter(o.filter);
+    editor.setWatermarkVisible(o.watermarkVisible);
+    if (o.watermark)
+        editor.setWatermarkText(*o.watermark);
+    editor.setMediaTilt(o.tilt);
+
+    Design design = editor.snapshot();
+    if (!background.isNull())
+        design.backgroundImage = background;
+    const double ratio = ExportService::exportPixelRatio(design.mediaScale, o.quality);
+    const QSize pixels = DesignRenderer::pixelSize(design.canvasSize, ratio);
+    if (qint64(pixels.width()) * pixels.height() > ExportService::maxExportPixels)
+        return {BadInput, input + QStringLiteral(": the picture would be %1 x %2 pixels, too large")
+                                      .arg(pixels.width())
+                                      .arg(pixels.height())};
+    DesignRenderer renderer;
+    const QImage image = renderer.renderCanvas(design, ratio);
+    PngWriter::Options encoding;
+    encoding.threads = encoderThreads;
+    const QByteArray png = PngWriter::encode(image, encoding);
+    if (png.isEmpty())
+        return {BadOutput, input + QStringLiteral(": could not encode the picture")};
+
+    QSaveFile file(outputPath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit())
+        return {BadOutput, outputPath + QStringLiteral(": ") + file.errorString()};
+    return {Success, QString()};
+}
+
+int RenderCommand::run(const QStringList &arguments)
+{
+    QString error;
+    const std::optional<RenderOptions> parsed = RenderOptions::parse(arguments, &error);
+    if (!parsed) {
+        print(stderr, QStringLiteral("vellumo render: %1\nTry 'vellumo render --help'.\n").arg(error));
+        return BadOptions;
+    }
+    const RenderOptions &options = *parsed;
+    if (options.help) {
+        print(stdout, RenderOptions::helpText());
+        return Success;
+    }
+    if (options.listFilters) {
+        for (const ColorMatrixFilter &f : PhotoFilters::filterItems())
+            print(stdout, f.name + QLatin1Char('\n'));
+        return Success;
+    }
+
+    // Fonts (the watermark) need a GUI application; no window is ever shown. Qt's own remarks about the
+    // session (no runtime directory and the like) are not for this command's user.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariable("VELLUMO_LOG") != QLatin1String("1"))
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+            if (type == QtCriticalMsg || type == QtFatalMsg)
+                print(stderr, message + QLatin1Char('\n'));
+        });
+    int argc = 1;
+    char name[] = "vellumo";
+    char *argv[] = {name, nullptr};
+    QGuiApplication app(argc, argv);
+
+    const QFileInfo out(options.output);
+    const bool several = options.inputs.size() > 1;
+    const bool toDirectory = out.isDir() || options.output.endsWith(QLatin1Char('/')) || several;
+    if (toDirectory && !QDir().mkpath(options.output)) {
+        print(stderr, QStringLiteral("vellumo render: cannot create the directory %1\n").arg(options.output));
+        return BadOutput;
+    }
+
+    // Pictures every render shares are loaded once.
+    QImage builtIn;
+    if (options.background == RenderOptions::Background::BuiltInPhoto ||
+        options.background == RenderOptions::Background::Auto) {
+        const int index = options.background == RenderOptions::Background::Auto ? 0 : options.photo - 1;
+        builtIn = loadResource(
+            BgUnsplashPhotosDefaultItems::items().at(index).toMap().value(QStringLiteral("regular")).toString());
+    }
+    QImage picture;
+    if (options.background == RenderOptions::Background::Picture) {
+        QByteArray bytes;
+        if (!FileUtils::readFile(options.picture, &bytes, &error)) {
+            print(stderr, QStringLiteral("vellumo render: background: %1\n").arg(error));
+            return BadInput;
+        }
+        const ImportService::Decoded decoded = ImportService::decode(bytes);
+        if (!decoded.error.isEmpty()) {
+            print(stderr, QStringLiteral("vellumo render: background %1 is not a picture: %2\n")
+                              .arg(options.picture, decoded.error));
+            return BadInput;
+        }
+        picture = decoded.image;
+    }
+    const QString watermark = ConfigDefaults::builtIn().app.watermark;
+
+    const int total = int(options.inputs.size());
+    const int processors = std::max(1, QThread::idealThreadCount());
+    const int workers = std::clamp(options.jobs > 0 ? options.jobs : processors, 1, total);
+    // With fewer images than processors, each encoder uses the processors left over.
+    const int encoderThreads = std::max(1, processors / workers);
+    std::atomic<int> next{0};
+    std::mutex mutex;
+    int done = 0;
+    int code = Success;
+    // On a terminal the progress is one line rewritten in place; otherwise one line per picture.
+    const bool terminal = isatty(STDERR_FILENO);
+    auto report = [&](const QString &input, const Result &result) {
+        std::lock_guard<std::mutex> lock(mutex);
+        ++done;
+        if (result.code != Success) {
+            print(stderr, QStringLiteral("%1vellumo render: %2\n").arg(terminal ? "\r\x1b[K" : "", result.message));
+            if (result.code > code)
+                code = result.code;
+        }
+        const QString line = QStringLiteral("rendered %1/%2 %3").arg(done).arg(total).arg(QFileInfo(input).fileName());
+        print(stderr, terminal ? QStringLiteral("\r\x1b[K") + line : line + QLatin1Char('\n'));
+    };
+    auto work = [&] {
+        for (int i = next++; i < total; i = next++) {
+            const QString &input = options.inputs[i];
+            report(input, renderOne(input, outputPathFor(input, options.output, toDirectory), options, builtIn, picture,
+                                    watermark, encoderThreads));
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 1; t < workers; ++t)
+        threads.emplace_back(work);
+    work();
+    for (std::thread &t : threads)
+        t.join();
+    if (terminal)
+        print(stderr, QStringLiteral("\n"));
+    return code;
+}
+
+} // namespace vellumo

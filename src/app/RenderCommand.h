@@ -1,0 +1,36 @@
+#pragma once
+
+#include "RenderOptions.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+namespace vellumo {
+
+// `vellumo render`: the editor's import, design and export, without a window. Each input is decoded and
+// laid out exactly as an import lays it out, styled by the options, rendered at the export's pixel ratio
+// and written as PNG. Inputs run in parallel, one per processor.
+class RenderCommand {
+public:
+    enum ExitCode { Success = 0, BadOptions = 2, BadInput = 3, BadOutput = 4 };
+
+    // The arguments after "render"; makes its own application object (on the offscreen platform) and
+    // returns the exit code.
+    static int run(const QStringList &arguments);
+
+    struct Result {
+        ExitCode code = Success;
+        QString message; // what went wrong, for standard error
+    };
+    // Renders one input to `outputPath`; needs a QGuiApplication. Safe to run on several threads at once.
+    static Result renderOne(const QString &input, const QString &outputPath, const RenderOptions &options,
+                            const QImage &builtInBackground, const QImage &pictureBackground,
+                            const QString &defaultWatermark, int encoderThreads);
+
+    // Where an input's picture goes: the output itself, or NAME-vellumo.png inside the output directory.
+    static QString outputPathFor(const QString &input, const QString &output, bool outputIsDirectory);
+};
+
+} // namespace vellumo

@@ -1,0 +1,277 @@
+#include "RenderOptions.h"
+
+#include "render/PhotoFilters.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace vellumo {
+
+namespace {
+
+std::optional<double> number(const QString &text, double min, double max)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v) || v < min || v > max)
+        return std::nullopt;
+    return v;
+}
+
+std::optional<QList<double>> numbers(const QString &text, int minCount, int maxCount)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() < minCount || parts.size() > maxCount)
+        return std::nullopt;
+    QList<double> values;
+    for (const QString &p : parts) {
+        const auto v = number(p, -1e6, 1e6);
+        if (!v)
+            return std::nullopt;
+        values << *v;
+    }
+    return values;
+}
+
+std::optional<QColor> color(const QString &text)
+{
+    const QColor c = QColor::fromString(text.trimmed());
+    if (!c.isValid())
+        return std::nullopt;
+    return c;
+}
+
+int filterIndex(const QString &name)
+{
+    const auto &items = PhotoFilters::filterItems();
+    for (int i = 0; i < items.size(); ++i) {
+        if (items[i].name.compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+QString RenderOptions::helpText()
+{
+    return QStringLiteral(
+        "Usage: vellumo render INPUT [INPUT...] -o OUTPUT [options]\n"
+        "\n"
+        "Renders screenshots the way the editor shows them right after an import, without a window, and\n"
+        "writes each as a PNG file. Several inputs are rendered in parallel on every processor.\n"
+        "\n"
+        "  -o, --output PATH       the PNG file to write (one input), or a directory (any number of inputs;\n"
+        "                          each is written there as NAME-vellumo.png)\n"
+        "  -q, --quality LEVEL     low, medium, high or ultra (default medium); the pixel ratio is\n"
+        "                          (100 - scale + 50, 100, 150 or 200) / 100, as in the editor's export\n"
+        "      --canvas SIZE       WIDTHxHEIGHT (both above 16), a ratio W:H applied to the image's width,\n"
+        "                          or original (default 4:3: as wide as the image, three quarters as high)\n"
+        "  -b, --background BG     photo[:N]   built-in photo N, 1 to 9 (default photo:1)\n"
+        "                          auto        a gradient of the image's two main colours (the first\n"
+        "                                      built-in photo when the image has no palette)\n"
+        "                          N or gradient:N   gradient preset N, 0 to 65\n"
+        "                          COLOUR      a solid colour: #RRGGBB, #AARRGGBB or a name (\"navy\")\n"
+        "                          FILE        a picture file, covering the canvas\n"
+        "      --scale PERCENT     size of the image group, 25 to 95 (default 90)\n"
+        "      --radius N          corner radius in thousandths of the canvas's shorter side, 0 to 100\n"
+        "                          (default 25)\n"
+        "      --border N          frame width in thousandths of the shorter side, 0 to 100 (default 30)\n"
+        "      --border-color C    frame colour (default: the image's top-left pixel)\n"
+        "      --shadow SPEC       none, or OPACITY[,BLUR[,SPREAD[,DISTANCE]]] (default 30,20,-10,10)\n"
+        "      --shadow-color C    shadow colour (default black)\n"
+        "      --filter NAME       photo filter by its name, any case (default \"No Filter\");\n"
+        "                          --list-filters prints the names\n"
+        "      --watermark TEXT    watermark text, or none to hide it (default \"Made in Vellumo\")\n"
+        "      --tilt DX,DY        three-dimensional tilt, as dragged in the editor (default 0,0)\n"
+        "  -j, --jobs N            images rendered at once (default: one per processor)\n"
+        "      --list-filters      print the filter names and exit\n"
+        "  -h, --help              show this help and exit\n"
+        "\n"
+        "Progress is reported on standard error. Exit status: 0 all written; 2 bad options; 3 an input\n"
+        "could not be read or is not a picture (the other inputs are still rendered); 4 an output could\n"
+        "not be written (this wins over 3).\n"
+        "\n"
+        "Example: vellumo render shot.png -o framed.png -q ultra -b 32 --filter Vintage\n");
+}
+
+std::optional<RenderOptions> RenderOptions::parse(const QStringList &arguments, QString *error)
+{
+    RenderOptions o;
+    auto fail = [error](const QString &text) -> std::optional<RenderOptions> {
+        *error = text;
+        return std::nullopt;
+    };
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString arg = arguments[i];
+        QString name = arg, value;
+        bool inlineValue = false;
+        if (arg.startsWith(QLatin1String("--")) && arg.contains(QLatin1Char('='))) {
+            name = arg.section(QLatin1Char('='), 0, 0);
+            value = arg.section(QLatin1Char('='), 1);
+            inlineValue = true;
+        }
+        auto take = [&]() -> std::optional<QString> {
+            if (inlineValue)
+                return value;
+            if (i + 1 >= arguments.size())
+                return std::nullopt;
+            return arguments[++i];
+        };
+        if (name == QLatin1String("-h") || name == QLatin1String("--help")) {
+            o.help = true;
+            continue;
+        }
+        if (name == QLatin1String("--list-filters")) {
+            o.listFilters = true;
+            continue;
+        }
+        if (!name.startsWith(QLatin1Char('-')) || name == QLatin1String("-")) {
+            o.inputs << arg;
+            continue;
+        }
+        if (name == QLatin1String("--")) {
+            o.inputs << arguments.mid(i + 1);
+            break;
+        }
+        const std::optional<QString> v = take();
+        if (!v)
+            return fail(QStringLiteral("option %1 needs a value").arg(name));
+        const QString &val = *v;
+        if (name == QLatin1String("-o") || name == QLatin1String("--output")) {
+            o.output = val;
+        } else if (name == QLatin1String("-q") || name == QLatin1String("--quality")) {
+            const QString q = val.toLower();
+            if (q == QLatin1String("low"))
+                o.quality = 50;
+            else if (q == QLatin1String("medium"))
+                o.quality = 100;
+            else if (q == QLatin1String("high"))
+                o.quality = 150;
+            else if (q == QLatin1String("ultra"))
+                o.quality = 200;
+            else
+                return fail(QStringLiteral("unknown quality '%1' (low, medium, high or ultra)").arg(val));
+        } else if (name == QLatin1String("--canvas")) {
+            const QString c = val.toLower();
+            if (c == QLatin1String("original")) {
+                o.canvas = QSizeF(0, 0);
+            } else if (c.contains(QLatin1Char(':'))) {
+                const auto w = number(c.section(QLatin1Char(':'), 0, 0), 0.001, 1e6);
+                const auto h = number(c.section(QLatin1Char(':'), 1), 0.001, 1e6);
+                if (!w || !h || c.count(QLatin1Char(':')) != 1)
+                    return fail(QStringLiteral("bad canvas ratio '%1' (for example 16:9)").arg(val));
+                o.canvas = QSizeF(*w, *h);
+            } else if (c.contains(QLatin1Char('x'))) {
+                const auto w = number(c.section(QLatin1Char('x'), 0, 0), 17, 16384);
+                const auto h = number(c.section(QLatin1Char('x'), 1), 17, 16384);
+                if (!w || !h || c.count(QLatin1Char('x')) != 1)
+                    return fail(QStringLiteral("bad canvas size '%1' (WIDTHxHEIGHT, each from 17 to 16384)").arg(val));
+                o.canvas = QSizeF(*w, *h);
+            } else {
+                return fail(QStringLiteral("bad canvas '%1' (WIDTHxHEIGHT, W:H or original)").arg(val));
+            }
+        } else if (name == QLatin1String("-b") || name == QLatin1String("--background")) {
+            const QString b = val.trimmed();
+            bool isInt = false;
+            const int n = b.toInt(&isInt);
+            if (b == QLatin1String("auto")) {
+                o.background = Background::Auto;
+            } else if (b == QLatin1String("photo") || b.startsWith(QLatin1String("photo:"))) {
+                const int p = b == QLatin1String("photo") ? 1 : b.mid(6).toInt(&isInt);
+                if ((b != QLatin1String("photo") && !isInt) || p < 1 || p > 9)
+                    return fail(QStringLiteral("built-in photos are numbered 1 to 9: '%1'").arg(val));
+                o.background = Background::BuiltInPhoto;
+                o.photo = p;
+            } else if (isInt || b.startsWith(QLatin1String("gradient:"))) {
+                const int g = isInt ? n : b.mid(9).toInt(&isInt);
+                if (!isInt || g < 0 || g > 65)
+                    return fail(QStringLiteral("gradient presets are numbered 0 to 65: '%1'").arg(val));
+                o.background = Background::Gradient;
+                o.gradient = g;
+            } else if (const auto c = color(b); c && !QFileInfo::exists(b)) {
+                o.background = Background::Solid;
+                o.solid = *c;
+            } else {
+                o.background = Background::Picture;
+                o.picture = b;
+            }
+        } else if (name == QLatin1String("--scale")) {
+            const auto v = number(val, 25, 95);
+            if (!v)
+                return fail(QStringLiteral("scale must be from 25 to 95: '%1'").arg(val));
+            o.scale = *v;
+        } else if (name == QLatin1String("--radius")) {
+            const auto v = number(val, 0, 100);
+            if (!v)
+                return fail(QStringLiteral("radius must be from 0 to 100: '%1'").arg(val));
+            o.radius = *v;
+        } else if (name == QLatin1String("--border")) {
+            const auto v = number(val, 0, 100);
+            if (!v)
+                return fail(QStringLiteral("border must be from 0 to 100: '%1'").arg(val));
+            o.border = *v;
+        } else if (name == QLatin1String("--border-color")) {
+            const auto c = color(val);
+            if (!c)
+                return fail(QStringLiteral("not a colour: '%1'").arg(val));
+            o.borderColor = *c;
+        } else if (name == QLatin1String("--shadow")) {
+            if (val == QLatin1String("none")) {
+                o.shadowOpacity = 0;
+            } else {
+                const auto v = numbers(val, 1, 4);
+                if (!v || v->at(0) < 0 || v->at(0) > 100 || (v->size() > 1 && (v->at(1) < 0 || v->at(1) > 200)) ||
+                    (v->size() > 2 && (v->at(2) < -20 || v->at(2) > 100)) ||
+                    (v->size() > 3 && (v->at(3) < 0 || v->at(3) > 200)))
+                    return fail(QStringLiteral("bad shadow '%1' (none, or OPACITY 0-100, BLUR 0-200, SPREAD "
+                                               "-20-100, DISTANCE 0-200)")
+                                    .arg(val));
+                o.shadowOpacity = v->at(0);
+                if (v->size() > 1)
+                    o.shadowBlur = v->at(1);
+                if (v->size() > 2)
+                    o.shadowSpread = v->at(2);
+                if (v->size() > 3)
+                    o.shadowDistance = v->at(3);
+            }
+        } else if (name == QLatin1String("--shadow-color")) {
+            const auto c = color(val);
+            if (!c)
+                return fail(QStringLiteral("not a colour: '%1'").arg(val));
+            o.shadowColor = *c;
+        } else if (name == QLatin1String("--filter")) {
+            const int f = filterIndex(val);
+            if (f < 0)
+                return fail(QStringLiteral("unknown filter '%1' (see --list-filters)").arg(val));
+            o.filter = f;
+        } else if (name == QLatin1String("--watermark")) {
+            if (val == QLatin1String("none"))
+                o.watermarkVisible = false;
+            else
+                o.watermark = val;
+        } else if (name == QLatin1String("--tilt")) {
+            const auto v = numbers(val, 2, 2);
+            if (!v)
+                return fail(QStringLiteral("bad tilt '%1' (DX,DY)").arg(val));
+            o.tilt = QPointF(v->at(0), v->at(1));
+        } else if (name == QLatin1String("-j") || name == QLatin1String("--jobs")) {
+            const auto v = number(val, 1, 256);
+            if (!v || *v != std::floor(*v))
+                return fail(QStringLiteral("jobs must be a whole number from 1 to 256: '%1'").arg(val));
+            o.jobs = int(*v);
+        } else {
+            return fail(QStringLiteral("unknown option '%1'").arg(name));
+        }
+    }
+    if (o.help || o.listFilters)
+        return o;
+    if (o.inputs.isEmpty())
+        return fail(QStringLiteral("no input image given"));
+    if (o.output.isEmpty())
+        return fail(QStringLiteral("no output given (-o FILE or -o DIRECTORY)"));
+    return o;
+}
+
+} // namespace vellumo

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QColor>
+#include <QPointF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace vellumo {
+
+// The options of `vellumo render`, parsed from the command line. Every option left out keeps what the
+// application does on import: medium quality, the canvas four thirds of the image's width, the first
+// built-in photo as background, scale 90, radius 25, frame 30 in the image's edge colour, the default
+// shadow, no filter, the configured watermark, no tilt.
+struct RenderOptions {
+    enum class Background { BuiltInPhoto, Auto, Gradient, Solid, Picture };
+
+    QStringList inputs;
+    QString output;
+    double quality = 100; // export quality in percent: low 50, medium 100, high 150, ultra 200
+    // Given to the editor's resizeCanvas: (4, 3) by default, (0, 0) for the original size, a ratio, or
+    // an absolute size with both sides above 16.
+    QSizeF canvas{4, 3};
+    Background background = Background::BuiltInPhoto;
+    int photo = 1;    // 1 to 9, for BuiltInPhoto
+    int gradient = 0; // 0 to 65, for Gradient
+    QColor solid;
+    QString picture; // a file, for Picture
+    double scale = 90;
+    double radius = 25;
+    double border = 30;
+    std::optional<QColor> borderColor;
+    double shadowOpacity = 30;
+    double shadowBlur = 20;
+    double shadowSpread = -10;
+    double shadowDistance = 10;
+    std::optional<QColor> shadowColor;
+    int filter = 0;
+    std::optional<QString> watermark; // nothing: the configured text; "" with --watermark none
+    bool watermarkVisible = true;
+    QPointF tilt;
+    int jobs = 0; // 0: one per processor
+    bool help = false;
+    bool listFilters = false;
+
+    // Parses the arguments after "render". Returns nothing and sets `error` on a bad option.
+    static std::optional<RenderOptions> parse(const QStringList &arguments, QString *error);
+    static QString helpText();
+};
+
+} // namespace vellumo

@@ -1,0 +1,176 @@
+#include "MediaFixtures.h"
+#include "app/RenderCommand.h"
+#include "app/RenderOptions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vellumo;
+using Background = RenderOptions::Background;
+
+class TstRenderCommand : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+
+    QString write(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return path;
+    }
+
+    static RenderOptions parse(const QStringList &args)
+    {
+        QString error;
+        const auto o = RenderOptions::parse(args, &error);
+        return o ? *o : RenderOptions{};
+    }
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void defaultsAreTheImports()
+    {
+        const RenderOptions o = parse({"in.png", "-o", "out.png"});
+        QCOMPARE(o.inputs, QStringList{"in.png"});
+        QCOMPARE(o.output, QString("out.png"));
+        QCOMPARE(o.quality, 100.0);
+        QCOMPARE(o.canvas, QSizeF(4, 3));
+        QCOMPARE(o.background, Background::BuiltInPhoto);
+        QCOMPARE(o.photo, 1);
+        QCOMPARE(o.scale, 90.0);
+        QCOMPARE(o.radius, 25.0);
+        QCOMPARE(o.border, 30.0);
+        QCOMPARE(o.shadowOpacity, 30.0);
+        QCOMPARE(o.filter, 0);
+        QVERIFY(o.watermarkVisible);
+        QVERIFY(!o.watermark);
+    }
+
+    void options()
+    {
+        const RenderOptions o = parse({"a.png", "b.png", "-o", "dir", "-q", "ultra", "--canvas", "16:9", "-b", "32",
+                                       "--scale=80", "--radius", "0", "--border", "10", "--shadow", "50,30",
+                                       "--filter", "no filter", "--watermark", "none", "--tilt", "5,-3", "-j", "2"});
+        QCOMPARE(o.inputs, (QStringList{"a.png", "b.png"}));
+        QCOMPARE(o.quality, 200.0);
+        QCOMPARE(o.canvas, QSizeF(16, 9));
+        QCOMPARE(o.background, Background::Gradient);
+        QCOMPARE(o.gradient, 32);
+        QCOMPARE(o.scale, 80.0);
+        QCOMPARE(o.radius, 0.0);
+        QCOMPARE(o.border, 10.0);
+        QCOMPARE(o.shadowOpacity, 50.0);
+        QCOMPARE(o.shadowBlur, 30.0);
+        QCOMPARE(o.shadowSpread, -10.0);
+        QVERIFY(!o.watermarkVisible);
+        QCOMPARE(o.tilt, QPointF(5, -3));
+        QCOMPARE(o.jobs, 2);
+        QCOMPARE(parse({"a", "-o", "b", "-b", "#123456"}).solid, QColor(0x12, 0x34, 0x56));
+        QCOMPARE(parse({"a", "-o", "b", "-b", "auto"}).background, Background::Auto);
+        QCOMPARE(parse({"a", "-o", "b", "-b", "photo:4"}).photo, 4);
+        QCOMPARE(parse({"a", "-o", "b", "-b", "/some/picture.jpg"}).background, Background::Picture);
+        QCOMPARE(parse({"a", "-o", "b", "--canvas", "original"}).canvas, QSizeF(0, 0));
+        QCOMPARE(parse({"a", "-o", "b", "--canvas", "1200x630"}).canvas, QSizeF(1200, 630));
+        QCOMPARE(parse({"a", "-o", "b", "--shadow", "none"}).shadowOpacity, 0.0);
+    }
+
+    void badOptions_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no input") << QStringList{"-o", "x.png"} << "no input";
+        QTest::newRow("no output") << QStringList{"a.png"} << "no output";
+        QTest::newRow("quality") << QStringList{"a", "-o", "b", "-q", "best"} << "unknown quality";
+        QTest::newRow("scale out of range") << QStringList{"a", "-o", "b", "--scale", "99"} << "scale";
+        QTest::newRow("gradient out of range") << QStringList{"a", "-o", "b", "-b", "66"} << "0 to 65";
+        QTest::newRow("photo out of range") << QStringList{"a", "-o", "b", "-b", "photo:10"} << "1 to 9";
+        QTest::newRow("small size") << QStringList{"a", "-o", "b", "--canvas", "10x10"} << "canvas size";
+        QTest::newRow("filter") << QStringList{"a", "-o", "b", "--filter", "Nope"} << "unknown filter";
+        QTest::newRow("tilt") << QStringList{"a", "-o", "b", "--tilt", "5"} << "bad tilt";
+        QTest::newRow("missing value") << QStringList{"a", "-o"} << "needs a value";
+        QTest::newRow("unknown") << QStringList{"a", "-o", "b", "--frobnicate", "1"} << "unknown option";
+    }
+    void badOptions()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        QString error;
+        QVERIFY(!RenderOptions::parse(args, &error));
+        QVERIFY2(error.contains(message), qPrintable(error));
+    }
+
+    void helpNamesEveryOption()
+    {
+        const QString help = RenderOptions::helpText();
+        for (const char *option : {"--output", "--quality", "--canvas", "--background", "--scale", "--radius",
+                                   "--border", "--border-color", "--shadow", "--shadow-color", "--filter",
+                                   "--watermark", "--tilt", "--jobs", "--list-filters", "--help"})
+            QVERIFY2(help.contains(QLatin1String(option)), option);
+    }
+
+    void rendersLikeAnImportAndExport_data()
+    {
+        QTest::addColumn<QStringList>("extra");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QColor>("corner");
+        // A 400 x 200 image: a 400 x 300 canvas; medium at scale 90 is a pixel ratio of 1.1.
+        QTest::newRow("defaults") << QStringList{} << QSize(440, 330) << QColor();
+        QTest::newRow("ultra, solid") << QStringList{"-q", "ultra", "-b", "#ff0000"} << QSize(840, 630)
+                                      << QColor(255, 0, 0);
+        QTest::newRow("original size, scale 80") << QStringList{"--canvas", "original", "--scale", "80", "-b", "navy"}
+                                                 << QSize(480, 240) << QColor("navy");
+        QTest::newRow("gradient 0 starts pink") << QStringList{"-b", "0", "--canvas", "1000x1000"}
+                                                << QSize(1100, 1100) << QColor();
+    }
+    void rendersLikeAnImportAndExport()
+    {
+        QFETCH(QStringList, extra);
+        QFETCH(QSize, size);
+        QFETCH(QColor, corner);
+        const QString input = write("shot.png", fixtures::encode(fixtures::flat(400, 200, QColor(30, 90, 220))));
+        const QString output = dir.filePath("out.png");
+        const RenderOptions o = parse(QStringList{input, "-o", output} + extra);
+        const QImage builtIn(":/vellumo/media/backgrounds/aurora.jpg");
+        QVERIFY(!builtIn.isNull());
+        const RenderCommand::Result r = RenderCommand::renderOne(input, output, o, builtIn, {}, "Made in Vellumo", 1);
+        QCOMPARE(r.code, RenderCommand::Success);
+        const QImage image(output);
+        QCOMPARE(image.size(), size);
+        if (corner.isValid())
+            QCOMPARE(image.pixelColor(1, 1), corner);
+        else
+            QVERIFY(qAlpha(image.pixel(1, 1)) == 255);
+        // The middle of the canvas is the image.
+        QCOMPARE(image.pixelColor(size.width() / 2, size.height() / 2), QColor(30, 90, 220));
+    }
+
+    void failures()
+    {
+        const QImage none;
+        const RenderOptions o = parse({"x", "-o", "y"});
+        QCOMPARE(RenderCommand::renderOne(dir.filePath("missing.png"), dir.filePath("o.png"), o, none, none, "", 1).code,
+                 RenderCommand::BadInput);
+        const QString text = write("notes.png", "not a picture");
+        const RenderCommand::Result notPicture = RenderCommand::renderOne(text, dir.filePath("o.png"), o, none, none, "", 1);
+        QCOMPARE(notPicture.code, RenderCommand::BadInput);
+        QVERIFY(notPicture.message.contains("not a picture"));
+        const QString input = write("ok.png", fixtures::encode(fixtures::flat(40, 20, Qt::red)));
+        QCOMPARE(RenderCommand::renderOne(input, dir.filePath("no/such/dir/o.png"), o, none, none, "", 1).code,
+                 RenderCommand::BadOutput);
+    }
+
+    void outputNames()
+    {
+        QCOMPARE(RenderCommand::outputPathFor("/a/shot.png", "/out/x.png", false), QString("/out/x.png"));
+        QCOMPARE(RenderCommand::outputPathFor("/a/shot.one.jpg", "/out", true), QString("/out/shot.one-vellumo.png"));
+    }
+};
+
+QTEST_MAIN(TstRenderCommand)
+#include "tst_rendercommand.moc"
