@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# `vellumo render` as a user runs it: a 1920 x 1080 screenshot at ultra gives 4032 x 3024 pixels; several
+# inputs go to a directory with one progress line each; bad options, unreadable or undecodable inputs
+# and unwritable outputs end with their own exit codes and a clear message.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/../e2e/lib.sh"
+bin="$1"
+e2e_setup
+cd "$E2E_TMP"
+python3 "$here/make_png.py" shot.png 1920 1080 2266aa
+python3 "$here/make_png.py" small.png 400 200 aa2266
+
+size() { python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); print("%dx%d" % struct.unpack(">II", d[16:24]))' "$1"; }
+expect_code() {
+  local want="$1"; shift
+  set +e; "$@" >out.txt 2>err.txt; local got=$?; set -e
+  [ "$got" -eq "$want" ] || fail "'$*' exited $got, expected $want: $(cat err.txt)"
+}
+
+env -u DISPLAY "$bin" render shot.png -o ultra.png -q ultra 2>err.txt
+[ "$(size ultra.png)" = "4032x3024" ] || fail "ultra render is $(size ultra.png)"
+"$bin" render small.png -o default.png 2>/dev/null
+[ "$(size default.png)" = "440x330" ] || fail "default render is $(size default.png)"
+
+"$bin" render shot.png small.png -o outdir -b 12 2>progress.txt
+[ -f outdir/shot-vellumo.png ] && [ -f outdir/small-vellumo.png ] || fail "directory output missing"
+[ "$(grep -c '^rendered [12]/2 ' progress.txt)" -eq 2 ] || fail "progress lines: $(cat progress.txt)"
+
+"$bin" render --help | grep -q -- '--background' || fail "help lacks --background"
+expect_code 2 "$bin" render shot.png -o x.png --quality best
+grep -q "unknown quality" err.txt || fail "bad option message: $(cat err.txt)"
+expect_code 2 "$bin" render -o x.png
+expect_code 3 "$bin" render missing.png -o x.png
+grep -q "missing.png" err.txt || fail "missing input not named: $(cat err.txt)"
+echo "not a picture" >notes.png
+expect_code 3 "$bin" render notes.png small.png -o mixed
+grep -q "not a picture" err.txt || fail "undecodable input message: $(cat err.txt)"
+[ -f mixed/small-vellumo.png ] || fail "the good input of a mixed batch was not rendered"
+expect_code 4 "$bin" render small.png -o /proc/no-such-dir/x.png
+pass
