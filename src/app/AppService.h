@@ -6,9 +6,13 @@
 #include <QDateTime>
 #include <QObject>
 
+#include <memory>
+
 namespace vellumo {
 
+class DeepLinks;
 class EditorController;
+class GlobalHotkeys;
 
 // The application-wide service: built at the first build of the interface, it sets up the desktop duties
 // (hotkeys, life-cycle watching, launch at login) in onInit and counts sessions in onReady. It also holds
@@ -19,6 +23,7 @@ class AppService : public QObject, public Service {
 
 public:
     explicit AppService(QObject *parent = nullptr);
+    ~AppService() override;
 
     static AppService *to();
 
@@ -31,6 +36,17 @@ public:
     EditorController *editor() const { return m_editor; }
     QDateTime inactiveSince() const { return m_inactiveSince; }
 
+    // Binds the seven global hotkeys of HotkeyTable (desktop only), dropping any bound before.
+    void registerHotKeys();
+    // The hotkey service; the session's own unless one was given (tests).
+    GlobalHotkeys *globalHotkeys();
+    void setGlobalHotkeys(std::unique_ptr<GlobalHotkeys> hotkeys);
+
+    // While the sign-in panel is open: links the system opens the application with go to the sign-in,
+    // and (Windows, Linux) the return scheme is registered with the desktop.
+    Q_INVOKABLE void initDeepLinks();
+    Q_INVOKABLE void deinitDeepLinks();
+
 signals:
     void isDarkChanged();
 
@@ -38,6 +54,9 @@ private:
     Console m_console{QStringLiteral("AppService")};
     EditorController *m_editor = nullptr;
     QDateTime m_inactiveSince;
+    std::unique_ptr<GlobalHotkeys> m_hotkeys;
+    std::unique_ptr<DeepLinks> m_deepLinkSubscription;
+    int m_deepLinkPanels = 0;
     bool m_isDark = true;
 };
 

@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "AppService.h"
+#include "ScreenshotService.h"
 #include "WindowSizeKeeper.h"
 #include "ConfigurationStartup.h"
 #include "core/DeploymentSettings.h"
@@ -40,6 +41,7 @@ void Startup::registerServices()
     // Immediate registrations, in this order: SupabaseAuthService, AnalyticsService, ScreenshotService,
     // UnsplashService, EditorController, DrawerMenuController, AnnotationControlsController,
     // MainScreenController.
+    registry.registerImmediate<ScreenshotService>();
     auto *editor = registry.registerImmediate<EditorController>();
     // The editor's import and export operations live in the media layer; registered right after the
     // editor they act on. Exported files are named after the configured display name.

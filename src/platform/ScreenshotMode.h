@@ -5,18 +5,27 @@
 
 namespace vellumo {
 
-// The capture modes. A namespace of its own so that QML sees the enumeration as `ScreenshotMode.Region`
-// and so on; the values start with a capital letter because QML reads enumeration values only then.
-namespace capture {
-Q_NAMESPACE
+// Holds the capture modes for the meta-object system, so that QML sees them as `ScreenshotMode.Region`
+// and so on (the values start with a capital letter because QML reads enumeration values only then).
+// Never instantiated; C++ writes `ScreenshotMode::Region`.
+class ScreenshotModes : public QObject {
+    Q_OBJECT
+public:
+    enum class Mode {
+        Region,         // the user drags a rectangle
+        Screen,         // the whole screen, no interaction
+        Window,         // the user picks a window, its drop shadow included
+        WindowNoShadow, // the user picks a window, its drop shadow left out
+    };
+    Q_ENUM(Mode)
 
-enum class ScreenshotMode {
-    Region,         // the user drags a rectangle
-    Screen,         // the whole screen, no interaction
-    Window,         // the user picks a window, its drop shadow included
-    WindowNoShadow, // the user picks a window, its drop shadow left out
+private:
+    ScreenshotModes() = default;
 };
-Q_ENUM_NS(ScreenshotMode)
+
+using ScreenshotMode = ScreenshotModes::Mode;
+
+namespace capture {
 
 // "region", "screen", "window" or "windowNoShadow": the name the logs and the usage events use.
 QString screenshotModeName(ScreenshotMode mode);
@@ -25,7 +34,5 @@ QString screenshotModeName(ScreenshotMode mode);
 bool isWindowMode(ScreenshotMode mode);
 
 } // namespace capture
-
-using capture::ScreenshotMode;
 
 } // namespace vellumo

@@ -8,6 +8,7 @@
 #include "core/Translations.h"
 #include "design/EditorController.h"
 #include "persistence/Persistence.h"
+#include "ui/editor/CanvasItem.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>
@@ -62,6 +63,13 @@ struct LanguageListModelForeign {
     QML_FOREIGN(vellumo::LanguageListModel)
     QML_NAMED_ELEMENT(LanguageListModel)
     QML_UNCREATABLE("The language list belongs to Tr.")
+};
+
+// The canvas on screen, drawn by the design renderer (Editor.qml).
+struct CanvasItemForeign {
+    Q_GADGET
+    QML_FOREIGN(vellumo::CanvasItem)
+    QML_NAMED_ELEMENT(CanvasItem)
 };
 
 // The persisted settings: a binding that reads any of its properties (Persistence.theme) is evaluated

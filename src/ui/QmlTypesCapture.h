@@ -1,0 +1,52 @@
+#pragma once
+
+// QML registrations of screen capture: the ScreenshotService singleton (the registry's instance), the
+// capture modes as `ScreenshotMode.Region` and so on, and the hotkey table that writes the shortcuts.
+
+#include "app/HotkeyTable.h"
+#include "app/ScreenshotService.h"
+#include "core/ServiceRegistry.h"
+#include "platform/ScreenshotMode.h"
+
+#include <QJSEngine>
+#include <QQmlEngine>
+#include <QtQml/qqmlregistration.h>
+
+namespace vellumo::qml {
+
+struct ScreenshotServiceForeign {
+    Q_GADGET
+    QML_FOREIGN(vellumo::ScreenshotService)
+    QML_NAMED_ELEMENT(ScreenshotService)
+    QML_SINGLETON
+public:
+    static ScreenshotService *create(QQmlEngine *, QJSEngine *)
+    {
+        ScreenshotService *instance = ServiceRegistry::instance().get<ScreenshotService>();
+        QJSEngine::setObjectOwnership(instance, QJSEngine::CppOwnership);
+        return instance;
+    }
+};
+
+struct ScreenshotModeForeign {
+    Q_GADGET
+    QML_FOREIGN(vellumo::ScreenshotModes)
+    QML_NAMED_ELEMENT(ScreenshotMode)
+    QML_UNCREATABLE("The capture modes are an enumeration.")
+};
+
+struct HotkeyTableForeign {
+    Q_GADGET
+    QML_FOREIGN(vellumo::HotkeyTable)
+    QML_NAMED_ELEMENT(HotkeyTable)
+    QML_SINGLETON
+public:
+    static HotkeyTable *create(QQmlEngine *, QJSEngine *)
+    {
+        HotkeyTable *instance = &HotkeyTable::instance();
+        QJSEngine::setObjectOwnership(instance, QJSEngine::CppOwnership);
+        return instance;
+    }
+};
+
+} // namespace vellumo::qml

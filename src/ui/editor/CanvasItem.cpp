@@ -1,0 +1,323 @@
+#include "CanvasItem.h"
+
+#include "core/ServiceRegistry.h"
+#include "render/ImageGroupLayout.h"
+#include "render/ImageLoader.h"
+
+#include <QPointingDevice>
+#include <QQuickWindow>
+#include <QSGImageNode>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vellumo {
+
+namespace {
+// How far the pointer moves before a press becomes a drag: a little for a mouse, more for a finger.
+constexpr double mouseSlop = 2.0;
+constexpr double touchSlop = 18.0;
+} // namespace
+
+CanvasItem::CanvasItem(QQuickItem *parent) : QQuickItem(parent)
+{
+    setFlag(ItemHasContents, true);
+    setAcceptedMouseButtons(Qt::LeftButton);
+    m_longPressTimer.setSingleShot(true);
+    m_longPressTimer.setInterval(longPressMs);
+    connect(&m_longPressTimer, &QTimer::timeout, this, [this] {
+        if (m_gesture != Gesture::Pressed || !m_controller)
+            return;
+        // Show the design without its filter until the press ends.
+        m_gesture = Gesture::LongPress;
+        m_filterBeforeLongPress = m_controller->filter();
+        m_controller->setFilter(0);
+    });
+}
+
+CanvasItem::~CanvasItem() = default;
+
+void CanvasItem::setController(EditorController *controller)
+{
+    if (m_controller == controller)
+        return;
+    disconnect(m_designConnection);
+    disconnect(m_tabConnection);
+    m_controller = controller;
+    if (m_controller) {
+        m_designConnection = connect(m_controller, &EditorController::designChanged, this, &CanvasItem::scheduleRender);
+        m_tabConnection = connect(m_controller, &EditorController::activeTabChanged, this, &CanvasItem::updateAcceptedButtons);
+    }
+    updateAcceptedButtons();
+    emit controllerChanged();
+    scheduleRender();
+}
+
+void CanvasItem::setFitArea(const QRectF &area)
+{
+    if (m_fitArea == area)
+        return;
+    m_fitArea = area;
+    emit fitAreaChanged();
+    scheduleRender();
+}
+
+void CanvasItem::setInteractive(bool interactive)
+{
+    if (m_interactive == interactive)
+        return;
+    m_interactive = interactive;
+    emit interactiveChanged();
+}
+
+void CanvasItem::componentComplete()
+{
+    QQuickItem::componentComplete();
+    if (!m_controller)
+        setController(ServiceRegistry::instance().find<EditorController>());
+    wirePictureSource();
+    scheduleRender();
+}
+
+void CanvasItem::wirePictureSource()
+{
+    // Stock-photo backgrounds come by address. The application's one loader is made here, with the
+    // canvas that needs it first, and answers the design state's picture requests; an arriving picture
+    // makes the design state announce a change, and so a redraw.
+    ServiceRegistry &registry = ServiceRegistry::instance();
+    if (!m_controller || registry.find<EditorController>() != m_controller || registry.isRegistered<ImageLoader>())
+        return;
+    ImageLoader *loader = registry.registerImmediate<ImageLoader>();
+    EditorController *editor = m_controller;
+    connect(loader, &ImageLoader::loaded, editor, [editor](const QString &address) { editor->pictureArrived(address); });
+    editor->setPictureSource([loader](const QString &address) { return loader->load(address); });
+}
+
+void CanvasItem::updateAcceptedButtons()
+{
+    // While the annotations tab is open the drawing layer takes the pointer; the image is not tilted.
+    const bool drawing = m_controller && m_controller->activeTab() == EditorController::ActiveTab::Annotations;
+    setAcceptedMouseButtons(drawing ? Qt::NoButton : Qt::LeftButton);
+    if (drawing)
+        endGesture();
+}
+
+void CanvasItem::scheduleRender()
+{
+    polish();
+}
+
+QTransform CanvasItem::canvasToItem(const Design &design) const
+{
+    const QRectF area = m_fitArea.isValid() ? m_fitArea : boundingRect();
+    const double cw = design.canvasSize.width(), ch = design.canvasSize.height();
+    if (cw <= 0 || ch <= 0 || area.isEmpty())
+        return QTransform::fromScale(0, 0);
+    // Fit (up or down, aspect kept, centred), then the display zoom about the centre, then the view's
+    // pan and pinch. QTransform composes row vectors: the first step stands first.
+    const double fit = std::min(area.width() / cw, area.height() / ch);
+    const double zoom = (m_controller ? m_controller->zoom() : 100.0) / 100.0;
+    const QPointF c = area.center();
+    const QTransform fitted = QTransform::fromTranslate(-cw / 2, -ch / 2) * QTransform::fromScale(fit, fit)
+                              * QTransform::fromTranslate(c.x(), c.y());
+    const QTransform zoomed = QTransform::fromTranslate(-c.x(), -c.y()) * QTransform::fromScale(zoom, zoom)
+                              * QTransform::fromTranslate(c.x(), c.y());
+    const QTransform view = m_controller ? m_controller->viewTransformController().toTransform() : QTransform();
+    return fitted * zoomed * view;
+}
+
+QPointF CanvasItem::mapToCanvas(QPointF point) const
+{
+    if (!m_controller)
+        return {};
+    return canvasToItem(m_controller->snapshot()).inverted().map(point);
+}
+
+void CanvasItem::updatePolish()
+{
+    const bool shown = m_controller && isVisible() && m_controller->hasBackground() && width() > 0 && height() > 0;
+    if (!shown) {
+        if (!m_frame.isNull()) {
+            m_frame = {};
+            m_drawn = {};
+            m_drawnScale = 0;
+            m_frameChanged = true;
+            update();
+        }
+        return;
+    }
+
+    const Design design = m_controller->snapshot();
+    const QTransform toItem = canvasToItem(design);
+    const QRectF canvas = toItem.mapRect(QRectF(QPointF(0, 0), design.canvasSize));
+    if (canvas != m_canvasRect) {
+        m_canvasRect = canvas;
+        emit canvasRectChanged();
+    }
+
+    // Only the part of the canvas inside the view is drawn, at the screen's resolution, on whole device
+    // pixels so that the frame is shown without resampling.
+    const double dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const QRectF visible = canvas & boundingRect();
+    if (visible.isEmpty())
+        return;
+    const QRect device = QRectF(visible.topLeft() * dpr, visible.size() * dpr).toAlignedRect();
+    const QRectF aligned(QPointF(device.topLeft()) / dpr, QSizeF(device.size()) / dpr);
+    const QRectF region = toItem.inverted().mapRect(aligned);
+    const double scale = toItem.m11() * dpr;
+    if (design == m_drawn && region == m_drawnRegion && scale == m_drawnScale)
+        return;
+
+    m_frame = m_renderer.renderCanvasRegion(design, region, scale);
+    m_frameRect = QRectF(aligned.topLeft(), QSizeF(m_frame.size()) / dpr);
+    m_drawn = design;
+    m_drawnRegion = region;
+    m_drawnScale = scale;
+    m_frameChanged = true;
+    update();
+    emit frameRendered();
+}
+
+QSGNode *CanvasItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
+{
+    auto *node = static_cast<QSGImageNode *>(oldNode);
+    if (m_frame.isNull()) {
+        delete node;
+        return nullptr;
+    }
+    if (!node) {
+        node = window()->createImageNode();
+        node->setOwnsTexture(true);
+        node->setFiltering(QSGTexture::Linear);
+        m_frameChanged = true;
+    }
+    if (m_frameChanged) {
+        node->setTexture(window()->createTextureFromImage(m_frame));
+        m_frameChanged = false;
+    }
+    node->setRect(m_frameRect);
+    node->setSourceRect(QRectF(QPointF(0, 0), m_frame.size()));
+    return node;
+}
+
+void CanvasItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        scheduleRender();
+}
+
+void CanvasItem::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change == ItemDevicePixelRatioHasChanged || change == ItemVisibleHasChanged || change == ItemSceneChange)
+        scheduleRender();
+}
+
+QPointF CanvasItem::toGroupLocal(const Design &design, QPointF itemPoint) const
+{
+    // The drag is measured in the image group's own coordinates: inside its rotation and tilt, outside
+    // its scale.
+    const QPointF onCanvas = canvasToItem(design).inverted().map(itemPoint);
+    return ImageGroupLayout::compute(design).gestureTransform.inverted().map(onCanvas);
+}
+
+bool CanvasItem::hitsImage(const Design &design, QPointF itemPoint) const
+{
+    const ImageGroupLayout layout = ImageGroupLayout::compute(design);
+    return layout.present && layout.boxRect.contains(toGroupLocal(design, itemPoint));
+}
+
+void CanvasItem::mousePressEvent(QMouseEvent *event)
+{
+    if (!m_controller || !m_controller->hasBackground() || !m_canvasRect.contains(event->position())) {
+        event->ignore();
+        return;
+    }
+    // Presses beside the image are left to the view (pan on narrow windows). Without media the whole
+    // canvas answers, so that a drag can say why nothing tilts.
+    const Design design = m_controller->snapshot();
+    if (design.hasMedia && !hitsImage(design, event->position())) {
+        event->ignore();
+        return;
+    }
+    m_gesture = Gesture::Pressed;
+    m_pressPoint = event->position();
+    m_lastPoint = m_pressPoint;
+    m_longPressTimer.start();
+    event->accept();
+}
+
+void CanvasItem::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_controller || m_gesture == Gesture::None || m_gesture == Gesture::LongPress)
+        return;
+    const QPointF point = event->position();
+    if (m_gesture == Gesture::Pressed) {
+        const bool touch = event->pointingDevice() && event->pointingDevice()->type() == QInputDevice::DeviceType::TouchScreen;
+        if (QLineF(m_pressPoint, point).length() < (touch ? touchSlop : mouseSlop))
+            return;
+        m_longPressTimer.stop();
+        m_gesture = Gesture::Dragging;
+        m_lastPoint = point;
+        if (!m_controller->hasMedia())
+            m_console.error(QStringLiteral("no media"));
+        return;
+    }
+    if (!m_controller->hasMedia()) {
+        m_lastPoint = point;
+        return;
+    }
+    const Design design = m_controller->snapshot();
+    const QPointF delta = toGroupLocal(design, point) - toGroupLocal(design, m_lastPoint);
+    m_lastPoint = point;
+    if (std::isfinite(delta.x()) && std::isfinite(delta.y()))
+        m_controller->setMediaTilt(m_controller->mediaTilt() + delta);
+}
+
+void CanvasItem::mouseReleaseEvent(QMouseEvent *event)
+{
+    endGesture();
+    event->accept();
+}
+
+void CanvasItem::mouseUngrabEvent()
+{
+    endGesture();
+}
+
+void CanvasItem::endGesture()
+{
+    m_longPressTimer.stop();
+    if (m_gesture == Gesture::LongPress && m_controller)
+        m_controller->setFilter(m_filterBeforeLongPress);
+    m_gesture = Gesture::None;
+}
+
+void CanvasItem::panBy(qreal dx, qreal dy)
+{
+    if (!m_interactive || !m_controller)
+        return;
+    QMatrix4x4 view = m_controller->viewTransformController();
+    QMatrix4x4 move;
+    move.translate(float(dx), float(dy));
+    m_controller->setViewTransformController(move * view);
+}
+
+void CanvasItem::zoomBy(qreal factor, QPointF centre)
+{
+    if (!m_interactive || !m_controller || factor <= 0)
+        return;
+    const QMatrix4x4 view = m_controller->viewTransformController();
+    // The view's scale stays within its limits; the point under the fingers stays put.
+    const double current = view.toTransform().m11();
+    const double target = std::clamp(current * factor, minViewScale, maxViewScale);
+    const double applied = target / current;
+    QMatrix4x4 step;
+    step.translate(float(centre.x()), float(centre.y()));
+    step.scale(float(applied), float(applied));
+    step.translate(float(-centre.x()), float(-centre.y()));
+    m_controller->setViewTransformController(step * view);
+}
+
+} // namespace vellumo

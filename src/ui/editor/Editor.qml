@@ -1,0 +1,103 @@
+import QtQuick
+import Vellumo
+
+// The central area of the main screen: the canvas of the design, fitted into the area less a 20-pixel
+// inset on the left, right and bottom, shown only while there is a background; the drop target for
+// image files; and, while there is no image, the import panel (or a progress indicator during an
+// import). Pan and pinch-zoom of the view are available on narrow windows only.
+Item {
+    id: editor
+    objectName: "editor"
+
+    readonly property real inset: 20
+
+    // The interactive view: it clips to its bounds, and on narrow windows pans and pinch-zooms its
+    // content through the design state's view transform.
+    Item {
+        id: view
+        objectName: "editorView"
+        anchors.fill: parent
+        clip: true
+
+        CanvasItem {
+            id: canvas
+            objectName: "canvas"
+            anchors.fill: parent
+            visible: EditorController.hasBackground
+            fitArea: Qt.rect(editor.inset, 0, Math.max(0, width - 2 * editor.inset), Math.max(0, height - editor.inset))
+            interactive: Utils.isSmallScreen
+        }
+
+        // The place of the drawing layer's pointer input, over the canvas; filled by the annotation tools.
+        Item {
+            id: annotationLayerPlace
+            objectName: "annotationLayerPlace"
+            visible: canvas.visible
+            x: canvas.canvasRect.x
+            y: canvas.canvasRect.y
+            width: canvas.canvasRect.width
+            height: canvas.canvasRect.height
+        }
+
+        DragHandler {
+            id: panHandler
+            target: null
+            enabled: canvas.interactive && canvas.visible
+            property vector2d last: Qt.vector2d(0, 0)
+            onActiveChanged: last = Qt.vector2d(0, 0)
+            onTranslationChanged: {
+                if (!active)
+                    return
+                canvas.panBy(translation.x - last.x, translation.y - last.y)
+                last = translation
+            }
+        }
+
+        PinchHandler {
+            id: pinchHandler
+            target: null
+            enabled: canvas.interactive && canvas.visible
+            property real last: 1
+            onActiveChanged: last = 1
+            onActiveScaleChanged: {
+                if (!active)
+                    return
+                canvas.zoomBy(activeScale / last, centroid.position)
+                last = activeScale
+            }
+        }
+    }
+
+    // The import overlay: the import panel while there is no image, a progress indicator during an import.
+    Loader {
+        id: importPanel
+        objectName: "importPanel"
+        anchors.centerIn: parent
+        active: !EditorController.hasMedia && !EditorController.isImporting
+        source: active ? Navigator.componentUrl("ImportWidget") : ""
+    }
+
+    BusyIndicator {
+        objectName: "importProgress"
+        anchors.centerIn: parent
+        visible: EditorController.isImporting
+    }
+
+    DropArea {
+        id: dropArea
+        objectName: "dropArea"
+        anchors.fill: parent
+        onEntered: drag => {
+            EditorController.isDragging = true
+            drag.accept(Qt.CopyAction)
+        }
+        onExited: EditorController.isDragging = false
+        onDropped: drop => {
+            EditorController.isDragging = false
+            if (drop.hasUrls) {
+                drop.accept(Qt.CopyAction)
+                EditorController.droppedImage(drop.urls)
+            }
+        }
+    }
+}

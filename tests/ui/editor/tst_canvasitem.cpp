@@ -1,0 +1,260 @@
+#include "core/Console.h"
+#include "design/EditorController.h"
+#include "render/DesignRenderer.h"
+#include "ui/editor/CanvasItem.h"
+
+#include <QBuffer>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cmath>
+
+using namespace vellumo;
+
+namespace {
+QByteArray png(QSize size, QColor color)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+bool near(double a, double b, double tolerance = 0.01)
+{
+    return std::abs(a - b) <= tolerance;
+}
+} // namespace
+
+// The canvas item in a real (offscreen) window over its own design state: fit, zoom, redraws and the
+// pointer gestures over the image.
+class TestCanvasItem : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QQuickWindow> m_window;
+    std::unique_ptr<EditorController> m_editor;
+    CanvasItem *m_canvas = nullptr;
+    QStringList m_log;
+
+    // An image of `size` on a gradient background, on a canvas of `canvas`.
+    void importImage(QSize size, QSizeF canvas)
+    {
+        m_editor->setMediaBytes(png(size, Qt::blue));
+        m_editor->setMediaType(QStringLiteral("file"));
+        m_editor->setMediaSize(QSizeF(size));
+        m_editor->setCanvasSize(canvas);
+        m_editor->setBackgroundType(QStringLiteral("gradient"));
+        m_editor->setGradientColors({Qt::red, Qt::green});
+        m_editor->applyGradient();
+    }
+
+    bool waitForFrame()
+    {
+        QSignalSpy frames(m_canvas, &CanvasItem::frameRendered);
+        return frames.wait(3000);
+    }
+
+    QPointF imageCentre() const { return m_canvas->canvasRect().center(); }
+
+private slots:
+    void init()
+    {
+        m_log.clear();
+        Console::setSink([this](Console::Level, const QString &line) { m_log << line; });
+        m_window = std::make_unique<QQuickWindow>();
+        m_window->resize(1200, 700);
+        m_editor = std::make_unique<EditorController>();
+        m_canvas = new CanvasItem(m_window->contentItem());
+        m_canvas->setSize(QSizeF(1200, 700));
+        m_canvas->setFitArea(QRectF(20, 0, 1160, 680));
+        m_canvas->setController(m_editor.get());
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        m_editor.reset();
+        Console::setSink({});
+    }
+
+    void nothingIsDrawnWithoutBackground()
+    {
+        QTest::qWait(50);
+        QVERIFY(m_canvas->frame().isNull());
+        importImage(QSize(400, 300), QSizeF(1000, 800));
+        QVERIFY(waitForFrame());
+        QVERIFY(!m_canvas->frame().isNull());
+    }
+
+    void largeCanvasIsFittedIntoTheAreaLessTheInset()
+    {
+        // 4000 x 3000 in 1200 x 700 less 20 on the left, right and bottom: 1160 x 680, so the height
+        // decides: scale 680 / 3000.
+        importImage(QSize(1920, 1080), QSizeF(4000, 3000));
+        QVERIFY(waitForFrame());
+        const double fit = 680.0 / 3000.0;
+        const QRectF rect = m_canvas->canvasRect();
+        QVERIFY2(near(rect.width(), 4000 * fit) && near(rect.height(), 680), qPrintable(QStringLiteral("%1 x %2").arg(rect.width()).arg(rect.height())));
+        QVERIFY(near(rect.center().x(), 600) && near(rect.top(), 0));
+        QVERIFY(std::abs(m_canvas->frame().width() - 4000 * fit) <= 2.0); // whole device pixels, edges included
+        QVERIFY(std::abs(m_canvas->frame().height() - 680) <= 1.0);
+        // The export of the same design still has every logical pixel.
+        QCOMPARE(DesignRenderer().renderCanvas(m_editor->snapshot(), 1).size(), QSize(4000, 3000));
+    }
+
+    void smallCanvasIsScaledUp()
+    {
+        importImage(QSize(100, 50), QSizeF(400, 300));
+        QVERIFY(waitForFrame());
+        QVERIFY(near(m_canvas->canvasRect().height(), 680));
+        QVERIFY(near(m_canvas->canvasRect().width(), 400 * 680.0 / 300));
+    }
+
+    void displayZoomScalesAboutTheCentreAndIsClipped()
+    {
+        importImage(QSize(400, 300), QSizeF(1000, 1000));
+        QVERIFY(waitForFrame());
+        const QRectF before = m_canvas->canvasRect();
+        m_editor->setZoom(200);
+        QVERIFY(waitForFrame());
+        const QRectF after = m_canvas->canvasRect();
+        QVERIFY(near(after.width(), 2 * before.width()));
+        QVERIFY(near(after.center().x(), before.center().x()) && near(after.center().y(), before.center().y()));
+        // Only what lies inside the item is drawn.
+        QVERIFY(m_canvas->frameRect().top() >= 0 && m_canvas->frameRect().bottom() <= 700.5);
+        QVERIFY(m_canvas->frame().height() <= 701);
+    }
+
+    void everyDesignChangeRedraws_data()
+    {
+        QTest::addColumn<QByteArray>("property");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("mediaRotation") << QByteArray("mediaRotation") << QVariant(12.0);
+        QTest::newRow("shadowColor") << QByteArray("shadowColor") << QVariant(QColor(Qt::red));
+        QTest::newRow("filter") << QByteArray("filter") << QVariant(17);
+        QTest::newRow("watermarkText") << QByteArray("watermarkText") << QVariant(QStringLiteral("hello"));
+        QTest::newRow("backgroundRadius") << QByteArray("backgroundRadius") << QVariant(40.0);
+    }
+
+    void everyDesignChangeRedraws()
+    {
+        QFETCH(QByteArray, property);
+        QFETCH(QVariant, value);
+        importImage(QSize(400, 300), QSizeF(1000, 800));
+        QVERIFY(waitForFrame());
+        const QImage before = m_canvas->frame();
+        QSignalSpy frames(m_canvas, &CanvasItem::frameRendered);
+        QVERIFY(m_editor->setProperty(property.constData(), value));
+        QVERIFY(frames.wait(3000));
+        QVERIFY(m_canvas->frame() != before);
+    }
+
+    void dragOnTheImageAddsToTheTiltInLocalCoordinates_data()
+    {
+        QTest::addColumn<double>("rotation");
+        QTest::addColumn<QPointF>("expected"); // per screen pixel moved to the right
+        QTest::newRow("upright") << 0.0 << QPointF(1, 0);
+        // Turned 90 degrees clockwise, the group's local x axis points down the screen: a move to the
+        // right is a move towards local -y.
+        QTest::newRow("turned 90") << 90.0 << QPointF(0, -1);
+    }
+
+    void dragOnTheImageAddsToTheTiltInLocalCoordinates()
+    {
+        QFETCH(double, rotation);
+        QFETCH(QPointF, expected);
+        importImage(QSize(400, 300), QSizeF(1000, 800));
+        m_editor->setMediaRotation(rotation);
+        QVERIFY(waitForFrame());
+        const double fit = 680.0 / 800.0;
+        const QPoint start = imageCentre().toPoint();
+        QTest::mousePress(m_window.get(), Qt::LeftButton, {}, start);
+        QTest::mouseMove(m_window.get(), start + QPoint(5, 0)); // past the slop: the drag starts here
+        QCOMPARE(m_editor->mediaTilt(), QPointF(0, 0));
+        QTest::mouseMove(m_window.get(), start + QPoint(35, 0));
+        QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, start + QPoint(35, 0));
+        const QPointF tilt = m_editor->mediaTilt();
+        const QPointF want = expected * (30 / fit);
+        QVERIFY2(near(tilt.x(), want.x(), 0.05) && near(tilt.y(), want.y(), 0.05),
+                 qPrintable(QStringLiteral("%1, %2").arg(tilt.x()).arg(tilt.y())));
+    }
+
+    void pressBesideTheImageDoesNotTilt()
+    {
+        importImage(QSize(200, 100), QSizeF(1000, 800));
+        QVERIFY(waitForFrame());
+        const QPoint corner = (m_canvas->canvasRect().topLeft() + QPointF(10, 10)).toPoint();
+        QTest::mousePress(m_window.get(), Qt::LeftButton, {}, corner);
+        QTest::mouseMove(m_window.get(), corner + QPoint(40, 40));
+        QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, corner + QPoint(40, 40));
+        QCOMPARE(m_editor->mediaTilt(), QPointF(0, 0));
+    }
+
+    void noTiltWhileTheAnnotationsTabIsOpen()
+    {
+        importImage(QSize(400, 300), QSizeF(1000, 800));
+        m_editor->setActiveTab(EditorController::ActiveTab::Annotations);
+        QVERIFY(waitForFrame());
+        const QPoint start = imageCentre().toPoint();
+        QTest::mousePress(m_window.get(), Qt::LeftButton, {}, start);
+        QTest::mouseMove(m_window.get(), start + QPoint(50, 0));
+        QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, start + QPoint(50, 0));
+        QCOMPARE(m_editor->mediaTilt(), QPointF(0, 0));
+    }
+
+    void dragWithoutMediaOnlyLogs()
+    {
+        m_editor->setBackgroundType(QStringLiteral("solid"));
+        QVERIFY(waitForFrame());
+        const QPoint start = m_canvas->canvasRect().center().toPoint();
+        QTest::mousePress(m_window.get(), Qt::LeftButton, {}, start);
+        QTest::mouseMove(m_window.get(), start + QPoint(30, 10));
+        QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, start + QPoint(30, 10));
+        QCOMPARE(m_editor->mediaTilt(), QPointF(0, 0));
+        QVERIFY2(m_log.contains(QStringLiteral("Editor: no media")), qPrintable(m_log.join('\n')));
+    }
+
+    void longPressShowsTheDesignWithoutItsFilter()
+    {
+        importImage(QSize(400, 300), QSizeF(1000, 800));
+        m_editor->setFilter(17);
+        QVERIFY(waitForFrame());
+        const QPoint start = imageCentre().toPoint();
+        QTest::mousePress(m_window.get(), Qt::LeftButton, {}, start);
+        QTRY_COMPARE_WITH_TIMEOUT(m_editor->filter(), 0, 3000);
+        QTest::mouseMove(m_window.get(), start + QPoint(40, 0));
+        QCOMPARE(m_editor->mediaTilt(), QPointF(0, 0)); // a long press does not turn into a drag
+        QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, start + QPoint(40, 0));
+        QCOMPARE(m_editor->filter(), 17);
+    }
+
+    void viewPanAndPinchOnlyWhenInteractive()
+    {
+        importImage(QSize(400, 300), QSizeF(1000, 800));
+        QVERIFY(waitForFrame());
+        m_canvas->setInteractive(false);
+        m_canvas->panBy(30, 0);
+        m_canvas->zoomBy(2, QPointF(600, 350));
+        QCOMPARE(m_editor->viewTransformController(), QMatrix4x4());
+
+        m_canvas->setInteractive(true);
+        const QRectF before = m_canvas->canvasRect();
+        m_canvas->panBy(30, -10);
+        QVERIFY(waitForFrame());
+        QVERIFY(near(m_canvas->canvasRect().left(), before.left() + 30));
+        // Pinch-zoom stays between 0.8 and 2.5.
+        m_canvas->zoomBy(10, QPointF(600, 350));
+        QVERIFY(near(m_editor->viewTransformController().toTransform().m11(), 2.5, 1e-6));
+        m_canvas->zoomBy(0.01, QPointF(600, 350));
+        QVERIFY(near(m_editor->viewTransformController().toTransform().m11(), 0.8, 1e-6));
+    }
+};
+
+QTEST_MAIN(TestCanvasItem)
+#include "tst_canvasitem.moc"

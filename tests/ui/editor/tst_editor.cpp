@@ -1,0 +1,171 @@
+#include "app/App.h"
+#include "app/Startup.h"
+#include "core/ServiceRegistry.h"
+#include "design/EditorController.h"
+#include "design/MediaOperations.h"
+#include "ui/editor/CanvasItem.h"
+
+#include <QBuffer>
+#include <QMimeData>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlEngineExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QStandardPaths>
+#include <QTest>
+
+Q_IMPORT_QML_PLUGIN(VellumoPlugin)
+
+using namespace vellumo;
+
+namespace {
+// Records what the editor hands to the media layer.
+class RecordingMedia : public MediaOperations {
+public:
+    QList<QList<QUrl>> dropped;
+    void decodeMedia(const QByteArray &, DoneCallback) override {}
+    void pickImage(BytesCallback) override {}
+    void importMedia() override {}
+    void paste() override {}
+    void droppedImage(const QList<QUrl> &files) override { dropped.append(files); }
+    void autoBackground() override {}
+    void generateGradientBackground() override {}
+    void importBackground() override {}
+    void importDemo() override {}
+    void exportDesign() override {}
+    void copy() override {}
+    void exportOriginalMedia() override {}
+    void write(BytesCallback) override {}
+};
+
+QByteArray png(QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+} // namespace
+
+// Editor.qml from the application's QML module in a 1200 x 700 window: what shows when, the fit of the
+// canvas, and the drop target.
+class TestEditor : public QObject {
+    Q_OBJECT
+
+    QQmlEngine *m_engine = nullptr;
+    std::unique_ptr<QQuickWindow> m_window;
+    QQuickItem *m_editorItem = nullptr;
+    EditorController *m_editor = nullptr;
+    RecordingMedia m_media;
+
+    template <class T = QQuickItem> T *child(const char *name) const
+    {
+        return m_editorItem->findChild<T *>(QString::fromLatin1(name));
+    }
+
+    void sendDrag(QEvent::Type type, const QPoint &at)
+    {
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/shot.png"))});
+        if (type == QEvent::DragEnter) {
+            QDragEnterEvent event(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(m_window.get(), &event);
+        } else if (type == QEvent::DragLeave) {
+            QDragLeaveEvent event;
+            QCoreApplication::sendEvent(m_window.get(), &event);
+        } else {
+            QDropEvent event(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(m_window.get(), &event);
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        Startup::registerServices();
+        App::instance().build();
+        m_editor = ServiceRegistry::instance().get<EditorController>();
+        m_editor->setMediaOperations(&m_media);
+    }
+
+    void init()
+    {
+        m_engine = new QQmlEngine(this);
+        m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(m_engine, QUrl(QStringLiteral("qrc:/qt/qml/Vellumo/editor/Editor.qml")));
+        QObject *object = component.create();
+        QVERIFY2(object, qPrintable(component.errorString()));
+        m_window = std::make_unique<QQuickWindow>();
+        m_window->resize(1200, 700);
+        m_editorItem = qobject_cast<QQuickItem *>(object);
+        m_editorItem->setParentItem(m_window->contentItem());
+        m_editorItem->setSize(QSizeF(1200, 700));
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    void cleanup()
+    {
+        delete m_editorItem;
+        m_window.reset();
+        delete m_engine;
+        m_editor->reset();
+        m_editor->setBackgroundType(QString());
+        m_editor->setIsImporting(false);
+        m_media.dropped.clear();
+    }
+
+    void emptyEditorShowsOnlyTheImportPlace()
+    {
+        QVERIFY(!child("canvas")->isVisible());
+        QVERIFY(child("importPanel")->property("active").toBool());
+        QVERIFY(!child("importProgress")->isVisible());
+
+        m_editor->setIsImporting(true);
+        QVERIFY(!child("importPanel")->property("active").toBool());
+        QVERIFY(child("importProgress")->isVisible());
+    }
+
+    void canvasShowsWithABackgroundFittedLessTheInset()
+    {
+        m_editor->setMediaBytes(png(QSize(1920, 1080)));
+        m_editor->setMediaType(QStringLiteral("file"));
+        m_editor->setMediaSize(QSizeF(1920, 1080));
+        m_editor->setCanvasSize(QSizeF(4000, 3000));
+        m_editor->setBackgroundType(QStringLiteral("solid"));
+        auto *canvas = child<CanvasItem>("canvas");
+        QVERIFY(canvas->isVisible());
+        QVERIFY(!child("importPanel")->property("active").toBool());
+        QCOMPARE(canvas->fitArea(), QRectF(20, 0, 1160, 680));
+        QTRY_VERIFY(!canvas->frame().isNull());
+        const QRectF rect = canvas->canvasRect();
+        QVERIFY(qAbs(rect.height() - 680) < 0.01 && qAbs(rect.width() - 4000 * 680.0 / 3000) < 0.01);
+        QVERIFY(qAbs(rect.center().x() - 600) < 0.01);
+    }
+
+    void dropTargetSetsDraggingAndHandsOverTheFiles()
+    {
+        const QPoint at(600, 350);
+        sendDrag(QEvent::DragEnter, at);
+        QVERIFY(m_editor->isDragging());
+        sendDrag(QEvent::DragLeave, at);
+        QVERIFY(!m_editor->isDragging());
+
+        sendDrag(QEvent::DragEnter, at);
+        QVERIFY(m_editor->isDragging());
+        sendDrag(QEvent::Drop, at);
+        QVERIFY(!m_editor->isDragging());
+        QCOMPARE(m_media.dropped.size(), 1);
+        QCOMPARE(m_media.dropped.first(), QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/tmp/shot.png"))});
+    }
+};
+
+QTEST_MAIN(TestEditor)
+#include "tst_editor.moc"
