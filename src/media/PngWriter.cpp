@@ -41,7 +41,7 @@ uint8_t *finishChunk(uint8_t *p, const char type[4], size_t length)
 }
 
 // One row of the picture as straight RGBA bytes.
-void toRgba(const QImage &image, int y, uint8_t *out)
+[[gnu::always_inline]] inline void toRgba(const QImage &image, int y, uint8_t *out)
 {
     const auto *in = reinterpret_cast<const QRgb *>(image.constScanLine(y));
     const int w = image.width();
@@ -77,18 +77,21 @@ void toRgba(const QImage &image, int y, uint8_t *out)
     }
 }
 
-inline uint8_t paeth(uint8_t a, uint8_t b, uint8_t c)
+[[gnu::always_inline]] inline uint8_t paeth(uint8_t a, uint8_t b, uint8_t c)
 {
-    // Branch-free, so the loops below vectorise.
-    const int p = int(a) + int(b) - int(c);
-    const int pa = std::abs(p - int(a)), pb = std::abs(p - int(b)), pc = std::abs(p - int(c));
+    // Branch-free and in 16-bit lanes (p - a = b - c, p - b = a - c, p - c = a + b - 2c all fit), so the
+    // loops below vectorise eight or sixteen bytes at a time.
+    const int16_t a16 = a, b16 = b, c16 = c;
+    const int16_t pa = int16_t(std::abs(int16_t(b16 - c16)));
+    const int16_t pb = int16_t(std::abs(int16_t(a16 - c16)));
+    const int16_t pc = int16_t(std::abs(int16_t(a16 + b16 - 2 * c16)));
     const uint8_t bc = pb <= pc ? b : c;
     return pa <= pb && pa <= pc ? a : bc;
 }
 
 // The byte a row filter predicts at index i. Rows are stored with 4 zero bytes in front, so cur[i - 4]
 // and prev[i - 4] are the zero "pixel left of the row" the format defines.
-template <int F> inline uint8_t predict(const uint8_t *cur, const uint8_t *prev, size_t i)
+template <int F> [[gnu::always_inline]] inline uint8_t predict(const uint8_t *cur, const uint8_t *prev, size_t i)
 {
     if constexpr (F == 0)
         return 0;
@@ -104,7 +107,7 @@ template <int F> inline uint8_t predict(const uint8_t *cur, const uint8_t *prev,
 
 // The sum of the filtered bytes read as signed magnitudes: the usual predictor of how well a row
 // compresses. Computed without writing the row, so trying five filters costs only arithmetic.
-template <int F> uint32_t cost(const uint8_t *cur, const uint8_t *prev, size_t n)
+template <int F> [[gnu::always_inline]] inline uint32_t cost(const uint8_t *cur, const uint8_t *prev, size_t n)
 {
     uint32_t sum = 0;
     for (size_t i = 0; i < n; ++i) {
@@ -114,13 +117,13 @@ template <int F> uint32_t cost(const uint8_t *cur, const uint8_t *prev, size_t n
     return sum;
 }
 
-template <int F> void apply(const uint8_t *cur, const uint8_t *prev, uint8_t *out, size_t n)
+template <int F> [[gnu::always_inline]] inline void apply(const uint8_t *cur, const uint8_t *prev, uint8_t *out, size_t n)
 {
     for (size_t i = 0; i < n; ++i)
         out[i] = uint8_t(cur[i] - predict<F>(cur, prev, i));
 }
 
-uint32_t rowCost(int f, const uint8_t *cur, const uint8_t *prev, size_t n)
+[[gnu::always_inline]] inline uint32_t rowCost(int f, const uint8_t *cur, const uint8_t *prev, size_t n)
 {
     switch (f) {
     case 0:
@@ -136,7 +139,7 @@ uint32_t rowCost(int f, const uint8_t *cur, const uint8_t *prev, size_t n)
     }
 }
 
-void applyRow(int f, const uint8_t *cur, const uint8_t *prev, uint8_t *out, size_t n)
+[[gnu::always_inline]] inline void applyRow(int f, const uint8_t *cur, const uint8_t *prev, uint8_t *out, size_t n)
 {
     switch (f) {
     case 0:
@@ -179,6 +182,11 @@ std::vector<int> candidates(Filter filter)
 }
 
 // Converts and filters rows [begin, end) into `data` (each row: filter byte, then the filtered bytes).
+// Built twice, for AVX2 and for the baseline, and chosen when the program loads: the filters are
+// simple byte arithmetic that runs about twice as fast in the wider registers.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 void filterRows(const QImage &image, int begin, int end, const std::vector<int> &filters, uint8_t *data)
 {
     const size_t n = size_t(image.width()) * 4;

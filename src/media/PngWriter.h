@@ -10,6 +10,11 @@ namespace vellumo {
 // rows are converted and filtered on several threads, and the whole image data is compressed in one
 // call of libdeflate, which is several times faster than zlib for the same size. Export, copy and the
 // command line all write their files with it.
+//
+// The defaults were chosen by measurement (bench/media): on an ultra export of a screenshot, Up or
+// Paeth per row at libdeflate level 4 gave a file no larger than libpng's default (all five filters,
+// zlib level 6) in well under half of libpng's level-1 time; trying all five filters cost a third more
+// time and made the file no smaller.
 class PngWriter {
 public:
     // Which of the five PNG row filters a row may use. Adaptive tries all five and keeps the one with the
@@ -19,7 +24,7 @@ public:
     struct Options {
         // libdeflate's level: 1 (fastest) to 12 (smallest).
         int level = 4;
-        RowFilter filter = RowFilter::Adaptive;
+        RowFilter filter = RowFilter::UpPaeth;
         // Threads for converting and filtering rows; 0 uses every processor.
         int threads = 0;
     };
