@@ -1,6 +1,8 @@
 #include "Startup.h"
 
 #include "AppService.h"
+#include "DrawerMenuController.h"
+#include "MainScreenController.h"
 #include "ScreenshotService.h"
 #include "WindowSizeKeeper.h"
 #include "ConfigurationStartup.h"
@@ -50,6 +52,8 @@ void Startup::registerServices()
         ConfigService *config = ServiceRegistry::instance().find<ConfigService>();
         return config ? config->displayName() : QString();
     });
+    registry.registerImmediate<DrawerMenuController>();
+    registry.registerImmediate<MainScreenController>();
 }
 
 void Startup::run()

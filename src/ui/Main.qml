@@ -3,22 +3,35 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Vellumo
 
+// The application window: the theme and font of the root, the window title of the main screen, and the
+// root of the interface. The narrow/wide switch follows the window's width.
 ApplicationWindow {
     id: window
 
-    title: "Vellumo"
+    title: MainScreenController.windowTitle
     minimumWidth: 400
     minimumHeight: 700
     visible: true
 
-    Material.theme: AppService.isDark ? Material.Dark : Material.Light
-    Material.accent: Material.Purple
+    Material.theme: App.themeMode === "light" ? Material.Light : App.themeMode === "system" ? Material.System : Material.Dark
+    Material.primary: Material.DeepPurple
+    Material.accent: Material.DeepPurple
+    font.family: App.fontFamily
 
-    Rectangle {
-        id: editorArea
-        objectName: "editorArea"
+    Binding {
+        target: Utils
+        property: "windowWidth"
+        value: window.width
+    }
+
+    AppRoot {
+        id: root
         anchors.fill: parent
-        color: window.Material.background
+    }
+
+    Component.onCompleted: {
+        App.build()
+        Navigator.toNamed(App.initialRoute, Utils.ReplaceAll)
     }
 
     // The native open and save dialogs of import and export.

@@ -1,0 +1,77 @@
+#pragma once
+
+// Registrations of the application shell: the root, the navigator, the main screen's controllers and the
+// shared helpers. Controllers held by the service registry are handed over with C++ ownership; the helpers
+// and the navigator are single instances of their own.
+
+#include "QmlTypes.h"
+#include "app/App.h"
+#include "app/DrawerMenuController.h"
+#include "app/MainScreenController.h"
+#include "app/Navigator.h"
+#include "core/UIUtils.h"
+#include "core/Utils.h"
+
+namespace vellumo::qml {
+
+template <class T> T *ownInstance(T &instance)
+{
+    QJSEngine::setObjectOwnership(&instance, QJSEngine::CppOwnership);
+    return &instance;
+}
+
+struct MainScreenControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(vellumo::MainScreenController)
+    QML_NAMED_ELEMENT(MainScreenController)
+    QML_SINGLETON
+public:
+    static MainScreenController *create(QQmlEngine *, QJSEngine *) { return registryInstance<MainScreenController>(); }
+};
+
+struct DrawerMenuControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(vellumo::DrawerMenuController)
+    QML_NAMED_ELEMENT(DrawerMenuController)
+    QML_SINGLETON
+public:
+    static DrawerMenuController *create(QQmlEngine *, QJSEngine *) { return registryInstance<DrawerMenuController>(); }
+};
+
+struct AppForeign {
+    Q_GADGET
+    QML_FOREIGN(vellumo::App)
+    QML_NAMED_ELEMENT(App)
+    QML_SINGLETON
+public:
+    static App *create(QQmlEngine *, QJSEngine *) { return ownInstance(App::instance()); }
+};
+
+struct NavigatorForeign {
+    Q_GADGET
+    QML_FOREIGN(vellumo::Navigator)
+    QML_NAMED_ELEMENT(Navigator)
+    QML_SINGLETON
+public:
+    static Navigator *create(QQmlEngine *, QJSEngine *) { return ownInstance(Navigator::instance()); }
+};
+
+struct UtilsForeign {
+    Q_GADGET
+    QML_FOREIGN(vellumo::Utils)
+    QML_NAMED_ELEMENT(Utils)
+    QML_SINGLETON
+public:
+    static Utils *create(QQmlEngine *, QJSEngine *) { return ownInstance(Utils::instance()); }
+};
+
+struct UIUtilsForeign {
+    Q_GADGET
+    QML_FOREIGN(vellumo::UIUtils)
+    QML_NAMED_ELEMENT(UIUtils)
+    QML_SINGLETON
+public:
+    static UIUtils *create(QQmlEngine *, QJSEngine *) { return ownInstance(UIUtils::instance()); }
+};
+
+} // namespace vellumo::qml

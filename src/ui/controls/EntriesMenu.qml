@@ -1,0 +1,72 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Vellumo
+
+// The popup menu of CustomPopupButton and DropdownPopupButton: entries {id, label, icon, hint, action},
+// popupItemHeight high, with 20-pixel icons on wide windows and the default size on narrow ones; the
+// icon, a gap of 10, the label and the hint (grey, 13) at the right end.
+Menu {
+    id: menu
+
+    property var entries: []
+
+    // An entry was chosen (after its own action, if it has one).
+    signal chosen(var entry)
+
+    modal: false
+    // As wide as the widest entry.
+    implicitWidth: {
+        let widest = 180
+        for (let i = 0; i < count; ++i)
+            widest = Math.max(widest, itemAt(i).implicitWidth)
+        return widest + leftPadding + rightPadding
+    }
+
+    Instantiator {
+        model: menu.entries
+        delegate: MenuItem {
+            id: item
+            required property var modelData
+            objectName: "entry_" + (modelData.id !== undefined ? modelData.id : modelData.label)
+            text: modelData.label
+            height: Utils.popupItemHeight
+            implicitWidth: contentItem.implicitWidth + leftPadding + rightPadding
+            contentItem: Item {
+                implicitWidth: row.implicitWidth + (hintLabel.visible ? hintLabel.implicitWidth + 24 : 0)
+                implicitHeight: Math.max(row.implicitHeight, hintLabel.implicitHeight)
+                Row {
+                    id: row
+                    spacing: 10
+                    anchors.verticalCenter: parent.verticalCenter
+                    Icon {
+                        visible: (item.modelData.icon || "") !== ""
+                        name: item.modelData.icon || ""
+                        size: Utils.isSmallScreen ? 24 : 20
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    Label {
+                        text: item.modelData.label
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                }
+                Label {
+                    id: hintLabel
+                    visible: text !== ""
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: item.modelData.hint || ""
+                    color: "grey"
+                    font.pixelSize: 13
+                }
+            }
+            onTriggered: {
+                if (typeof modelData.action === "function")
+                    modelData.action()
+                menu.chosen(modelData)
+            }
+        }
+        onObjectAdded: (index, object) => menu.insertItem(index, object)
+        onObjectRemoved: (index, object) => menu.removeItem(object)
+    }
+}

@@ -1,0 +1,123 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Vellumo
+
+// The app bar of the main screen, 56 high, without a title: the side-menu button, the capture menu
+// (desktop), import, export and the more-options menu.
+ToolBar {
+    id: bar
+
+    readonly property var editor: EditorController
+    readonly property bool exportEnabled: editor.isReady && !editor.isExporting
+
+    // Narrow windows: the side menu slides in.
+    signal drawerRequested()
+
+    implicitHeight: 56
+    Material.elevation: 0
+    background: Rectangle {
+        color: bar.Material.backgroundColor
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        ToolButton {
+            objectName: "leadingButton"
+            contentItem: Icon {
+                name: !Utils.isSmallScreen && MainScreenController.sidePanelShown ? "menu_open" : "menu"
+            }
+            onClicked: {
+                if (Utils.isSmallScreen)
+                    bar.drawerRequested()
+                else
+                    MainScreenController.toggleSidePanel()
+            }
+        }
+
+        Item { Layout.fillWidth: true }
+
+        CustomPopupButton {
+            objectName: "captureMenu"
+            visible: Utils.isDesktop()
+            iconName: "screenshot"
+            tooltip: Tr.t("take_a_screenshot", Tr.revision)
+            entries: () => MainScreenController.captureEntries()
+            onChosen: entry => MainScreenController.activate(entry.id)
+        }
+
+        ToolButton {
+            id: importButton
+            objectName: "importButton"
+            enabled: !bar.editor.isImporting
+            contentItem: Item {
+                implicitWidth: 24
+                implicitHeight: 24
+                Icon {
+                    anchors.centerIn: parent
+                    visible: !bar.editor.isImporting
+                    name: "add_photo_alternate"
+                }
+                BusyIndicator {
+                    anchors.centerIn: parent
+                    visible: bar.editor.isImporting
+                    size: 20
+                    padding: 0
+                    color: bar.Material.foreground
+                }
+            }
+            onClicked: MainScreenController.runEditorOperation("importMedia")
+            ToolTip.text: bar.editor.hasMedia ? Tr.t("replace_image", Tr.revision) : Tr.t("import_image", Tr.revision)
+            ToolTip.visible: hovered
+            ToolTip.delay: 500
+        }
+
+        CustomPopupButton {
+            objectName: "exportMenu"
+            visible: Utils.isDesktop()
+            enabled: bar.exportEnabled
+            busy: bar.editor.isExporting
+            iconName: "ios_share"
+            tooltip: Tr.t("export_options", Tr.revision)
+            entries: () => MainScreenController.exportEntries()
+            onChosen: entry => MainScreenController.activate(entry.id)
+        }
+
+        ToolButton {
+            objectName: "exportButton"
+            visible: !Utils.isDesktop()
+            enabled: bar.exportEnabled
+            contentItem: Item {
+                implicitWidth: 24
+                implicitHeight: 24
+                Icon {
+                    anchors.centerIn: parent
+                    visible: !bar.editor.isExporting
+                    name: "ios_share"
+                }
+                BusyIndicator {
+                    anchors.centerIn: parent
+                    visible: bar.editor.isExporting
+                    size: 20
+                    padding: 0
+                }
+            }
+            onClicked: MainScreenController.runEditorOperation("exportDesign")
+            ToolTip.text: Tr.t("export", Tr.revision)
+            ToolTip.visible: hovered
+        }
+
+        CustomPopupButton {
+            objectName: "moreOptionsMenu"
+            iconName: "more_vert"
+            tooltip: Tr.t("more_options", Tr.revision)
+            entries: () => MainScreenController.moreOptionsEntries()
+            onChosen: entry => MainScreenController.activate(entry.id)
+        }
+
+        Item { implicitWidth: 15 }
+    }
+}

@@ -1,0 +1,114 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Vellumo
+
+// The screen of "/" and "/embedded": the editor between the app bar and the bottom bar, with the side
+// menu. Below 800 wide the menu slides in over the page; from 800 it is a side panel whose width
+// animates between 0 and 400 over 150 ms, beside a thin divider.
+Item {
+    id: screen
+
+    readonly property bool wide: !Utils.isSmallScreen
+    readonly property alias appBar: appBar
+    readonly property alias bottomBar: bottomBar
+    readonly property alias sidePanel: sidePanel
+    readonly property alias editorArea: editorArea
+
+    objectName: "mainScreen"
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Item {
+            id: sidePanel
+            objectName: "sidePanel"
+            Layout.fillHeight: true
+            Layout.preferredWidth: width
+            width: screen.wide && MainScreenController.sidePanelOpen ? 400 : 0
+            visible: screen.wide
+            clip: true
+            Behavior on width {
+                enabled: screen.wide
+                NumberAnimation {
+                    duration: 150
+                    onRunningChanged: {
+                        if (!running)
+                            MainScreenController.sidePanelAnimationFinished()
+                    }
+                }
+            }
+
+            Loader {
+                width: 400
+                height: parent.height
+                active: screen.wide
+                sourceComponent: DrawerMenu {}
+            }
+        }
+
+        Rectangle {
+            objectName: "sideDivider"
+            visible: screen.wide
+            Layout.fillHeight: true
+            Layout.preferredWidth: 0.5
+            color: AppService.isDark ? "black" : "#E0E0E0"
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            spacing: 0
+
+            MainAppBar {
+                id: appBar
+                Layout.fillWidth: true
+                onDrawerRequested: drawer.open()
+            }
+
+            // The editor, once the canvas area provides it.
+            Item {
+                id: editorArea
+                objectName: "editorArea"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                clip: true
+                Loader {
+                    anchors.fill: parent
+                    source: Navigator.componentUrl("Editor")
+                }
+            }
+
+            MainBottomBar {
+                id: bottomBar
+                Layout.fillWidth: true
+            }
+        }
+    }
+
+    Drawer {
+        id: drawer
+        objectName: "drawer"
+        width: Math.min(400, screen.width * 0.85)
+        height: screen.height
+        interactive: !screen.wide
+        Loader {
+            anchors.fill: parent
+            active: !screen.wide
+            sourceComponent: DrawerMenu {
+                onEntryChosen: drawer.close()
+            }
+        }
+    }
+
+    ResetPrompt {
+        id: resetPrompt
+    }
+
+    Connections {
+        target: MainScreenController
+        function onResetPromptRequested() { resetPrompt.open() }
+    }
+}

@@ -1,0 +1,73 @@
+import QtQuick
+import QtQuick.Controls
+import Vellumo
+
+// Shows what UIUtils is asked for: snack bars, simple and image dialogs, controls sheets. Dialogs are
+// made per request and report their closing back, so a caller can wait for it.
+Item {
+    id: host
+
+    readonly property alias snackBar: snackBar
+    property var dialogs: ({})
+    property var sheet: null
+
+    function openDialog(id, options) {
+        const component = options.kind === "image" ? imageDialog : simpleDialog
+        const dialog = component.createObject(host, { requestId: id, options: options })
+        dialogs[id] = dialog
+        dialog.closed.connect(() => {
+            UIUtils.finishDialog(id)
+            if (!host) // the host is going away, and the dialog with it
+                return
+            delete host.dialogs[id]
+            dialog.destroy()
+        })
+        dialog.open()
+    }
+
+    function openSheet(content, title, action, width) {
+        if (host.sheet)
+            host.sheet.close()
+        const created = controlsSheet.createObject(host, { content: content, title: title, action: action || null,
+                                                           maxWidth: width > 0 ? width : 0 })
+        host.sheet = created
+        created.closed.connect(() => {
+            if (!host) // the host is going away, and the sheet with it
+                return
+            if (host.sheet === created)
+                host.sheet = null
+            created.destroy()
+        })
+        created.open()
+    }
+
+    Connections {
+        target: UIUtils
+        function onSnackBarRequested(message, title, icon, seconds) { snackBar.show(message, title, icon, seconds) }
+        function onDialogRequested(id, options) { host.openDialog(id, options) }
+        function onCloseDialogRequested(id) {
+            if (host.dialogs[id])
+                host.dialogs[id].close()
+        }
+        function onControlsSheetRequested(content, title, action, width) { host.openSheet(content, title, action, width) }
+    }
+
+    SnackBar {
+        id: snackBar
+    }
+
+    Component {
+        id: simpleDialog
+        SimpleDialog {}
+    }
+
+    Component {
+        id: imageDialog
+        ImageDialog {}
+    }
+
+    Component {
+        id: controlsSheet
+        ControlsSheet {}
+    }
+}

@@ -1,0 +1,36 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+
+// A secondary screen shown over the editor on wide windows: 600 x 900 with corners rounded by 10
+// (smaller only where the window itself is smaller).
+Popup {
+    id: dialog
+
+    property string route
+    property Component screenComponent
+
+    objectName: "routeDialog"
+    parent: Overlay.overlay
+    modal: true
+    focus: true
+    padding: 0
+    width: Math.min(600, parent ? parent.width - 32 : 600)
+    height: Math.min(900, parent ? parent.height - 32 : 900)
+    x: parent ? (parent.width - width) / 2 : 0
+    y: parent ? (parent.height - height) / 2 : 0
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+
+    background: Rectangle {
+        radius: 10
+        color: dialog.Material.dialogColor
+    }
+
+    contentItem: Item {
+        clip: true
+        Loader {
+            anchors.fill: parent
+            sourceComponent: dialog.screenComponent
+        }
+    }
+}

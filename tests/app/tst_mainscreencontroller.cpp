@@ -1,0 +1,214 @@
+#include "app/DrawerMenuController.h"
+#include "app/MainScreenController.h"
+#include "app/Startup.h"
+#include "core/Console.h"
+#include "core/PlatformInfo.h"
+#include "core/ServiceRegistry.h"
+#include "core/Translations.h"
+#include "core/Utils.h"
+#include "design/EditorController.h"
+
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace vellumo;
+using Tab = EditorController::ActiveTab;
+using Choice = MainScreenController::TabChoice;
+
+namespace {
+
+QStringList field(const QVariantList &entries, const char *name)
+{
+    QStringList values;
+    for (const QVariant &entry : entries)
+        values.append(entry.toMap().value(QLatin1String(name)).toString());
+    return values;
+}
+
+// What an import leaves behind: an image and a stock-photo background.
+void importSomething(EditorController *editor)
+{
+    editor->setMediaBytes(QByteArray("png bytes"));
+    editor->setMediaType(QStringLiteral("file"));
+    editor->setBackgroundUrl(QStringLiteral("qrc:/photo.jpg"));
+    editor->setBackgroundType(QStringLiteral("url"));
+}
+
+} // namespace
+
+class TstMainScreenController : public QObject {
+    Q_OBJECT
+    QStringList m_lines;
+    MainScreenController *m_controller = nullptr;
+    EditorController *m_editor = nullptr;
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        Translations::instance().setLanguageCode(QStringLiteral("en"));
+        Console::setSink([this](Console::Level, const QString &line) { m_lines.append(line); });
+    }
+    void init()
+    {
+        m_lines.clear();
+        Utils::instance().setWindowWidth(1280);
+        Startup::registerServices();
+        m_controller = MainScreenController::to();
+        m_editor = EditorController::to();
+    }
+    void cleanup()
+    {
+        ServiceRegistry::instance().clear();
+        PlatformInfo::setOverride(std::nullopt);
+    }
+    void cleanupTestCase() { Console::setSink({}); }
+
+    void registeredAfterTheEditorAndTheDrawerController()
+    {
+        const QStringList order = ServiceRegistry::instance().startOrder();
+        QVERIFY(order.indexOf("EditorController") < order.indexOf("DrawerMenuController"));
+        QVERIFY(order.indexOf("DrawerMenuController") < order.indexOf("MainScreenController"));
+        QCOMPARE(m_controller->editor(), m_editor);
+        QVERIFY(!m_controller->sidePanelOpen());
+        QVERIFY(!m_controller->sidePanelShown());
+        QCOMPARE(m_controller->selectedTabIndex(), 0);
+    }
+
+    void tabsFollowTheWidth_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("wide") << 1280.0
+                              << QStringList{"Backgrounds", "Gradients", "Colors", "Filters", "Annotations", "Frames"};
+        QTest::newRow("narrow") << 420.0
+                                << QStringList{"Backgrounds", "Gradients", "Colors", "Filters", "Annotations",
+                                               "Adjustments", "Frames"};
+    }
+    void tabsFollowTheWidth()
+    {
+        QFETCH(double, width);
+        QFETCH(QStringList, labels);
+        Utils::instance().setWindowWidth(width);
+        QCOMPARE(field(m_controller->tabs(), "label"), labels);
+    }
+
+    void choosingTabs()
+    {
+        // Another tab: selected, its panel opens.
+        QCOMPARE(m_controller->chooseTab(3, true), Choice::ShowPanel);
+        QCOMPARE(m_controller->selectedTabIndex(), 3);
+        QCOMPARE(m_editor->activeTab(), Tab::Filters);
+        // The highlighted tab again: the bar toggles its panel; nothing else changes.
+        QCOMPARE(m_controller->chooseTab(3, true), Choice::TogglePanel);
+        QCOMPARE(m_controller->chooseTab(3, false), Choice::TogglePanel);
+        QCOMPARE(m_controller->selectedTabIndex(), 3);
+    }
+
+    void adjustmentsTabOpensTheSheetAndKeepsTheHighlight()
+    {
+        Utils::instance().setWindowWidth(420);
+        QCOMPARE(m_controller->chooseTab(1, true), Choice::ShowPanel);
+        QCOMPARE(m_controller->chooseTab(5, true), Choice::OpenSheet);
+        QCOMPARE(m_controller->selectedTabIndex(), 1);
+        QCOMPARE(m_editor->activeTab(), Tab::Gradients);
+    }
+
+    void highlightStaysOnItsTabAcrossTheThreshold()
+    {
+        Utils::instance().setWindowWidth(420);
+        QCOMPARE(m_controller->chooseTab(6, true), Choice::ShowPanel); // frames, after adjustments
+        Utils::instance().setWindowWidth(1000);
+        QCOMPARE(m_controller->selectedTabIndex(), 5);
+        QCOMPARE(m_editor->activeTab(), Tab::Frames);
+    }
+
+    void resetKeepsTheHighlightedPosition()
+    {
+        m_controller->chooseTab(3, true);
+        m_editor->reset();
+        QCOMPARE(m_editor->activeTab(), Tab::Images);
+        QCOMPARE(m_controller->selectedTabIndex(), 3);
+    }
+
+    void sidePanel()
+    {
+        m_controller->toggleSidePanel();
+        QVERIFY(m_controller->sidePanelOpen());
+        QVERIFY(!m_controller->sidePanelShown());
+        m_controller->sidePanelAnimationFinished();
+        QVERIFY(m_controller->sidePanelShown());
+        // Closing hides the content at once, before the width animation.
+        m_controller->toggleSidePanel();
+        QVERIFY(!m_controller->sidePanelOpen());
+        QVERIFY(!m_controller->sidePanelShown());
+        m_controller->sidePanelAnimationFinished();
+        QVERIFY(!m_controller->sidePanelShown());
+    }
+
+    void moreOptionsFollowTheDesign()
+    {
+        QCOMPARE(field(m_controller->moreOptionsEntries(), "id"), QStringList{"need_help"});
+        importSomething(m_editor);
+        QVERIFY(m_editor->isReady());
+        QCOMPARE(field(m_controller->moreOptionsEntries(), "id"),
+                 (QStringList{"export_original_image", "need_help", "reset"}));
+        m_editor->setMediaTilt(QPointF(0.2, -0.1));
+        QCOMPARE(field(m_controller->moreOptionsEntries(), "id"),
+                 (QStringList{"export_original_image", "reset_3d_tilt", "need_help", "reset"}));
+        m_controller->activate(QStringLiteral("reset_3d_tilt"));
+        QCOMPARE(m_editor->mediaTilt(), QPointF(0, 0));
+    }
+
+    void captureEntries_data()
+    {
+        QTest::addColumn<int>("platform");
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<QStringList>("hints");
+        using P = PlatformInfo::Platform;
+        QTest::newRow("windows") << int(P::Windows) << QStringList{"Snip", "Full screen", "Snip (Don't hide)"}
+                                 << QStringList{"Alt + ⌘⇧P", "Alt + ⌘⇧F", "Alt + ⌘⇧O"};
+        QTest::newRow("linux") << int(P::Linux)
+                               << QStringList{"Portion", "Window", "Full screen", "Portion (Don't hide)"}
+                               << QStringList{"Alt + ⌘⇧P", "Alt + ⌘⇧W", "Alt + ⌘⇧F", "Alt + ⌘⇧O"};
+        QTest::newRow("macos") << int(P::MacOS)
+                               << QStringList{"Portion", "Window", "Full screen", "Portion (Don't hide)"}
+                               << QStringList{"⌘⇧P", "⌘⇧W", "⌘⇧F", "⌘⇧O"};
+    }
+    void captureEntries()
+    {
+        QFETCH(int, platform);
+        QFETCH(QStringList, labels);
+        QFETCH(QStringList, hints);
+        PlatformInfo::setOverride(PlatformInfo::Platform(platform));
+        QCOMPARE(field(m_controller->captureEntries(), "label"), labels);
+        QCOMPARE(field(m_controller->captureEntries(), "hint"), hints);
+    }
+
+    void captureWithoutServiceIsLogged()
+    {
+        m_controller->activate(QStringLiteral("capture-portion"));
+        QVERIFY(m_lines.contains(QStringLiteral("MainScreenController: capture is not available yet (region, hide)")));
+    }
+
+    void resetPromptOnlyWhenReady()
+    {
+        QSignalSpy prompt(m_controller, &MainScreenController::resetPromptRequested);
+        m_controller->showResetPrompt();
+        QCOMPARE(prompt.count(), 0);
+        importSomething(m_editor);
+        m_controller->activate(QStringLiteral("reset"));
+        QCOMPARE(prompt.count(), 1);
+    }
+
+    void drawerMenuUpdates()
+    {
+        QSignalSpy update(DrawerMenuController::to(), &DrawerMenuController::updateRequested);
+        DrawerMenuController::to()->update();
+        QCOMPARE(update.count(), 1);
+    }
+};
+
+QTEST_MAIN(TstMainScreenController)
+#include "tst_mainscreencontroller.moc"

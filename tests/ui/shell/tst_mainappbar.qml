@@ -1,0 +1,133 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Vellumo
+import VellumoTest
+
+Item {
+    id: root
+    width: 1280
+    height: 850
+
+    Binding { target: Utils; property: "windowWidth"; value: root.width }
+
+    Component {
+        id: screenComponent
+        MainScreen { anchors.fill: parent }
+    }
+
+    TestCase {
+        name: "MainAppBar"
+        when: windowShown
+
+        property var screen: null
+
+        function init() {
+            TestSupport.resetState()
+            screen = createTemporaryObject(screenComponent, root)
+            verify(screen)
+        }
+
+        function button(name) {
+            const found = findChild(screen, name)
+            verify(found, name)
+            return found
+        }
+
+        function menuLabels(popupButton) {
+            mouseClick(popupButton)
+            const menu = popupButton.menu
+            tryCompare(menu, "opened", true)
+            const labels = []
+            for (let i = 0; i < menu.count; ++i)
+                labels.push(menu.itemAt(i).text)
+            menu.close()
+            tryCompare(menu, "visible", false)
+            return labels
+        }
+
+        function test_moreOptionsBeforeAndAfterImportAndTilt() {
+            const more = button("moreOptionsMenu")
+            compare(menuLabels(more), ["Need help?"])
+            verify(findChild(screen, "demoButtons").visible)
+
+            TestSupport.setImported()
+            compare(menuLabels(more), ["Export original image", "Need help?", "Reset"])
+            verify(!findChild(screen, "demoButtons").visible)
+
+            EditorController.mediaTilt = Qt.point(0.3, -0.2)
+            compare(menuLabels(more), ["Export original image", "Reset 3D tilt", "Need help?", "Reset"])
+
+            // Choosing "Reset 3D tilt" puts the tilt back.
+            mouseClick(more)
+            tryCompare(more.menu, "opened", true)
+            mouseClick(more.menu.itemAt(1))
+            compare(EditorController.mediaTilt, Qt.point(0, 0))
+        }
+
+        function test_captureMenuOnWindows() {
+            TestSupport.setPlatform("windows")
+            const labels = menuLabels(button("captureMenu"))
+            compare(labels.length, 3)
+            compare(labels[0], "Snip")
+            compare(labels[2], "Snip (Don't hide)")
+        }
+
+        function test_captureMenuOnLinux() {
+            TestSupport.setPlatform("linux")
+            compare(menuLabels(button("captureMenu")), ["Portion", "Window", "Full screen", "Portion (Don't hide)"])
+            // Without the capture service the entry says so in the log.
+            TestSupport.clearLog()
+            const capture = button("captureMenu")
+            mouseClick(capture)
+            tryCompare(capture.menu, "opened", true)
+            mouseClick(capture.menu.itemAt(2))
+            verify(TestSupport.logLines.indexOf("MainScreenController: capture is not available yet (screen)") >= 0,
+                   TestSupport.logLines.join("\n"))
+        }
+
+        function test_exportDisabledWhileNotReadyAndWhileExporting() {
+            const exportMenu = button("exportMenu")
+            verify(!exportMenu.enabled)
+            TestSupport.setImported()
+            verify(exportMenu.enabled)
+            verify(!exportMenu.busy)
+            EditorController.isExporting = true
+            verify(!exportMenu.enabled)
+            verify(exportMenu.busy)
+            // A click while exporting opens nothing.
+            mouseClick(exportMenu)
+            wait(50)
+            verify(!exportMenu.menu.visible)
+            EditorController.isExporting = false
+            verify(exportMenu.enabled)
+        }
+
+        function test_importButtonSpinsAndIsDisabledWhileImporting() {
+            const importButton = button("importButton")
+            verify(importButton.enabled)
+            compare(importButton.ToolTip.text, "Import Image")
+            EditorController.isImporting = true
+            verify(!importButton.enabled)
+            EditorController.isImporting = false
+            TestSupport.setImported()
+            compare(importButton.ToolTip.text, "Replace Image")
+        }
+
+        function test_leadingButtonOpensTheSidePanel() {
+            const leading = button("leadingButton")
+            const panel = findChild(screen, "sidePanel")
+            compare(panel.width, 0)
+            mouseClick(leading)
+            verify(MainScreenController.sidePanelOpen)
+            verify(!MainScreenController.sidePanelShown)
+            tryCompare(panel, "width", 400)
+            tryCompare(MainScreenController, "sidePanelShown", true)
+            compare(leading.contentItem.name, "menu_open")
+            mouseClick(leading)
+            verify(!MainScreenController.sidePanelShown)
+            tryCompare(panel, "width", 0)
+            compare(leading.contentItem.name, "menu")
+        }
+    }
+}
