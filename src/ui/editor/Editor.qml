@@ -73,6 +73,9 @@ Item {
         id: importPanel
         objectName: "importPanel"
         anchors.centerIn: parent
+        // The panel takes the width it would choose itself (its own width follows its parent, the
+        // loader, which would otherwise follow the panel).
+        width: Math.min(editor.width - 40, 560)
         active: !EditorController.hasMedia && !EditorController.isImporting
         source: active ? Navigator.componentUrl("ImportWidget") : ""
     }

@@ -14,20 +14,16 @@ Item {
     FileDialog {
         id: openDialog
         objectName: "mediaOpenDialog"
-        // The window is known only once this item is in it.
-        parentWindow: root.Window.window
         fileMode: FileDialog.OpenFile
         onAccepted: {
             const id = root.openId
             root.openId = -1
-            if (id >= 0)
-                MediaController.answerFileDialog(id, selectedFile)
+            MediaController.answerFileDialog(id, selectedFile)
         }
         onRejected: {
             const id = root.openId
             root.openId = -1
-            if (id >= 0)
-                MediaController.cancelFileDialog(id)
+            MediaController.cancelFileDialog(id)
         }
     }
 
@@ -36,19 +32,16 @@ Item {
     FileDialog {
         id: saveDialog
         objectName: "mediaSaveDialog"
-        parentWindow: root.Window.window
         fileMode: FileDialog.SaveFile
         onAccepted: {
             const id = root.saveId
             root.saveId = -1
-            if (id >= 0)
-                MediaController.answerFileDialog(id, selectedFile)
+            MediaController.answerFileDialog(id, selectedFile)
         }
         onRejected: {
             const id = root.saveId
             root.saveId = -1
-            if (id >= 0)
-                MediaController.cancelFileDialog(id)
+            MediaController.cancelFileDialog(id)
         }
     }
 
@@ -65,14 +58,13 @@ Item {
             openDialog.open()
         }
 
-        function onSaveFileRequested(id, title, suggestedName, nameFilters, folder) {
+        function onSaveFileRequested(id, title, suggestedName, nameFilters) {
             if (root.saveId >= 0)
                 MediaController.cancelFileDialog(root.saveId)
             root.saveId = id
             saveDialog.title = title
             saveDialog.nameFilters = nameFilters
-            saveDialog.currentFolder = folder
-            saveDialog.selectedFile = folder + "/" + suggestedName
+            saveDialog.selectedFile = saveDialog.currentFolder + "/" + suggestedName
             saveDialog.open()
         }
     }
