@@ -7,7 +7,9 @@
 #include "design/EditorController.h"
 #include "persistence/Persistence.h"
 
+#include <QDir>
 #include <QMetaMethod>
+#include <QStandardPaths>
 
 namespace vellumo {
 
@@ -120,7 +122,10 @@ void MediaController::saveFile(const QString &title, const QString &suggestedNam
     }
     const int id = ++m_lastId;
     m_pending.insert(id, std::move(done));
-    emit saveFileRequested(id, title, suggestedName, nameFilters(extensions));
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
+    emit saveFileRequested(id, title, suggestedName, nameFilters(extensions), QUrl::fromLocalFile(folder));
 }
 
 void MediaController::answer(int id, const Answer &answer)

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Shapes
-import Qt5Compat.GraphicalEffects
 import Vellumo
 
 // The panel on the empty editor: a title, a line that says how to begin, and on wide desktop windows a
@@ -26,37 +25,26 @@ Column {
         anchors.horizontalCenter: parent.horizontalCenter
         width: title.implicitWidth
         height: title.implicitHeight
+        clip: true
 
-        Text {
-            id: title
-            objectName: "importTitle"
-            text: Tr.t("import_image", Tr.revision)
-            font.family: "Raleway"
-            font.bold: true
-            font.pixelSize: root.wide ? 40 : 32
-            visible: false
-        }
-        LinearGradient {
-            id: titleFill
+        GradientWidget {
             anchors.fill: parent
-            source: title
-            start: Qt.point(0, 0)
-            end: Qt.point(width, 0)
             gradient: Gradient {
                 GradientStop { position: 0; color: "#FF00D4" }
                 GradientStop { position: 1; color: "#00A6FF" }
             }
+            Text {
+                id: title
+                objectName: "importTitle"
+                text: Tr.t("import_image", Tr.revision)
+                font.family: "Raleway"
+                font.bold: true
+                font.pixelSize: root.wide ? 40 : 32
+            }
         }
         Shimmer {
-            id: titleShimmer
             anchors.fill: parent
-            color: "white"
-            visible: false
-        }
-        OpacityMask {
-            anchors.fill: parent
-            source: titleShimmer
-            maskSource: title
+            strength: 0.35
         }
     }
 
@@ -85,6 +73,7 @@ Column {
             anchors.fill: parent
             opacity: 0.5
             ShapePath {
+                id: zonePath
                 readonly property real r: 15
                 readonly property real w: dropZone.width - 3
                 readonly property real h: dropZone.height - 3
@@ -95,14 +84,14 @@ Column {
                 dashPattern: [10 / 3, 10 / 3] // in units of the stroke width
                 startX: 1.5 + r
                 startY: 1.5
-                PathLine { x: 1.5 + parent.w - parent.r; y: 1.5 }
-                PathArc { x: 1.5 + parent.w; y: 1.5 + parent.r; radiusX: parent.r; radiusY: parent.r }
-                PathLine { x: 1.5 + parent.w; y: 1.5 + parent.h - parent.r }
-                PathArc { x: 1.5 + parent.w - parent.r; y: 1.5 + parent.h; radiusX: parent.r; radiusY: parent.r }
-                PathLine { x: 1.5 + parent.r; y: 1.5 + parent.h }
-                PathArc { x: 1.5; y: 1.5 + parent.h - parent.r; radiusX: parent.r; radiusY: parent.r }
-                PathLine { x: 1.5; y: 1.5 + parent.r }
-                PathArc { x: 1.5 + parent.r; y: 1.5; radiusX: parent.r; radiusY: parent.r }
+                PathLine { x: 1.5 + zonePath.w - zonePath.r; y: 1.5 }
+                PathArc { x: 1.5 + zonePath.w; y: 1.5 + zonePath.r; radiusX: zonePath.r; radiusY: zonePath.r }
+                PathLine { x: 1.5 + zonePath.w; y: 1.5 + zonePath.h - zonePath.r }
+                PathArc { x: 1.5 + zonePath.w - zonePath.r; y: 1.5 + zonePath.h; radiusX: zonePath.r; radiusY: zonePath.r }
+                PathLine { x: 1.5 + zonePath.r; y: 1.5 + zonePath.h }
+                PathArc { x: 1.5; y: 1.5 + zonePath.h - zonePath.r; radiusX: zonePath.r; radiusY: zonePath.r }
+                PathLine { x: 1.5; y: 1.5 + zonePath.r }
+                PathArc { x: 1.5 + zonePath.r; y: 1.5; radiusX: zonePath.r; radiusY: zonePath.r }
             }
         }
 

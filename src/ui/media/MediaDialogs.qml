@@ -14,16 +14,20 @@ Item {
     FileDialog {
         id: openDialog
         objectName: "mediaOpenDialog"
+        // The window is known only once this item is in it.
+        parentWindow: root.Window.window
         fileMode: FileDialog.OpenFile
         onAccepted: {
             const id = root.openId
             root.openId = -1
-            MediaController.answerFileDialog(id, selectedFile)
+            if (id >= 0)
+                MediaController.answerFileDialog(id, selectedFile)
         }
         onRejected: {
             const id = root.openId
             root.openId = -1
-            MediaController.cancelFileDialog(id)
+            if (id >= 0)
+                MediaController.cancelFileDialog(id)
         }
     }
 
@@ -32,16 +36,19 @@ Item {
     FileDialog {
         id: saveDialog
         objectName: "mediaSaveDialog"
+        parentWindow: root.Window.window
         fileMode: FileDialog.SaveFile
         onAccepted: {
             const id = root.saveId
             root.saveId = -1
-            MediaController.answerFileDialog(id, selectedFile)
+            if (id >= 0)
+                MediaController.answerFileDialog(id, selectedFile)
         }
         onRejected: {
             const id = root.saveId
             root.saveId = -1
-            MediaController.cancelFileDialog(id)
+            if (id >= 0)
+                MediaController.cancelFileDialog(id)
         }
     }
 
@@ -58,13 +65,14 @@ Item {
             openDialog.open()
         }
 
-        function onSaveFileRequested(id, title, suggestedName, nameFilters) {
+        function onSaveFileRequested(id, title, suggestedName, nameFilters, folder) {
             if (root.saveId >= 0)
                 MediaController.cancelFileDialog(root.saveId)
             root.saveId = id
             saveDialog.title = title
             saveDialog.nameFilters = nameFilters
-            saveDialog.selectedFile = saveDialog.currentFolder + "/" + suggestedName
+            saveDialog.currentFolder = folder
+            saveDialog.selectedFile = folder + "/" + suggestedName
             saveDialog.open()
         }
     }

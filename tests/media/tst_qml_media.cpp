@@ -1,0 +1,69 @@
+#include "core/PlatformInfo.h"
+#include "core/ServiceRegistry.h"
+#include "core/Translations.h"
+#include "design/EditorController.h"
+#include "media/MediaController.h"
+
+#include <QColor>
+#include <QDir>
+#include <QImage>
+#include <QQmlEngine>
+#include <QQmlEngineExtensionPlugin>
+#include <QQuickStyle>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtQuickTest>
+
+Q_IMPORT_QML_PLUGIN(VellumoPlugin)
+
+// What the QML tests of the import panel and the media dialogs need from C++: picture files to choose,
+// the platform set per test, and a fresh editor.
+class MediaTestSupport : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    Q_INVOKABLE QUrl picture(int width, int height)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("picture-%1x%2.png").arg(width).arg(height));
+        QImage image(width, height, QImage::Format_ARGB32);
+        image.fill(QColor(30, 90, 220));
+        image.save(path);
+        return QUrl::fromLocalFile(path);
+    }
+    Q_INVOKABLE void setPlatform(const QString &name)
+    {
+        vellumo::PlatformInfo::setOverride(name.isEmpty() ? std::nullopt : vellumo::PlatformInfo::fromName(name));
+    }
+    Q_INVOKABLE void resetEditor() { vellumo::EditorController::to()->reset(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+class Setup : public QObject {
+    Q_OBJECT
+public slots:
+    void applicationAvailable()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+    }
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        auto &registry = vellumo::ServiceRegistry::instance();
+        if (!registry.isRegistered<vellumo::EditorController>()) {
+            auto *editor = registry.registerImmediate<vellumo::EditorController>();
+            registry.registerImmediate<vellumo::MediaController>(editor);
+            vellumo::Translations::instance().setLanguageCode(QStringLiteral("en"));
+            qmlRegisterSingletonInstance("VellumoMediaTest", 1, 0, "Support", new MediaTestSupport(this));
+        }
+    }
+    void cleanupTestCase() { vellumo::ServiceRegistry::instance().clear(); }
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(tst_qml_media, Setup)
+
+#include "tst_qml_media.moc"
