@@ -2,6 +2,7 @@
 #include "core/AnalyticsEvents.h"
 #include "core/Translations.h"
 #include "design/EditorController.h"
+#include "media/BgUnsplashPhotosDefaultItems.h"
 #include "media/ExportService.h"
 #include "media/FileNames.h"
 #include "media/FileUtils.h"
@@ -151,6 +152,26 @@ private slots:
         const QImage image = QImage::fromData(*png, "PNG");
         QCOMPARE(image.size(), pixels);
         QCOMPARE(image.pixelColor(2, 2), QColor(Qt::red)); // the background
+    }
+
+    // A stock photo the canvas has not shown yet is loaded before rendering, so the file has it.
+    void stockPhotoBackgroundIsLoadedFirst()
+    {
+        importPlainDesign();
+        editor->setBackgroundUrl(BgUnsplashPhotosDefaultItems::firstRegular());
+        editor->setBackgroundType(QStringLiteral("url"));
+        const std::optional<QByteArray> png = write();
+        QVERIFY(png);
+        const QImage image = QImage::fromData(*png, "PNG");
+        const QImage photo = QImage(BgUnsplashPhotosDefaultItems::resourcePath(editor->backgroundUrl()));
+        QCOMPARE(qAlpha(image.pixel(2, 2)), 255);
+        // Cover-fitted: the canvas corner shows the photo's own colours there, within scaling blur.
+        const QColor got = image.pixelColor(2, 2);
+        const QColor want = photo.scaled(image.size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)
+                                .pixelColor(2 + (photo.width() * image.height() / photo.height() - image.width()) / 2, 2);
+        QVERIFY2(std::abs(got.red() - want.red()) < 12 && std::abs(got.green() - want.green()) < 12 &&
+                     std::abs(got.blue() - want.blue()) < 12,
+                 qPrintable(got.name() + " vs " + want.name()));
     }
 
     void backgroundHiddenExportsTheImageGroupOnTransparency()
