@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <future>
 #include <cstdio>
 #include <mutex>
 #include <thread>
@@ -53,7 +54,7 @@ QString RenderCommand::outputPathFor(const QString &input, const QString &output
 }
 
 RenderCommand::Result RenderCommand::renderOne(const QString &input, const QString &outputPath,
-                                               const RenderOptions &o, const QImage &builtInBackground,
+                                               const RenderOptions &o, const PictureSource &builtInBackground,
                                                const QImage &pictureBackground, const QString &defaultWatermark,
                                                int encoderThreads)
 {
@@ -81,7 +82,7 @@ RenderCommand::Result RenderCommand::renderOne(const QString &input, const QStri
         } else {
             editor.setBackgroundUrl(BgUnsplashPhotosDefaultItems::firstRegular());
             editor.setBackgroundType(QStringLiteral("url"));
-            background = builtInBackground;
+            background = builtInBackground ? builtInBackground() : QImage();
         }
         break;
     }
@@ -92,7 +93,7 @@ RenderCommand::Result RenderCommand::renderOne(const QString &input, const QStri
                                     .value(QStringLiteral("regular"))
                                     .toString());
         editor.setBackgroundType(QStringLiteral("url"));
-        background = builtInBackground;
+        background = builtInBackground ? builtInBackground() : QImage();
         break;
     case RenderOptions::Background::Gradient:
         editor.setGradientColors(GradientColorSetItems::colors(o.gradient));
@@ -188,13 +189,16 @@ int RenderCommand::run(const QStringList &arguments)
     }
 
     // Pictures every render shares are loaded once.
-    QImage builtIn;
+    // The built-in photo decodes on another core while the first input decodes.
+    std::shared_future<QImage> builtIn;
     if (options.background == RenderOptions::Background::BuiltInPhoto ||
         options.background == RenderOptions::Background::Auto) {
         const int index = options.background == RenderOptions::Background::Auto ? 0 : options.photo - 1;
-        builtIn = loadResource(
-            BgUnsplashPhotosDefaultItems::items().at(index).toMap().value(QStringLiteral("regular")).toString());
+        const QString url =
+            BgUnsplashPhotosDefaultItems::items().at(index).toMap().value(QStringLiteral("regular")).toString();
+        builtIn = std::async(std::launch::async, [url] { return loadResource(url); }).share();
     }
+    const PictureSource builtInSource = [builtIn] { return builtIn.valid() ? builtIn.get() : QImage(); };
     QImage picture;
     if (options.background == RenderOptions::Background::Picture) {
         QByteArray bytes;
@@ -237,7 +241,7 @@ int RenderCommand::run(const QStringList &arguments)
     auto work = [&] {
         for (int i = next++; i < total; i = next++) {
             const QString &input = options.inputs[i];
-            report(input, renderOne(input, outputPathFor(input, options.output, toDirectory), options, builtIn, picture,
+            report(input, renderOne(input, outputPathFor(input, options.output, toDirectory), options, builtInSource, picture,
                                     watermark, encoderThreads));
         }
     };

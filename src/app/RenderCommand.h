@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace vellumo {
 
 // `vellumo render`: the editor's import, design and export, without a window. Each input is decoded and
@@ -24,9 +26,12 @@ public:
         ExitCode code = Success;
         QString message; // what went wrong, for standard error
     };
+    // The built-in photo, asked for only once the input has decoded: it loads meanwhile on another core.
+    using PictureSource = std::function<QImage()>;
+
     // Renders one input to `outputPath`; needs a QGuiApplication. Safe to run on several threads at once.
     static Result renderOne(const QString &input, const QString &outputPath, const RenderOptions &options,
-                            const QImage &builtInBackground, const QImage &pictureBackground,
+                            const PictureSource &builtInBackground, const QImage &pictureBackground,
                             const QString &defaultWatermark, int encoderThreads);
 
     // Where an input's picture goes: the output itself, or NAME-vellumo.png inside the output directory.

@@ -138,7 +138,8 @@ private slots:
         const RenderOptions o = parse(QStringList{input, "-o", output} + extra);
         const QImage builtIn(":/vellumo/media/backgrounds/aurora.jpg");
         QVERIFY(!builtIn.isNull());
-        const RenderCommand::Result r = RenderCommand::renderOne(input, output, o, builtIn, {}, "Made in Vellumo", 1);
+        const RenderCommand::Result r =
+            RenderCommand::renderOne(input, output, o, [&] { return builtIn; }, {}, "Made in Vellumo", 1);
         QCOMPARE(r.code, RenderCommand::Success);
         const QImage image(output);
         QCOMPARE(image.size(), size);
@@ -154,14 +155,15 @@ private slots:
     {
         const QImage none;
         const RenderOptions o = parse({"x", "-o", "y"});
-        QCOMPARE(RenderCommand::renderOne(dir.filePath("missing.png"), dir.filePath("o.png"), o, none, none, "", 1).code,
+        QCOMPARE(RenderCommand::renderOne(dir.filePath("missing.png"), dir.filePath("o.png"), o, {}, none, "", 1).code,
                  RenderCommand::BadInput);
         const QString text = write("notes.png", "not a picture");
-        const RenderCommand::Result notPicture = RenderCommand::renderOne(text, dir.filePath("o.png"), o, none, none, "", 1);
+        const RenderCommand::Result notPicture =
+            RenderCommand::renderOne(text, dir.filePath("o.png"), o, {}, none, "", 1);
         QCOMPARE(notPicture.code, RenderCommand::BadInput);
         QVERIFY(notPicture.message.contains("not a picture"));
         const QString input = write("ok.png", fixtures::encode(fixtures::flat(40, 20, Qt::red)));
-        QCOMPARE(RenderCommand::renderOne(input, dir.filePath("no/such/dir/o.png"), o, none, none, "", 1).code,
+        QCOMPARE(RenderCommand::renderOne(input, dir.filePath("no/such/dir/o.png"), o, {}, none, "", 1).code,
                  RenderCommand::BadOutput);
     }
 
