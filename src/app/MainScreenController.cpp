@@ -2,6 +2,7 @@
 
 #include "App.h"
 #include "DrawerMenuController.h"
+#include "ScreenshotService.h"
 #include "core/AnalyticsEvents.h"
 #include "core/PlatformInfo.h"
 #include "core/ServiceRegistry.h"
@@ -13,6 +14,7 @@
 #include "services/ConfigService.h"
 #include "services/SupabaseAuthService.h"
 
+#include <QHash>
 #include <QMetaMethod>
 
 namespace vellumo {
@@ -65,7 +67,9 @@ MainScreenController::MainScreenController(QObject *parent) : QObject(parent)
     registry.get<DrawerMenuController>();
     if (!registry.find<SupabaseAuthService>())
         m_console.debug(QStringLiteral("the sign-in service is not registered yet"));
-    m_console.debug(QStringLiteral("the capture service is not available yet"));
+    m_screenshotService = registry.find<ScreenshotService>();
+    if (!m_screenshotService)
+        m_console.debug(QStringLiteral("the capture service is not registered"));
 
     m_narrowTabs = Utils::instance().isSmallScreen();
     connect(&Utils::instance(), &Utils::isSmallScreenChanged, this, &MainScreenController::followWidth);
@@ -253,12 +257,20 @@ void MainScreenController::activate(const QString &entryId)
 
 void MainScreenController::takeScreenshot(const QString &mode, bool hide)
 {
-    if (!m_screenshotService) {
-        m_console.warning(QStringLiteral("capture is not available yet (%1%2)").arg(mode, hide ? QStringLiteral(", hide") : QString()));
+    static const QHash<QString, ScreenshotMode> modes{{QStringLiteral("region"), ScreenshotMode::Region},
+                                                      {QStringLiteral("screen"), ScreenshotMode::Screen},
+                                                      {QStringLiteral("window"), ScreenshotMode::Window},
+                                                      {QStringLiteral("windowNoShadow"), ScreenshotMode::WindowNoShadow}};
+    const auto found = modes.constFind(mode);
+    if (found == modes.constEnd()) {
+        m_console.error(QStringLiteral("no capture mode ") + mode);
         return;
     }
-    if (!QMetaObject::invokeMethod(m_screenshotService, "takeScreenshot", Q_ARG(QString, mode), Q_ARG(bool, hide)))
-        m_console.error(QStringLiteral("the capture service did not take the request"));
+    if (!m_screenshotService) {
+        m_console.warning(QStringLiteral("capture is not available (%1%2)").arg(mode, hide ? QStringLiteral(", hide") : QString()));
+        return;
+    }
+    m_screenshotService->takeScreenshot(*found, hide);
 }
 
 bool MainScreenController::hasEditorOperation(const QString &name) const

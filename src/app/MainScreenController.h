@@ -11,6 +11,7 @@ namespace vellumo {
 
 class EditorController;
 class Persistence;
+class ScreenshotService;
 Q_MOC_INCLUDE("design/EditorController.h")
 Q_MOC_INCLUDE("persistence/Persistence.h")
 
@@ -86,9 +87,6 @@ public:
     // 2 replace-all).
     Q_INVOKABLE void openRoute(const QString &route, int method = 0);
 
-    // The capture service, once it exists; its takeScreenshot(QString mode, bool hide) is invoked.
-    void setScreenshotService(QObject *service) { m_screenshotService = service; }
-
 signals:
     void sidePanelShownChanged();
     void sidePanelOpenChanged();
@@ -105,7 +103,7 @@ private:
     Console m_console{QStringLiteral("MainScreenController")};
     Persistence *m_persistence = nullptr;
     EditorController *m_editor = nullptr;
-    QPointer<QObject> m_screenshotService;
+    QPointer<ScreenshotService> m_screenshotService;
     bool m_sidePanelShown = false;
     bool m_sidePanelOpen = false;
     int m_selectedTabIndex = 0;

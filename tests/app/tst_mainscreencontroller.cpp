@@ -186,10 +186,21 @@ private slots:
         QCOMPARE(field(m_controller->captureEntries(), "hint"), hints);
     }
 
-    void captureWithoutServiceIsLogged()
+    void captureEntriesReachTheCaptureService_data()
     {
-        m_controller->activate(QStringLiteral("capture-portion"));
-        QVERIFY(m_lines.contains(QStringLiteral("MainScreenController: capture is not available yet (region, hide)")));
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("portion") << "capture-portion" << "takeScreenshot: region, hide: true";
+        QTest::newRow("window") << "capture-window" << "takeScreenshot: windowNoShadow, hide: true";
+        QTest::newRow("full screen") << "capture-full" << "takeScreenshot: screen, hide: false";
+        QTest::newRow("portion, don't hide") << "capture-portion-keep" << "takeScreenshot: region, hide: false";
+    }
+    void captureEntriesReachTheCaptureService()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, line);
+        m_controller->activate(entry);
+        QVERIFY2(m_lines.contains(QStringLiteral("ScreenshotService: ") + line), qPrintable(m_lines.join('\n')));
     }
 
     void resetPromptOnlyWhenReady()

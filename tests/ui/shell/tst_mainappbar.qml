@@ -76,13 +76,13 @@ Item {
         function test_captureMenuOnLinux() {
             TestSupport.setPlatform("linux")
             compare(menuLabels(button("captureMenu")), ["Portion", "Window", "Full screen", "Portion (Don't hide)"])
-            // Without the capture service the entry says so in the log.
+            // The entry reaches the capture service.
             TestSupport.clearLog()
             const capture = button("captureMenu")
             mouseClick(capture)
             tryCompare(capture.menu, "opened", true)
             mouseClick(capture.menu.itemAt(2))
-            verify(TestSupport.logLines.indexOf("MainScreenController: capture is not available yet (screen)") >= 0,
+            verify(TestSupport.logLines.indexOf("ScreenshotService: takeScreenshot: screen, hide: false") >= 0,
                    TestSupport.logLines.join("\n"))
         }
 
