@@ -41,15 +41,27 @@ grep -q "gnome-copied-files" <<<"$targets"
 [ "$(xclip -selection clipboard -t x-special/gnome-copied-files -o | head -n 1)" = "copy" ] \
   || fail "gnome file list does not start with copy"
 
+# Waits until the clipboard offers the given target, then half a second more for the application to
+# see the owner change (it learns of it through an X event, and a paste before that reads stale formats).
+await_clipboard_target() {
+  for _ in $(seq 1 50); do
+    xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep -qx "$1" && { sleep 0.5; return 0; }
+    sleep 0.1
+  done
+  fail "clipboard never offered $1"
+}
+
 # Paste a PNG that xclip owns.
 python3 "$here/make_png.py" "$E2E_TMP/small.png" 200 100 3366cc
 xclip -selection clipboard -t image/png -i "$E2E_TMP/small.png"
+await_clipboard_target image/png
 echo paste >&3
 e2e_wait_log "decoded: 200 x 100"
 
 # Paste a copied file, as file managers put it on the clipboard.
 python3 "$here/make_png.py" "$E2E_TMP/copied file.png" 300 150 cc3366
 printf 'file://%s\n' "$E2E_TMP/copied%20file.png" | xclip -selection clipboard -t text/uri-list -i
+await_clipboard_target text/uri-list
 echo paste >&3
 e2e_wait_log "decoded: 300 x 150"
 
