@@ -100,7 +100,8 @@ int main(int argc, char **argv)
         const auto start = std::chrono::steady_clock::now();
         if (!encode(raw, argv[2], level))
             return 1;
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(ms.begin(), ms.end());
     if (repeats > 1)

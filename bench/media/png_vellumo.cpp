@@ -36,8 +36,9 @@ int main(int argc, char **argv)
     in.read(reinterpret_cast<char *>(&h), 4);
     const QByteArray pixels = in.readAll();
     // Premultiplied, as the renderer hands its pictures over.
-    const QImage image = QImage(reinterpret_cast<const uchar *>(pixels.constData()), int(w), int(h), QImage::Format_RGBA8888)
-                             .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage image =
+        QImage(reinterpret_cast<const uchar *>(pixels.constData()), int(w), int(h), QImage::Format_RGBA8888)
+            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     PngWriter::Options options;
     options.level = std::atoi(argv[3]);
     const char *names[] = {"adaptive", "uppaeth", "none", "sub", "up", "average", "paeth"};
@@ -55,7 +56,8 @@ int main(int argc, char **argv)
     for (int i = 0; i < repeats; ++i) {
         const auto start = std::chrono::steady_clock::now();
         png = PngWriter::encode(image, options);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(ms.begin(), ms.end());
     QFile out(QString::fromLocal8Bit(argv[2]));

@@ -20,8 +20,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <future>
 #include <cstdio>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -55,8 +55,8 @@ QString RenderCommand::outputPathFor(const QString &input, const QString &output
 
 RenderCommand::Result RenderCommand::renderOne(const QString &input, const QString &outputPath,
                                                const RenderOptions &o, const PictureSource &builtInBackground,
-                                               const QImage &pictureBackground, const QString &defaultWatermark,
-                                               int encoderThreads)
+                                               const QImage &pictureBackground,
+                                               const QString &defaultWatermark, int encoderThreads)
 {
     QByteArray bytes;
     QString error;
@@ -194,8 +194,11 @@ int RenderCommand::run(const QStringList &arguments)
     if (options.background == RenderOptions::Background::BuiltInPhoto ||
         options.background == RenderOptions::Background::Auto) {
         const int index = options.background == RenderOptions::Background::Auto ? 0 : options.photo - 1;
-        const QString url =
-            BgUnsplashPhotosDefaultItems::items().at(index).toMap().value(QStringLiteral("regular")).toString();
+        const QString url = BgUnsplashPhotosDefaultItems::items()
+                                .at(index)
+                                .toMap()
+                                .value(QStringLiteral("regular"))
+                                .toString();
         builtIn = std::async(std::launch::async, [url] { return loadResource(url); }).share();
     }
     const PictureSource builtInSource = [builtIn] { return builtIn.valid() ? builtIn.get() : QImage(); };
@@ -231,18 +234,20 @@ int RenderCommand::run(const QStringList &arguments)
         std::lock_guard<std::mutex> lock(mutex);
         ++done;
         if (result.code != Success) {
-            print(stderr, QStringLiteral("%1vellumo render: %2\n").arg(terminal ? "\r\x1b[K" : "", result.message));
+            print(stderr,
+                  QStringLiteral("%1vellumo render: %2\n").arg(terminal ? "\r\x1b[K" : "", result.message));
             if (result.code > code)
                 code = result.code;
         }
-        const QString line = QStringLiteral("rendered %1/%2 %3").arg(done).arg(total).arg(QFileInfo(input).fileName());
+        const QString line =
+            QStringLiteral("rendered %1/%2 %3").arg(done).arg(total).arg(QFileInfo(input).fileName());
         print(stderr, terminal ? QStringLiteral("\r\x1b[K") + line : line + QLatin1Char('\n'));
     };
     auto work = [&] {
         for (int i = next++; i < total; i = next++) {
             const QString &input = options.inputs[i];
-            report(input, renderOne(input, outputPathFor(input, options.output, toDirectory), options, builtInSource, picture,
-                                    watermark, encoderThreads));
+            report(input, renderOne(input, outputPathFor(input, options.output, toDirectory), options,
+                                    builtInSource, picture, watermark, encoderThreads));
         }
     };
     std::vector<std::thread> threads;

@@ -167,7 +167,8 @@ std::optional<RenderOptions> RenderOptions::parse(const QStringList &arguments, 
                 const auto w = number(c.section(QLatin1Char('x'), 0, 0), 17, 16384);
                 const auto h = number(c.section(QLatin1Char('x'), 1), 17, 16384);
                 if (!w || !h || c.count(QLatin1Char('x')) != 1)
-                    return fail(QStringLiteral("bad canvas size '%1' (WIDTHxHEIGHT, each from 17 to 16384)").arg(val));
+                    return fail(QStringLiteral("bad canvas size '%1' (WIDTHxHEIGHT, each from 17 to 16384)")
+                                    .arg(val));
                 o.canvas = QSizeF(*w, *h);
             } else {
                 return fail(QStringLiteral("bad canvas '%1' (WIDTHxHEIGHT, W:H or original)").arg(val));
@@ -222,7 +223,8 @@ std::optional<RenderOptions> RenderOptions::parse(const QStringList &arguments, 
                 o.shadowOpacity = 0;
             } else {
                 const auto v = numbers(val, 1, 4);
-                if (!v || v->at(0) < 0 || v->at(0) > 100 || (v->size() > 1 && (v->at(1) < 0 || v->at(1) > 200)) ||
+                if (!v || v->at(0) < 0 || v->at(0) > 100 ||
+                    (v->size() > 1 && (v->at(1) < 0 || v->at(1) > 200)) ||
                     (v->size() > 2 && (v->at(2) < -20 || v->at(2) > 100)) ||
                     (v->size() > 3 && (v->at(3) < 0 || v->at(3) > 200)))
                     return fail(QStringLiteral("bad shadow '%1' (none, or OPACITY 0-100, BLUR 0-200, SPREAD "

@@ -19,9 +19,15 @@ QVariantMap item(const char *file, const char *name)
 const QVariantList &BgUnsplashPhotosDefaultItems::items()
 {
     static const QVariantList list{
-        item("aurora", "Aurora"),   item("dunes", "Dunes"),       item("peach-haze", "Peach Haze"),
-        item("ocean", "Ocean"),     item("forest-mist", "Forest Mist"), item("midnight", "Midnight"),
-        item("mint", "Mint"),       item("coral", "Coral"),       item("graphite", "Graphite"),
+        item("aurora", "Aurora"),
+        item("dunes", "Dunes"),
+        item("peach-haze", "Peach Haze"),
+        item("ocean", "Ocean"),
+        item("forest-mist", "Forest Mist"),
+        item("midnight", "Midnight"),
+        item("mint", "Mint"),
+        item("coral", "Coral"),
+        item("graphite", "Graphite"),
     };
     return list;
 }
@@ -36,7 +42,10 @@ QString BgUnsplashPhotosDefaultItems::demoBackground()
     return QStringLiteral("qrc:/vellumo/media/demo/demo-background.jpg");
 }
 
-QString BgUnsplashPhotosDefaultItems::demoImagePath() { return QStringLiteral(":/vellumo/media/demo/demo.png"); }
+QString BgUnsplashPhotosDefaultItems::demoImagePath()
+{
+    return QStringLiteral(":/vellumo/media/demo/demo.png");
+}
 
 bool BgUnsplashPhotosDefaultItems::isBuiltIn(const QString &url)
 {

@@ -12,14 +12,16 @@ namespace vellumo {
 namespace {
 
 // Encoded formats taken as they are, most faithful first.
-const char *const imageFormats[] = {"image/png", "image/webp", "image/jpeg", "image/gif", "image/bmp", "image/tiff"};
+const char *const imageFormats[] = {"image/png", "image/webp", "image/jpeg",
+                                    "image/gif", "image/bmp",  "image/tiff"};
 
 QList<QUrl> copiedFiles(const QMimeData *data)
 {
     QList<QUrl> urls = data->urls();
     if (urls.isEmpty() && data->hasFormat(QStringLiteral("x-special/gnome-copied-files"))) {
         // "copy" or "cut" on the first line, then one address per line.
-        const QList<QByteArray> lines = data->data(QStringLiteral("x-special/gnome-copied-files")).split('\n');
+        const QList<QByteArray> lines =
+            data->data(QStringLiteral("x-special/gnome-copied-files")).split('\n');
         for (qsizetype i = 1; i < lines.size(); ++i) {
             const QByteArray line = lines[i].trimmed();
             if (!line.isEmpty())

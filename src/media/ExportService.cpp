@@ -42,8 +42,8 @@ Converted renderPng(const Design &design, double ratio)
     Converted out;
     try {
         DesignRenderer renderer;
-        const QImage image =
-            design.backgroundVisible ? renderer.renderCanvas(design, ratio) : renderer.renderImageGroup(design, ratio);
+        const QImage image = design.backgroundVisible ? renderer.renderCanvas(design, ratio)
+                                                      : renderer.renderImageGroup(design, ratio);
         if (image.isNull()) {
             out.error = QStringLiteral("nothing to render");
             return out;
@@ -75,7 +75,10 @@ bool writeWorkingFile(const QString &path, const QByteArray &bytes, QString *err
 } // namespace
 
 ExportService::ExportService(EditorController *editor, MediaDialogs *dialogs, QObject *parent)
-    : QObject(parent), m_editor(editor), m_dialogs(dialogs), m_clipboardWriter(&ExportService::writeSystemClipboard)
+    : QObject(parent)
+    , m_editor(editor)
+    , m_dialogs(dialogs)
+    , m_clipboardWriter(&ExportService::writeSystemClipboard)
 {
 }
 
@@ -129,7 +132,8 @@ void ExportService::convert(BytesCallback done)
     const QSizeF logical =
         design.backgroundVisible ? design.canvasSize : ImageGroupLayout::compute(design).groupRect.size();
     m_console.info(QStringLiteral("pixel ratio: %1, w: %2, h: %3")
-                       .arg(QString::number(ratio), QString::number(logical.width()), QString::number(logical.height())));
+                       .arg(QString::number(ratio), QString::number(logical.width()),
+                            QString::number(logical.height())));
 
     auto fail = [this, done](const QString &error) {
         m_editor->setIsExporting(false);
@@ -147,15 +151,16 @@ void ExportService::convert(BytesCallback done)
         return;
     }
     // A stock photo that the canvas has not shown yet is fetched first, so the file has its background.
-    if (design.backgroundVisible && design.backgroundType == QLatin1String("url") && design.backgroundImage.isNull() &&
-        !design.backgroundUrl.isEmpty()) {
+    if (design.backgroundVisible && design.backgroundType == QLatin1String("url") &&
+        design.backgroundImage.isNull() && !design.backgroundUrl.isEmpty()) {
         if (!m_loader)
             m_loader = new ImageLoader(this);
         const QString url = design.backgroundUrl;
         const QImage cached = m_loader->load(url);
         if (cached.isNull()) {
             auto *waiting = new QObject(this);
-            auto finish = [this, waiting, design, ratio, done, url](const QString &address, const QImage &image) {
+            auto finish = [this, waiting, design, ratio, done, url](const QString &address,
+                                                                    const QImage &image) {
                 if (address != url)
                     return;
                 waiting->deleteLater();
@@ -181,18 +186,19 @@ void ExportService::convert(BytesCallback done)
 
 void ExportService::renderAndEncode(Design design, double ratio, BytesCallback done)
 {
-    QtConcurrent::run(&renderPng, std::move(design), ratio).then(this, [this, done](const Converted &converted) {
-        if (!converted.error.isEmpty()) {
-            m_editor->setIsExporting(false);
-            m_console.error(QStringLiteral("_convert exception: ") + converted.error);
+    QtConcurrent::run(&renderPng, std::move(design), ratio)
+        .then(this, [this, done](const Converted &converted) {
+            if (!converted.error.isEmpty()) {
+                m_editor->setIsExporting(false);
+                m_console.error(QStringLiteral("_convert exception: ") + converted.error);
+                if (done)
+                    done(std::nullopt);
+                return;
+            }
+            m_console.info(QStringLiteral("done converting"));
             if (done)
-                done(std::nullopt);
-            return;
-        }
-        m_console.info(QStringLiteral("done converting"));
-        if (done)
-            done(converted.png);
-    });
+                done(converted.png);
+        });
 }
 
 void ExportService::write(BytesCallback done)
@@ -227,7 +233,8 @@ void ExportService::exportImage(const QByteArray &bytes, const QString &fileName
     QString error;
     if (bytes.isEmpty() || !writeWorkingFile(path, bytes, &error)) {
         m_editor->setIsExporting(false);
-        m_console.error(QStringLiteral("cannot write the export: ") + (bytes.isEmpty() ? QStringLiteral("no data") : error));
+        m_console.error(QStringLiteral("cannot write the export: ") +
+                        (bytes.isEmpty() ? QStringLiteral("no data") : error));
         emit exportFinished(QString());
         return;
     }
@@ -278,10 +285,11 @@ void ExportService::exportDesktop(const QString &file)
                 AnalyticsEvents::logEvent(QStringLiteral("export-invalid-filename"));
                 exporting->fire();
                 if (m_dialogs)
-                    m_dialogs->showSimpleDialog(QStringLiteral("Invalid File Name"),
-                                                QStringLiteral("File name must include an extension. Either of these [") +
-                                                    allowedExtensions.join(QStringLiteral(", ")) + QStringLiteral("]"),
-                                                translate(QStringLiteral("okay")));
+                    m_dialogs->showSimpleDialog(
+                        QStringLiteral("Invalid File Name"),
+                        QStringLiteral("File name must include an extension. Either of these [") +
+                            allowedExtensions.join(QStringLiteral(", ")) + QStringLiteral("]"),
+                        translate(QStringLiteral("okay")));
                 emit exportFinished(QString());
                 return;
             }
@@ -293,7 +301,8 @@ void ExportService::exportDesktop(const QString &file)
                 return;
             }
             if (m_dialogs)
-                m_dialogs->notify(QFileInfo(answer.path).fileName(), translate(QStringLiteral("export_successful")));
+                m_dialogs->notify(QFileInfo(answer.path).fileName(),
+                                  translate(QStringLiteral("export_successful")));
             m_console.info(QStringLiteral("done exporting: desktop"));
             exporting->fire();
             AnalyticsEvents::logEvent(QStringLiteral("export-desktop"));

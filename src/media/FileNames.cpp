@@ -8,9 +8,10 @@ QString FileNames::safeName(const QString &applicationName)
 {
     QString name = applicationName.trimmed();
     for (QChar &c : name) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c == QLatin1Char('*') ||
-            c == QLatin1Char('?') || c == QLatin1Char('"') || c == QLatin1Char('<') || c == QLatin1Char('>') ||
-            c == QLatin1Char('|') || c.category() == QChar::Other_Control)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') ||
+            c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('"') ||
+            c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('|') ||
+            c.category() == QChar::Other_Control)
             c = QLatin1Char('-');
     }
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))

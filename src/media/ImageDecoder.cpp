@@ -41,7 +41,8 @@ ImageDecoder::Result ImageDecoder::decode(const QByteArray &bytes, qint64 maxPix
         return result;
     }
     if (qint64(image.width()) * qint64(image.height()) > maxPixels) {
-        result.error = QStringLiteral("the image is too large: %1 x %2 pixels").arg(image.width()).arg(image.height());
+        result.error =
+            QStringLiteral("the image is too large: %1 x %2 pixels").arg(image.width()).arg(image.height());
         return result;
     }
     result.image = std::move(image);

@@ -3,12 +3,12 @@
 #include "BgUnsplashPhotosDefaultItems.h"
 #include "FileUtils.h"
 #include "ImageDecoder.h"
-#include "core/Utils.h"
 #include "PaletteGenerator.h"
 #include "ScopeGuard.h"
 #include "TimeLock.h"
 #include "core/AnalyticsEvents.h"
 #include "core/Translations.h"
+#include "core/Utils.h"
 #include "design/EditorController.h"
 
 #include <QClipboard>
@@ -23,9 +23,11 @@
 
 namespace vellumo {
 
-
 ImportService::ImportService(EditorController *editor, MediaDialogs *dialogs, QObject *parent)
-    : QObject(parent), m_editor(editor), m_dialogs(dialogs), m_clipboardReader(&ImportService::readSystemClipboard)
+    : QObject(parent)
+    , m_editor(editor)
+    , m_dialogs(dialogs)
+    , m_clipboardReader(&ImportService::readSystemClipboard)
 {
 }
 
@@ -134,28 +136,29 @@ void ImportService::generateGradientBackground(std::function<void()> done)
         m_console.error(QStringLiteral("palette: the image did not load in time"));
     });
     timer->start(m_paletteTimeout);
-    QtConcurrent::run([image] { return PaletteGenerator::colors(image); })
-        .then(this, [this, bytes, settled, finished, timer](const QList<QColor> &palette) {
-            if (timer) {
-                timer->stop();
-                timer->deleteLater();
-            }
-            if (std::exchange(*settled, true))
-                return;
-            // A newer import has replaced the media meanwhile; its own gradient follows.
-            if (m_editor->mediaBytes().constData() != bytes.constData() && m_editor->mediaBytes() != bytes)
-                return;
-            if (palette.size() <= 1) {
-                m_console.warning(QStringLiteral("no palette"));
-                // A design never shows an image on nothing: with no background at all, the first
-                // built-in photo stands in.
-                autoBackground();
-                return;
-            }
-            m_editor->setPaletteColors(palette);
-            m_editor->setGradientColors(palette.mid(0, 2));
-            m_editor->applyGradient();
-        });
+    QtConcurrent::run([image] {
+        return PaletteGenerator::colors(image);
+    }).then(this, [this, bytes, settled, finished, timer](const QList<QColor> &palette) {
+        if (timer) {
+            timer->stop();
+            timer->deleteLater();
+        }
+        if (std::exchange(*settled, true))
+            return;
+        // A newer import has replaced the media meanwhile; its own gradient follows.
+        if (m_editor->mediaBytes().constData() != bytes.constData() && m_editor->mediaBytes() != bytes)
+            return;
+        if (palette.size() <= 1) {
+            m_console.warning(QStringLiteral("no palette"));
+            // A design never shows an image on nothing: with no background at all, the first
+            // built-in photo stands in.
+            autoBackground();
+            return;
+        }
+        m_editor->setPaletteColors(palette);
+        m_editor->setGradientColors(palette.mid(0, 2));
+        m_editor->applyGradient();
+    });
 }
 
 void ImportService::pickImage(BytesCallback done)
@@ -176,14 +179,15 @@ void ImportService::pickImage(BytesCallback done)
         return;
     }
     m_dialogs->openImage(translate(QStringLiteral("choose_image")),
-                         {QStringLiteral("bmp"), QStringLiteral("gif"), QStringLiteral("jpeg"), QStringLiteral("jpg"),
-                          QStringLiteral("png")},
+                         {QStringLiteral("bmp"), QStringLiteral("gif"), QStringLiteral("jpeg"),
+                          QStringLiteral("jpg"), QStringLiteral("png")},
                          [this, importing, done](const MediaDialogs::Answer &answer) {
                              TimeLock::setEnabled(true);
                              std::optional<QByteArray> bytes;
                              if (answer.kind == MediaDialogs::Answer::Kind::Failed) {
                                  m_console.error(answer.error);
-                             } else if (answer.kind == MediaDialogs::Answer::Kind::Cancelled || answer.path.isEmpty()) {
+                             } else if (answer.kind == MediaDialogs::Answer::Kind::Cancelled ||
+                                        answer.path.isEmpty()) {
                                  m_console.warning(QStringLiteral("cancelled file picker"));
                              } else {
                                  QByteArray data;
@@ -262,17 +266,18 @@ void ImportService::importBackground()
             return;
         // A picture that does not decode would leave an empty background; refuse it as an import would.
         const QByteArray data = *bytes;
-        QtConcurrent::run([data] { return ImageDecoder::decode(data).error; })
-            .then(this, [this, data](const QString &error) {
-                if (!error.isEmpty()) {
-                    decodeFailed(error);
-                    return;
-                }
-                m_editor->setBackgroundBytes(data);
-                m_editor->setBackgroundUrl(QString());
-                m_editor->setBackgroundType(QStringLiteral("file"));
-                AnalyticsEvents::logEvent(QStringLiteral("import-background"));
-            });
+        QtConcurrent::run([data] {
+            return ImageDecoder::decode(data).error;
+        }).then(this, [this, data](const QString &error) {
+            if (!error.isEmpty()) {
+                decodeFailed(error);
+                return;
+            }
+            m_editor->setBackgroundBytes(data);
+            m_editor->setBackgroundUrl(QString());
+            m_editor->setBackgroundType(QStringLiteral("file"));
+            AnalyticsEvents::logEvent(QStringLiteral("import-background"));
+        });
     });
 }
 

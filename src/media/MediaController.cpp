@@ -15,7 +15,10 @@ namespace vellumo {
 
 class MediaController::DialogSwitch : public MediaDialogs {
 public:
-    explicit DialogSwitch(MediaController *owner) : m_owner(owner) {}
+    explicit DialogSwitch(MediaController *owner)
+        : m_owner(owner)
+    {
+    }
     void openImage(const QString &title, const QStringList &extensions, AnswerCallback done) override
     {
         target()->openImage(title, extensions, std::move(done));
@@ -44,7 +47,9 @@ private:
 };
 
 MediaController::MediaController(EditorController *editor, QObject *parent)
-    : QObject(parent), m_editor(editor), m_dialogSwitch(new DialogSwitch(this))
+    : QObject(parent)
+    , m_editor(editor)
+    , m_dialogSwitch(new DialogSwitch(this))
 {
     m_import = new ImportService(editor, m_dialogSwitch, this);
     m_export = new ExportService(editor, m_dialogSwitch, this);
@@ -68,9 +73,15 @@ MediaController::~MediaController()
     delete m_dialogSwitch;
 }
 
-MediaController *MediaController::to() { return ServiceRegistry::instance().get<MediaController>(); }
+MediaController *MediaController::to()
+{
+    return ServiceRegistry::instance().get<MediaController>();
+}
 
-void MediaController::setDialogs(MediaDialogs *dialogs) { m_override = dialogs; }
+void MediaController::setDialogs(MediaDialogs *dialogs)
+{
+    m_override = dialogs;
+}
 
 void MediaController::onInit()
 {
@@ -78,19 +89,58 @@ void MediaController::onInit()
         m_testControl = new TestControl(this, this);
 }
 
-void MediaController::decodeMedia(const QByteArray &bytes, DoneCallback done) { m_import->decodeMedia(bytes, std::move(done)); }
-void MediaController::pickImage(BytesCallback done) { m_import->pickImage(std::move(done)); }
-void MediaController::importMedia() { m_import->importMedia(); }
-void MediaController::paste() { m_import->paste(); }
-void MediaController::droppedImage(const QList<QUrl> &files) { m_import->droppedImage(files); }
-void MediaController::autoBackground() { m_import->autoBackground(); }
-void MediaController::generateGradientBackground() { m_import->generateGradientBackground(); }
-void MediaController::importBackground() { m_import->importBackground(); }
-void MediaController::importDemo() { m_import->importDemo(); }
-void MediaController::exportDesign() { m_export->exportDesign(); }
-void MediaController::copy() { m_export->copy(); }
-void MediaController::exportOriginalMedia() { m_export->exportOriginalMedia(); }
-void MediaController::write(BytesCallback done) { m_export->write(std::move(done)); }
+void MediaController::decodeMedia(const QByteArray &bytes, DoneCallback done)
+{
+    m_import->decodeMedia(bytes, std::move(done));
+}
+void MediaController::pickImage(BytesCallback done)
+{
+    m_import->pickImage(std::move(done));
+}
+void MediaController::importMedia()
+{
+    m_import->importMedia();
+}
+void MediaController::paste()
+{
+    m_import->paste();
+}
+void MediaController::droppedImage(const QList<QUrl> &files)
+{
+    m_import->droppedImage(files);
+}
+void MediaController::autoBackground()
+{
+    m_import->autoBackground();
+}
+void MediaController::generateGradientBackground()
+{
+    m_import->generateGradientBackground();
+}
+void MediaController::importBackground()
+{
+    m_import->importBackground();
+}
+void MediaController::importDemo()
+{
+    m_import->importDemo();
+}
+void MediaController::exportDesign()
+{
+    m_export->exportDesign();
+}
+void MediaController::copy()
+{
+    m_export->copy();
+}
+void MediaController::exportOriginalMedia()
+{
+    m_export->exportOriginalMedia();
+}
+void MediaController::write(BytesCallback done)
+{
+    m_export->write(std::move(done));
+}
 
 QStringList MediaController::nameFilters(const QStringList &extensions)
 {
@@ -113,8 +163,8 @@ void MediaController::openImage(const QString &title, const QStringList &extensi
     emit openImageRequested(id, title, nameFilters(extensions));
 }
 
-void MediaController::saveFile(const QString &title, const QString &suggestedName, const QStringList &extensions,
-                               AnswerCallback done)
+void MediaController::saveFile(const QString &title, const QString &suggestedName,
+                               const QStringList &extensions, AnswerCallback done)
 {
     if (!isSignalConnected(QMetaMethod::fromSignal(&MediaController::saveFileRequested))) {
         done({Answer::Kind::Failed, QString(), QStringLiteral("no window to show the save dialog")});
@@ -147,7 +197,10 @@ void MediaController::answerFileDialog(int id, const QUrl &file)
     answer(id, {Answer::Kind::Chosen, file.toLocalFile(), QString()});
 }
 
-void MediaController::cancelFileDialog(int id) { answer(id, {Answer::Kind::Cancelled, QString(), QString()}); }
+void MediaController::cancelFileDialog(int id)
+{
+    answer(id, {Answer::Kind::Cancelled, QString(), QString()});
+}
 
 void MediaController::failFileDialog(int id, const QString &error)
 {

@@ -74,8 +74,8 @@ public:
 signals:
     void openImageRequested(int id, const QString &title, const QStringList &nameFilters);
     // folder: where the dialog opens, the user's pictures folder.
-    void saveFileRequested(int id, const QString &title, const QString &suggestedName, const QStringList &nameFilters,
-                           const QUrl &folder);
+    void saveFileRequested(int id, const QString &title, const QString &suggestedName,
+                           const QStringList &nameFilters, const QUrl &folder);
 
 private:
     void answer(int id, const Answer &answer);

@@ -14,12 +14,30 @@ namespace {
 constexpr int channelBits = 5;
 constexpr int cells = 1 << (3 * channelBits);
 
-int quantize(QRgb c) { return ((qRed(c) >> 3) << 10) | ((qGreen(c) >> 3) << 5) | (qBlue(c) >> 3); }
-int red5(int q) { return (q >> 10) & 31; }
-int green5(int q) { return (q >> 5) & 31; }
-int blue5(int q) { return q & 31; }
-int expand(int v5) { return (v5 << 3) | (v5 >> 2); }
-QRgb expandColor(int q) { return qRgb(expand(red5(q)), expand(green5(q)), expand(blue5(q))); }
+int quantize(QRgb c)
+{
+    return ((qRed(c) >> 3) << 10) | ((qGreen(c) >> 3) << 5) | (qBlue(c) >> 3);
+}
+int red5(int q)
+{
+    return (q >> 10) & 31;
+}
+int green5(int q)
+{
+    return (q >> 5) & 31;
+}
+int blue5(int q)
+{
+    return q & 31;
+}
+int expand(int v5)
+{
+    return (v5 << 3) | (v5 >> 2);
+}
+QRgb expandColor(int q)
+{
+    return qRgb(expand(red5(q)), expand(green5(q)), expand(blue5(q)));
+}
 
 struct Box {
     int lower = 0; // indices into the list of distinct colours, inclusive
@@ -57,9 +75,8 @@ Box split(Box &box, std::vector<int> &colors, const std::vector<int> &histogram)
         key = green5;
     else if (rangeB >= rangeR && rangeB >= rangeG)
         key = blue5;
-    std::sort(colors.begin() + box.lower, colors.begin() + box.upper + 1, [key](int a, int b) {
-        return key(a) != key(b) ? key(a) < key(b) : a < b;
-    });
+    std::sort(colors.begin() + box.lower, colors.begin() + box.upper + 1,
+              [key](int a, int b) { return key(a) != key(b) ? key(a) < key(b) : a < b; });
     const int half = box.population / 2;
     int count = 0;
     int at = box.lower;
@@ -79,7 +96,8 @@ Box split(Box &box, std::vector<int> &colors, const std::vector<int> &histogram)
     return second;
 }
 
-PaletteGenerator::Swatch average(const Box &box, const std::vector<int> &colors, const std::vector<int> &histogram)
+PaletteGenerator::Swatch average(const Box &box, const std::vector<int> &colors,
+                                 const std::vector<int> &histogram)
 {
     double r = 0, g = 0, b = 0;
     double total = 0;
@@ -133,8 +151,9 @@ QList<PaletteGenerator::Swatch> PaletteGenerator::generate(const QImage &image, 
     const qint64 area = qint64(image.width()) * image.height();
     if (area > sampleArea) {
         const double factor = std::sqrt(double(sampleArea) / double(area));
-        sample = image.scaled(std::max(1, int(image.width() * factor)), std::max(1, int(image.height() * factor)),
-                              Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        sample =
+            image.scaled(std::max(1, int(image.width() * factor)), std::max(1, int(image.height() * factor)),
+                         Qt::IgnoreAspectRatio, Qt::FastTransformation);
     }
     sample = sample.convertToFormat(QImage::Format_ARGB32);
 

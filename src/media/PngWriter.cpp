@@ -91,7 +91,8 @@ uint8_t *finishChunk(uint8_t *p, const char type[4], size_t length)
 
 // The byte a row filter predicts at index i. Rows are stored with 4 zero bytes in front, so cur[i - 4]
 // and prev[i - 4] are the zero "pixel left of the row" the format defines.
-template <int F> [[gnu::always_inline]] inline uint8_t predict(const uint8_t *cur, const uint8_t *prev, size_t i)
+template <int F>
+[[gnu::always_inline]] inline uint8_t predict(const uint8_t *cur, const uint8_t *prev, size_t i)
 {
     if constexpr (F == 0)
         return 0;
@@ -107,7 +108,8 @@ template <int F> [[gnu::always_inline]] inline uint8_t predict(const uint8_t *cu
 
 // The sum of the filtered bytes read as signed magnitudes: the usual predictor of how well a row
 // compresses. Computed without writing the row, so trying five filters costs only arithmetic.
-template <int F> [[gnu::always_inline]] inline uint32_t cost(const uint8_t *cur, const uint8_t *prev, size_t n)
+template <int F>
+[[gnu::always_inline]] inline uint32_t cost(const uint8_t *cur, const uint8_t *prev, size_t n)
 {
     uint32_t sum = 0;
     for (size_t i = 0; i < n; ++i) {
@@ -117,7 +119,8 @@ template <int F> [[gnu::always_inline]] inline uint32_t cost(const uint8_t *cur,
     return sum;
 }
 
-template <int F> [[gnu::always_inline]] inline void apply(const uint8_t *cur, const uint8_t *prev, uint8_t *out, size_t n)
+template <int F>
+[[gnu::always_inline]] inline void apply(const uint8_t *cur, const uint8_t *prev, uint8_t *out, size_t n)
 {
     for (size_t i = 0; i < n; ++i)
         out[i] = uint8_t(cur[i] - predict<F>(cur, prev, i));
@@ -139,7 +142,8 @@ template <int F> [[gnu::always_inline]] inline void apply(const uint8_t *cur, co
     }
 }
 
-[[gnu::always_inline]] inline void applyRow(int f, const uint8_t *cur, const uint8_t *prev, uint8_t *out, size_t n)
+[[gnu::always_inline]] inline void applyRow(int f, const uint8_t *cur, const uint8_t *prev, uint8_t *out,
+                                            size_t n)
 {
     switch (f) {
     case 0:
@@ -230,7 +234,10 @@ struct BigBuffer {
         madvise(data, rounded, MADV_HUGEPAGE);
 #endif
     }
-    ~BigBuffer() { std::free(data); }
+    ~BigBuffer()
+    {
+        std::free(data);
+    }
     BigBuffer(const BigBuffer &) = delete;
     BigBuffer &operator=(const BigBuffer &) = delete;
     uint8_t *data = nullptr;
@@ -242,7 +249,10 @@ struct CompressorDeleter {
 
 } // namespace
 
-QByteArray PngWriter::encode(const QImage &image) { return encode(image, Options{}); }
+QByteArray PngWriter::encode(const QImage &image)
+{
+    return encode(image, Options{});
+}
 
 QByteArray PngWriter::encode(const QImage &source, const Options &options)
 {
@@ -296,7 +306,8 @@ QByteArray PngWriter::encode(const QImage &source, const Options &options)
         uint8_t *idat = finishChunk(ihdr, "IHDR", 13);
         // One IDAT chunk holds the whole stream: its length field allows 2 GiB, far above any picture the
         // export budget lets through, and it spares a copy to split the stream.
-        const size_t compressed = libdeflate_zlib_compress(compressor.get(), raw->data, rawSize, idat + 8, bound);
+        const size_t compressed =
+            libdeflate_zlib_compress(compressor.get(), raw->data, rawSize, idat + 8, bound);
         if (compressed == 0)
             return {};
         raw.reset();

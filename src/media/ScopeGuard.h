@@ -10,7 +10,10 @@ namespace vellumo {
 // shared guard captured by asynchronous callbacks fires when the last of them is done or dropped.
 class ScopeGuard {
 public:
-    explicit ScopeGuard(std::function<void()> action) : m_action(std::move(action)) {}
+    explicit ScopeGuard(std::function<void()> action)
+        : m_action(std::move(action))
+    {
+    }
     ~ScopeGuard()
     {
         if (m_action)

@@ -9,9 +9,14 @@
 
 namespace vellumo {
 
-bool TestControl::enabled() { return qEnvironmentVariable("VELLUMO_TEST_CONTROL") == QLatin1String("1"); }
+bool TestControl::enabled()
+{
+    return qEnvironmentVariable("VELLUMO_TEST_CONTROL") == QLatin1String("1");
+}
 
-TestControl::TestControl(MediaController *media, QObject *parent) : QObject(parent), m_media(media)
+TestControl::TestControl(MediaController *media, QObject *parent)
+    : QObject(parent)
+    , m_media(media)
 {
     m_notifier = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TestControl::readInput);

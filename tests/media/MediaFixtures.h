@@ -48,7 +48,7 @@ inline QImage twoColours(int w = 400, int h = 200)
 class FakeDialogs : public vellumo::MediaDialogs {
 public:
     std::deque<Answer> answers;
-    QStringList opened;    // titles of the dialogs asked for
+    QStringList opened; // titles of the dialogs asked for
     QList<bool> timeLockWhileOpen;
     QStringList suggested; // suggested names of save dialogs
     QStringList extensions;
@@ -62,7 +62,8 @@ public:
         extensions = ext;
         answerLater(std::move(done));
     }
-    void saveFile(const QString &title, const QString &name, const QStringList &ext, AnswerCallback done) override
+    void saveFile(const QString &title, const QString &name, const QStringList &ext,
+                  AnswerCallback done) override
     {
         opened << title;
         suggested << name;

@@ -35,7 +35,10 @@ QByteArray readAll(const QString &path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-bool isPng(const QByteArray &bytes) { return bytes.startsWith("\x89PNG\r\n\x1a\n"); }
+bool isPng(const QByteArray &bytes)
+{
+    return bytes.startsWith("\x89PNG\r\n\x1a\n");
+}
 } // namespace
 
 class TstExport : public QObject {
@@ -54,7 +57,8 @@ class TstExport : public QObject {
     void importPlainDesign()
     {
         bool done = false;
-        media->decodeMedia(fixtures::encode(fixtures::flat(1000, 500, QColor(30, 90, 220))), [&](bool) { done = true; });
+        media->decodeMedia(fixtures::encode(fixtures::flat(1000, 500, QColor(30, 90, 220))),
+                           [&](bool) { done = true; });
         QVERIFY(QTest::qWaitFor([&] { return done; }, 5000));
         editor->setBackgroundType(QStringLiteral("solid"));
         editor->setSolidColor(Qt::red);
@@ -167,8 +171,9 @@ private slots:
         QCOMPARE(qAlpha(image.pixel(2, 2)), 255);
         // Cover-fitted: the canvas corner shows the photo's own colours there, within scaling blur.
         const QColor got = image.pixelColor(2, 2);
-        const QColor want = photo.scaled(image.size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)
-                                .pixelColor(2 + (photo.width() * image.height() / photo.height() - image.width()) / 2, 2);
+        const QColor want =
+            photo.scaled(image.size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)
+                .pixelColor(2 + (photo.width() * image.height() / photo.height() - image.width()) / 2, 2);
         QVERIFY2(std::abs(got.red() - want.red()) < 12 && std::abs(got.green() - want.green()) < 12 &&
                      std::abs(got.blue() - want.blue()) < 12,
                  qPrintable(got.name() + " vs " + want.name()));
@@ -318,11 +323,13 @@ private slots:
         QTest::newRow("evening") << "Vellumo" << nineOhFivePm << "-" << exportName;
         QTest::newRow("original") << "Vellumo" << nineOhFivePm << "-Original-"
                                   << "Vellumo-Original-Jan-03-2026_09-05-09_PM.png";
-        QTest::newRow("midnight is 12 AM") << "Vellumo" << QDateTime(QDate(2026, 12, 13), QTime(0, 0, 1)) << "-"
-                                           << "Vellumo-Dec-13-2026_12-00-01_AM.png";
+        QTest::newRow("midnight is 12 AM")
+            << "Vellumo" << QDateTime(QDate(2026, 12, 13), QTime(0, 0, 1)) << "-"
+            << "Vellumo-Dec-13-2026_12-00-01_AM.png";
         QTest::newRow("noon is 12 PM") << "Vellumo" << QDateTime(QDate(2026, 5, 9), QTime(12, 30, 0)) << "-"
                                        << "Vellumo-May-09-2026_12-30-00_PM.png";
-        QTest::newRow("configured name") << "Snaps" << nineOhFivePm << "-" << "Snaps-Jan-03-2026_09-05-09_PM.png";
+        QTest::newRow("configured name") << "Snaps" << nineOhFivePm << "-"
+                                         << "Snaps-Jan-03-2026_09-05-09_PM.png";
         QTest::newRow("a slash cannot change the folder") << "../x/y" << nineOhFivePm << "-"
                                                           << "..-x-y-Jan-03-2026_09-05-09_PM.png";
         QTest::newRow("no name") << "" << nineOhFivePm << "-" << exportName;
@@ -352,7 +359,8 @@ private slots:
         QVERIFY(!editor->isExporting());
         const QString file = QDir(working()).filePath(exportName);
         QCOMPARE(data->urls(), QList<QUrl>{QUrl::fromLocalFile(file)});
-        QCOMPARE(data->data("x-special/gnome-copied-files"), "copy\n" + QUrl::fromLocalFile(file).toEncoded());
+        QCOMPARE(data->data("x-special/gnome-copied-files"),
+                 "copy\n" + QUrl::fromLocalFile(file).toEncoded());
         QCOMPARE(data->data("image/png"), readAll(file));
         QVERIFY(isPng(readAll(file)));
         QVERIFY(log.contains("EditorController: copied: text/uri-list"));
@@ -407,7 +415,8 @@ private slots:
     void moveAcrossFileSystems()
     {
         QTemporaryDir other(QStringLiteral("/dev/shm/vellumo-test-XXXXXX"));
-        struct stat a{}, b{};
+        struct stat a {
+        }, b{};
         if (!other.isValid() || stat(QFile::encodeName(dir->path()).constData(), &a) != 0 ||
             stat(QFile::encodeName(other.path()).constData(), &b) != 0 || a.st_dev == b.st_dev)
             QSKIP("no second file system to move across");

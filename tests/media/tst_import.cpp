@@ -9,9 +9,9 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -46,13 +46,13 @@ QByteArray hugeBmpHeader()
 QByteArray twoFrameGif()
 {
     QByteArray g("GIF89a");
-    g += QByteArray("\x02\x00\x01\x00\x80\x00\x00", 7);       // screen 2 x 1, global table of 2 colours
-    g += QByteArray("\xff\x00\x00\x00\x00\xff", 6);           // red, blue
+    g += QByteArray("\x02\x00\x01\x00\x80\x00\x00", 7); // screen 2 x 1, global table of 2 colours
+    g += QByteArray("\xff\x00\x00\x00\x00\xff", 6);     // red, blue
     g += QByteArray("\x21\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00", 19);
     // LZW with a minimum code size of 2: clear (4), index, index, end (5), three bits each, packed from
     // the least significant bit.
     auto frame = [](int index) {
-        QByteArray f("\x21\xf9\x04\x00\x0a\x00\x00\x00", 8);  // graphic control: 100 ms
+        QByteArray f("\x21\xf9\x04\x00\x0a\x00\x00\x00", 8); // graphic control: 100 ms
         f += QByteArray("\x2c\x00\x00\x00\x00\x02\x00\x01\x00\x00", 10);
         const int codes[] = {4, index, index, 5};
         quint32 bits = 0;
@@ -137,10 +137,14 @@ private slots:
         QTest::addColumn<QSizeF>("canvas");
         QTest::addColumn<QString>("widthField");
         QTest::addColumn<QString>("heightField");
-        QTest::newRow("1000 x 500") << QSize(1000, 500) << QSizeF(1000, 750) << "1000" << "750";
-        QTest::newRow("1920 x 1080") << QSize(1920, 1080) << QSizeF(1920, 1440) << "1920" << "1440";
-        QTest::newRow("portrait 300 x 900") << QSize(300, 900) << QSizeF(300, 225) << "300" << "225";
-        QTest::newRow("odd width 333 x 100") << QSize(333, 100) << QSizeF(333, 249.75) << "333" << "249";
+        QTest::newRow("1000 x 500") << QSize(1000, 500) << QSizeF(1000, 750) << "1000"
+                                    << "750";
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080) << QSizeF(1920, 1440) << "1920"
+                                     << "1440";
+        QTest::newRow("portrait 300 x 900") << QSize(300, 900) << QSizeF(300, 225) << "300"
+                                            << "225";
+        QTest::newRow("odd width 333 x 100") << QSize(333, 100) << QSizeF(333, 249.75) << "333"
+                                             << "249";
     }
     void canvasIsFourThirdsOfTheWidth()
     {
@@ -257,9 +261,12 @@ private slots:
     {
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("url");
-        QTest::newRow("stock photo") << "url" << "https://images.example.invalid/photo.jpg";
-        QTest::newRow("gradient") << "gradient" << "";
-        QTest::newRow("solid") << "solid" << "";
+        QTest::newRow("stock photo") << "url"
+                                     << "https://images.example.invalid/photo.jpg";
+        QTest::newRow("gradient") << "gradient"
+                                  << "";
+        QTest::newRow("solid") << "solid"
+                               << "";
     }
     void secondImportKeepsTheChosenBackground()
     {
@@ -293,8 +300,10 @@ private slots:
     {
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
-        QTest::newRow("solid background kept") << "solid" << "solid";
-        QTest::newRow("no background: first photo") << "" << "url";
+        QTest::newRow("solid background kept") << "solid"
+                                               << "solid";
+        QTest::newRow("no background: first photo") << ""
+                                                    << "url";
     }
     void flatImageHasNoPalette()
     {
@@ -388,7 +397,8 @@ private slots:
 
     void pasteFromTheClipboard_data()
     {
-        QTest::addColumn<int>("kind"); // 0 PNG data, 1 copied file, 2 gnome file list, 3 nothing, 4 missing file
+        QTest::addColumn<int>(
+            "kind"); // 0 PNG data, 1 copied file, 2 gnome file list, 3 nothing, 4 missing file
         QTest::addColumn<QSizeF>("mediaSize");
         QTest::addColumn<QString>("logged");
         QTest::newRow("image/png") << 0 << QSizeF(70, 50) << "";
@@ -435,7 +445,8 @@ private slots:
         const QString first = writeFile("first.png", fixtures::encode(fixtures::flat(30, 20, Qt::red)));
         const QString second = writeFile("second.png", fixtures::encode(fixtures::flat(50, 50, Qt::blue)));
         const QString third = writeFile("third.png", fixtures::encode(fixtures::flat(60, 50, Qt::blue)));
-        media->droppedImage({QUrl::fromLocalFile(first), QUrl::fromLocalFile(second), QUrl::fromLocalFile(third)});
+        media->droppedImage(
+            {QUrl::fromLocalFile(first), QUrl::fromLocalFile(second), QUrl::fromLocalFile(third)});
         QTRY_COMPARE(editor->mediaSize(), QSizeF(30, 20));
         QVERIFY(log.contains("EditorController: dropped: " + first));
         QVERIFY(events.contains("dropped-media"));

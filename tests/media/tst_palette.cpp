@@ -38,8 +38,8 @@ private slots:
     {
         QImage image = fixtures::flat(100, 100, QColor(200, 30, 30)); // 60 %
         QPainter p(&image);
-        p.fillRect(QRect(60, 0, 30, 100), QColor(30, 60, 200));      // 30 %
-        p.fillRect(QRect(90, 0, 10, 100), QColor(40, 190, 80));      // 10 %
+        p.fillRect(QRect(60, 0, 30, 100), QColor(30, 60, 200)); // 30 %
+        p.fillRect(QRect(90, 0, 10, 100), QColor(40, 190, 80)); // 10 %
         p.end();
         const QList<PaletteGenerator::Swatch> swatches = PaletteGenerator::generate(image);
         QCOMPARE(swatches.size(), 3);
@@ -80,7 +80,8 @@ private slots:
         QRandomGenerator random(7);
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
-                image.setPixel(x, y, qRgb(int(random.bounded(256)), int(random.bounded(256)), int(random.bounded(256))));
+                image.setPixel(
+                    x, y, qRgb(int(random.bounded(256)), int(random.bounded(256)), int(random.bounded(256))));
         const QList<PaletteGenerator::Swatch> swatches = PaletteGenerator::generate(image);
         QVERIFY(swatches.size() >= 2);
         QVERIFY(swatches.size() <= 16);

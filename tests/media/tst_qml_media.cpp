@@ -34,7 +34,8 @@ public:
     }
     Q_INVOKABLE void setPlatform(const QString &name)
     {
-        vellumo::PlatformInfo::setOverride(name.isEmpty() ? std::nullopt : vellumo::PlatformInfo::fromName(name));
+        vellumo::PlatformInfo::setOverride(name.isEmpty() ? std::nullopt
+                                                          : vellumo::PlatformInfo::fromName(name));
     }
     Q_INVOKABLE void resetEditor() { vellumo::EditorController::to()->reset(); }
 

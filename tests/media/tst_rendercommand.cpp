@@ -54,9 +54,11 @@ private slots:
 
     void options()
     {
-        const RenderOptions o = parse({"a.png", "b.png", "-o", "dir", "-q", "ultra", "--canvas", "16:9", "-b", "32",
-                                       "--scale=80", "--radius", "0", "--border", "10", "--shadow", "50,30",
-                                       "--filter", "no filter", "--watermark", "none", "--tilt", "5,-3", "-j", "2"});
+        const RenderOptions o =
+            parse({"a.png",  "b.png",    "-o",    "dir",        "-q",        "ultra",       "--canvas",
+                   "16:9",   "-b",       "32",    "--scale=80", "--radius",  "0",           "--border",
+                   "10",     "--shadow", "50,30", "--filter",   "no filter", "--watermark", "none",
+                   "--tilt", "5,-3",     "-j",    "2"});
         QCOMPARE(o.inputs, (QStringList{"a.png", "b.png"}));
         QCOMPARE(o.quality, 200.0);
         QCOMPARE(o.canvas, QSizeF(16, 9));
@@ -121,25 +123,27 @@ private slots:
         QTest::addColumn<QColor>("corner");
         // A 400 x 200 image: a 400 x 300 canvas; medium at scale 90 is a pixel ratio of 1.1.
         QTest::newRow("defaults") << QStringList{} << QSize(440, 330) << QColor();
-        QTest::newRow("ultra, solid") << QStringList{"-q", "ultra", "-b", "#ff0000"} << QSize(840, 630)
-                                      << QColor(255, 0, 0);
-        QTest::newRow("original size, scale 80") << QStringList{"--canvas", "original", "--scale", "80", "-b", "navy"}
-                                                 << QSize(480, 240) << QColor("navy");
-        QTest::newRow("gradient 0 starts pink") << QStringList{"-b", "0", "--canvas", "1000x1000"}
-                                                << QSize(1100, 1100) << QColor();
+        QTest::newRow("ultra, solid")
+            << QStringList{"-q", "ultra", "-b", "#ff0000"} << QSize(840, 630) << QColor(255, 0, 0);
+        QTest::newRow("original size, scale 80")
+            << QStringList{"--canvas", "original", "--scale", "80", "-b", "navy"} << QSize(480, 240)
+            << QColor("navy");
+        QTest::newRow("gradient 0 starts pink")
+            << QStringList{"-b", "0", "--canvas", "1000x1000"} << QSize(1100, 1100) << QColor();
     }
     void rendersLikeAnImportAndExport()
     {
         QFETCH(QStringList, extra);
         QFETCH(QSize, size);
         QFETCH(QColor, corner);
-        const QString input = write("shot.png", fixtures::encode(fixtures::flat(400, 200, QColor(30, 90, 220))));
+        const QString input =
+            write("shot.png", fixtures::encode(fixtures::flat(400, 200, QColor(30, 90, 220))));
         const QString output = dir.filePath("out.png");
         const RenderOptions o = parse(QStringList{input, "-o", output} + extra);
         const QImage builtIn(":/vellumo/media/backgrounds/aurora.jpg");
         QVERIFY(!builtIn.isNull());
-        const RenderCommand::Result r =
-            RenderCommand::renderOne(input, output, o, [&] { return builtIn; }, {}, "Made in Vellumo", 1);
+        const RenderCommand::Result r = RenderCommand::renderOne(
+            input, output, o, [&] { return builtIn; }, {}, "Made in Vellumo", 1);
         QCOMPARE(r.code, RenderCommand::Success);
         const QImage image(output);
         QCOMPARE(image.size(), size);
@@ -155,8 +159,10 @@ private slots:
     {
         const QImage none;
         const RenderOptions o = parse({"x", "-o", "y"});
-        QCOMPARE(RenderCommand::renderOne(dir.filePath("missing.png"), dir.filePath("o.png"), o, {}, none, "", 1).code,
-                 RenderCommand::BadInput);
+        QCOMPARE(
+            RenderCommand::renderOne(dir.filePath("missing.png"), dir.filePath("o.png"), o, {}, none, "", 1)
+                .code,
+            RenderCommand::BadInput);
         const QString text = write("notes.png", "not a picture");
         const RenderCommand::Result notPicture =
             RenderCommand::renderOne(text, dir.filePath("o.png"), o, {}, none, "", 1);
@@ -170,7 +176,8 @@ private slots:
     void outputNames()
     {
         QCOMPARE(RenderCommand::outputPathFor("/a/shot.png", "/out/x.png", false), QString("/out/x.png"));
-        QCOMPARE(RenderCommand::outputPathFor("/a/shot.one.jpg", "/out", true), QString("/out/shot.one-vellumo.png"));
+        QCOMPARE(RenderCommand::outputPathFor("/a/shot.one.jpg", "/out", true),
+                 QString("/out/shot.one-vellumo.png"));
     }
 };
 

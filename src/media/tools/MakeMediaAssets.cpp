@@ -111,20 +111,24 @@ std::vector<Photo> photos()
                                          {0.7, 0.25, 0.4, 0xFF8B5CF6, 0.8},
                                          {0.55, 0.85, 0.5, 0xFF3B82F6, 0.6},
                                          {0.95, 0.8, 0.3, 0xFFEC4899, 0.45}})});
-    list.push_back({"dunes", wavesPhoto(0xFFFFD3A5, 0xFFFD6585,
-                                        {{0xFFF9A26C, 0xFFE8505B}, {0xFFD94F70, 0xFF9C3D74}, {0xFF7A2E6E, 0xFF3F1D5C}},
-                                        0.06, 0.4)});
+    list.push_back(
+        {"dunes", wavesPhoto(0xFFFFD3A5, 0xFFFD6585,
+                             {{0xFFF9A26C, 0xFFE8505B}, {0xFFD94F70, 0xFF9C3D74}, {0xFF7A2E6E, 0xFF3F1D5C}},
+                             0.06, 0.4)});
     list.push_back({"peach-haze", meshPhoto(0xFFFDE2E4, 0xFFFFF1E6,
                                             {{0.15, 0.2, 0.45, 0xFFFFB4A2, 0.8},
                                              {0.8, 0.3, 0.45, 0xFFCDB4DB, 0.8},
                                              {0.45, 0.9, 0.5, 0xFFFFC8DD, 0.7},
                                              {0.9, 0.95, 0.3, 0xFFA2D2FF, 0.6}})});
-    list.push_back({"ocean", wavesPhoto(0xFFBDE0FE, 0xFF4EA8DE,
-                                        {{0xFF48BFE3, 0xFF5390D9}, {0xFF5E60CE, 0xFF4361EE}, {0xFF3A0CA3, 0xFF240046}},
-                                        0.045, 2.1)});
+    list.push_back(
+        {"ocean", wavesPhoto(0xFFBDE0FE, 0xFF4EA8DE,
+                             {{0xFF48BFE3, 0xFF5390D9}, {0xFF5E60CE, 0xFF4361EE}, {0xFF3A0CA3, 0xFF240046}},
+                             0.045, 2.1)});
     list.push_back({"forest-mist", wavesPhoto(0xFFE9F5DB, 0xFFB5C99A,
-                                              {{0xFF97A97C, 0xFF87986A}, {0xFF718355, 0xFF5A6E45},
-                                               {0xFF3F5E3A, 0xFF2D4030}, {0xFF1F2E22, 0xFF131C15}},
+                                              {{0xFF97A97C, 0xFF87986A},
+                                               {0xFF718355, 0xFF5A6E45},
+                                               {0xFF3F5E3A, 0xFF2D4030},
+                                               {0xFF1F2E22, 0xFF131C15}},
                                               0.05, 1.2)});
     list.push_back({"midnight", meshPhoto(0xFF07070F, 0xFF0F0C29,
                                           {{0.8, 0.2, 0.5, 0xFF7B2FF7, 0.7},
@@ -220,12 +224,14 @@ QImage demoScreenshot()
         font.setBold(false);
         p.setFont(font);
         p.setPen(QColor(0x6B, 0x72, 0x80));
-        p.drawText(card.adjusted(40, 14, 0, 0), Qt::AlignTop | Qt::AlignLeft, QString::fromLatin1(cards[i].label));
+        p.drawText(card.adjusted(40, 14, 0, 0), Qt::AlignTop | Qt::AlignLeft,
+                   QString::fromLatin1(cards[i].label));
         font.setPixelSize(30);
         font.setBold(true);
         p.setFont(font);
         p.setPen(QColor(0x11, 0x18, 0x27));
-        p.drawText(card.adjusted(20, 48, 0, 0), Qt::AlignTop | Qt::AlignLeft, QString::fromLatin1(cards[i].value));
+        p.drawText(card.adjusted(20, 48, 0, 0), Qt::AlignTop | Qt::AlignLeft,
+                   QString::fromLatin1(cards[i].value));
         font.setPixelSize(14);
         font.setBold(false);
         p.setFont(font);
