@@ -19,6 +19,8 @@ PACKAGES=(
   libssl-dev zlib1g-dev libdeflate-dev libxcb1-dev libxcb-keysyms1-dev libxcb-xfixes0-dev libx11-dev
   # tests and benchmarks
   libbenchmark-dev xvfb xauth xdotool xclip x11-utils dbus dbus-x11 hyperfine
+  # capture tests: modifier map (xmodmap) and reading the captured pictures (identify, convert)
+  x11-xserver-utils imagemagick
   # the PNG benchmark's yardstick (bench/media only)
   libpng-dev
   fonts-dejavu-core

@@ -60,6 +60,14 @@ void ScreenshotService::_requestCaptureAccess(std::function<void(bool allowed)> 
 
 void ScreenshotService::takeScreenshot(ScreenshotMode mode, bool hide) { takeScreenshot(mode, hide, {}); }
 
+void ScreenshotService::takeScreenshot(const QString &mode, bool hide)
+{
+    if (const std::optional<ScreenshotMode> known = capture::screenshotModeFromName(mode))
+        takeScreenshot(*known, hide, {});
+    else
+        m_console.error(QStringLiteral("no capture mode named ") + mode);
+}
+
 void ScreenshotService::takeScreenshot(ScreenshotMode mode, bool hide, Finished finished)
 {
     m_console.debug(QStringLiteral("takeScreenshot: %1, hide: %2")

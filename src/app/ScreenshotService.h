@@ -32,6 +32,9 @@ public:
     // One capture in `mode`. With `hide` (the default) a region capture minimises the window first; no
     // other mode hides it. Ends with screenshotFinished once the capture is imported or abandoned.
     Q_INVOKABLE void takeScreenshot(vellumo::ScreenshotModes::Mode mode, bool hide = true);
+    // The same with the mode by its name ("region", "screen", "window", "windowNoShadow"), as menus
+    // that keep their entries as data call it; an unknown name is logged and nothing happens.
+    Q_INVOKABLE void takeScreenshot(const QString &mode, bool hide = true);
     using Finished = std::function<void(bool imported)>;
     void takeScreenshot(ScreenshotMode mode, bool hide, Finished finished);
 

@@ -17,6 +17,16 @@ QString screenshotModeName(ScreenshotMode mode)
     return {};
 }
 
+std::optional<ScreenshotMode> screenshotModeFromName(const QString &name)
+{
+    for (const ScreenshotMode mode :
+         {ScreenshotMode::Region, ScreenshotMode::Screen, ScreenshotMode::Window, ScreenshotMode::WindowNoShadow}) {
+        if (screenshotModeName(mode) == name)
+            return mode;
+    }
+    return std::nullopt;
+}
+
 bool isWindowMode(ScreenshotMode mode)
 {
     return mode == ScreenshotMode::Window || mode == ScreenshotMode::WindowNoShadow;

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 namespace vellumo {
 
 // Holds the capture modes for the meta-object system, so that QML sees them as `ScreenshotMode.Region`
@@ -29,6 +31,9 @@ namespace capture {
 
 // "region", "screen", "window" or "windowNoShadow": the name the logs and the usage events use.
 QString screenshotModeName(ScreenshotMode mode);
+
+// The mode of such a name; nothing for any other text.
+std::optional<ScreenshotMode> screenshotModeFromName(const QString &name);
 
 // Whether the user picks a window in this mode.
 bool isWindowMode(ScreenshotMode mode);

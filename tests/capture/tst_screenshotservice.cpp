@@ -193,6 +193,29 @@ private slots:
         }
     }
 
+    void modesByName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("region") << "region" << QStringList{"minimize", "capture:region", "show"};
+        QTest::newRow("windowNoShadow") << "windowNoShadow" << QStringList{"capture:windowNoShadow", "show"};
+        QTest::newRow("unknown") << "everything" << QStringList{};
+    }
+    void modesByName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, steps);
+        fixtures::LogCapture log;
+        QSignalSpy finished(m_service, &ScreenshotService::screenshotFinished);
+        QVERIFY(QMetaObject::invokeMethod(m_service, "takeScreenshot", Q_ARG(QString, name), Q_ARG(bool, true)));
+        if (steps.isEmpty()) {
+            QVERIFY(log.lines().contains("ScreenshotService: no capture mode named everything"));
+        } else {
+            QVERIFY(finished.wait(5000));
+        }
+        QCOMPARE(m_events->list, steps);
+    }
+
     void eventNames()
     {
         QCOMPARE(ScreenshotService::analyticsEventName(ScreenshotMode::WindowNoShadow),

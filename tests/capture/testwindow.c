@@ -1,0 +1,63 @@
+/* A client-side decorated window stand-in for window captures: an X window of the given outer size at
+ * the given place whose margin (the "shadow", painted grey) is announced in _GTK_FRAME_EXTENTS, with the
+ * content (a child window, pure red unless a colour is given) inside the margin. With margin 0 it serves
+ * as a plain backdrop of a known colour. Usage:
+ *   testwindow X Y WIDTH HEIGHT MARGIN [RRGGBB]
+ * Prints the window id once mapped and stays until killed. */
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+static xcb_atom_t atom(xcb_connection_t *c, const char *name)
+{
+    xcb_intern_atom_reply_t *r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, (uint16_t)strlen(name), name), NULL);
+    xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
+    free(r);
+    return a;
+}
+
+int main(int argc, char **argv)
+{
+    if (argc != 6 && argc != 7) {
+        fprintf(stderr, "usage: testwindow X Y WIDTH HEIGHT MARGIN [RRGGBB]\n");
+        return 2;
+    }
+    const int x = atoi(argv[1]), y = atoi(argv[2]), w = atoi(argv[3]), h = atoi(argv[4]), m = atoi(argv[5]);
+    xcb_connection_t *c = xcb_connect(NULL, NULL);
+    if (xcb_connection_has_error(c))
+        return 2;
+    xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const uint32_t outer_values[] = {0x808080, XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+    xcb_window_t outer = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, outer, screen->root, (int16_t)x, (int16_t)y, (uint16_t)w, (uint16_t)h,
+                      0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK,
+                      outer_values);
+    const uint32_t inner_values[] = {argc == 7 ? (uint32_t)strtoul(argv[6], NULL, 16) : 0xff0000};
+    xcb_window_t inner = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, inner, outer, (int16_t)m, (int16_t)m, (uint16_t)(w - 2 * m),
+                      (uint16_t)(h - 2 * m), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL,
+                      inner_values);
+    const uint32_t extents[4] = {(uint32_t)m, (uint32_t)m, (uint32_t)m, (uint32_t)m}; /* left right top bottom */
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, outer, atom(c, "_GTK_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 32, 4,
+                        extents);
+    const char *title = "capture test window";
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, outer, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                        (uint32_t)strlen(title), title);
+    xcb_map_window(c, inner);
+    xcb_map_window(c, outer);
+    xcb_flush(c);
+    xcb_generic_event_t *event;
+    int announced = 0;
+    while ((event = xcb_wait_for_event(c))) {
+        /* The server paints both background colours when it maps the windows. */
+        if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY && !announced) {
+            printf("%u\n", outer);
+            fflush(stdout);
+            announced = 1;
+        }
+        free(event);
+    }
+    return 0;
+}
