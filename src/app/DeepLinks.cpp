@@ -1,5 +1,6 @@
 #include "DeepLinks.h"
 
+#include "Navigator.h"
 #include "core/PlatformInfo.h"
 #include "core/ServiceRegistry.h"
 #include "platform/IncomingLinks.h"
@@ -55,6 +56,13 @@ void DeepLinks::handle(const QString &link)
     SupabaseAuthService *service = auth();
     if (!service->isReturnAddress(uri)) {
         m_console.warning(QStringLiteral("ignored a link that is not the sign-in return address"));
+        return;
+    }
+    // A link that came back with an error takes the way of the "/auth-callback" route, whose guard
+    // shows the welcome screen with the sign-in panel and the "Auth Error" dialog.
+    if (uri.fragment(QUrl::FullyEncoded).startsWith(QLatin1String("error"))) {
+        Navigator::instance().toNamed(QStringLiteral("/auth-callback#") + uri.fragment(QUrl::FullyEncoded),
+                                      Utils::NavigationMethod::ReplaceAll);
         return;
     }
     service->signInUri(uri);

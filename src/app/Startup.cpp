@@ -4,6 +4,7 @@
 #include "DrawerMenuController.h"
 #include "MainScreenController.h"
 #include "ScreenshotService.h"
+#include "SignInRoutes.h"
 #include "WindowSizeKeeper.h"
 #include "ConfigurationStartup.h"
 #include "core/DeploymentSettings.h"
@@ -13,6 +14,7 @@
 #include "design/EditorController.h"
 #include "media/MediaController.h"
 #include "services/ConfigService.h"
+#include "services/SupabaseAuthService.h"
 #include "persistence/Globals.h"
 #include "persistence/HiveService.h"
 #include "persistence/Persistence.h"
@@ -43,6 +45,7 @@ void Startup::registerServices()
     // Immediate registrations, in this order: SupabaseAuthService, AnalyticsService, ScreenshotService,
     // UnsplashService, EditorController, DrawerMenuController, AnnotationControlsController,
     // MainScreenController.
+    SignInRoutes::install(registry.registerImmediate<SupabaseAuthService>());
     registry.registerImmediate<ScreenshotService>();
     auto *editor = registry.registerImmediate<EditorController>();
     // The editor's import and export operations live in the media layer; registered right after the

@@ -5,6 +5,7 @@
 #include "core/PlatformInfo.h"
 #include "core/ServiceRegistry.h"
 #include "design/EditorController.h"
+#include "services/SupabaseAuthService.h"
 
 #include <QStandardPaths>
 #include <QTest>
@@ -70,6 +71,10 @@ private slots:
         // Lazy registrations come first, then the immediate ones; only the immediate ones are started.
         const QStringList registered = registry.registrationOrder();
         QVERIFY(registered.indexOf("AppService") < registered.indexOf("EditorController"));
+        // The sign-in service is the first of the immediate registrations.
+        QVERIFY(registered.indexOf("ConfigService") < registered.indexOf("SupabaseAuthService"));
+        QVERIFY(registered.indexOf("SupabaseAuthService") < registered.indexOf("EditorController"));
+        QVERIFY(registry.isBuilt<SupabaseAuthService>());
         QVERIFY(registry.isBuilt<EditorController>());
         QVERIFY(!registry.isBuilt<AppService>());
         QVERIFY(!registry.startOrder().contains("AppService"));
