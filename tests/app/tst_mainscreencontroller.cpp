@@ -1,3 +1,4 @@
+#include "app/App.h"
 #include "app/DrawerMenuController.h"
 #include "app/MainScreenController.h"
 #include "app/Startup.h"
@@ -5,6 +6,7 @@
 #include "core/PlatformInfo.h"
 #include "core/ServiceRegistry.h"
 #include "core/Translations.h"
+#include "core/UIUtils.h"
 #include "core/Utils.h"
 #include "design/EditorController.h"
 
@@ -211,6 +213,34 @@ private slots:
         importSomething(m_editor);
         m_controller->activate(QStringLiteral("reset"));
         QCOMPARE(prompt.count(), 1);
+    }
+
+    void embeddedStart_data()
+    {
+        QTest::addColumn<QString>("launchAddress");
+        QTest::addColumn<bool>("dialog");
+        QTest::newRow("plain start") << "" << false;
+        QTest::newRow("embedded demo") << "https://demo.example/embedded" << true;
+    }
+    void embeddedStart()
+    {
+        QFETCH(QString, launchAddress);
+        QFETCH(bool, dialog);
+        // A window's overlay host.
+        QMetaObject::Connection host = connect(&UIUtils::instance(), &UIUtils::dialogRequested, this, [] {});
+        App::instance().setLaunchAddress(QUrl(launchAddress));
+        QSignalSpy requested(&UIUtils::instance(), &UIUtils::dialogRequested);
+        m_controller->onReady();
+        disconnect(host);
+        App::instance().setLaunchAddress(QUrl());
+        QCOMPARE(requested.count(), dialog ? 1 : 0);
+        if (dialog) {
+            const QVariantMap options = requested.at(0).at(1).toMap();
+            QCOMPARE(options.value("title").toString(), QStringLiteral("Vellumo Demo"));
+            QCOMPARE(options.value("message").toString(), QStringLiteral("Press the okay button to run the demo"));
+            QCOMPARE(options.value("closeText").toString(), QStringLiteral("Start"));
+        }
+        QVERIFY(m_lines.contains(QStringLiteral("MainScreenController: onReady")));
     }
 
     void drawerMenuUpdates()

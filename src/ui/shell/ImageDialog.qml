@@ -18,7 +18,9 @@ Dialog {
     modal: true
     x: (parent.width - width) / 2
     y: (parent.height - height) / 2
-    width: Utils.isSmallScreen ? parent.width - 48 : 400 + leftPadding + rightPadding
+    // The content width comes from the window (24 of margin and 24 of padding each side), never from the
+    // dialog itself, so the wrapped text does not feed back into the dialog's size.
+    contentWidth: Utils.isSmallScreen ? Utils.windowWidth - 96 : 400
 
     contentItem: ColumnLayout {
         spacing: 0

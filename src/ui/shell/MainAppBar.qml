@@ -17,6 +17,9 @@ ToolBar {
 
     implicitHeight: 56
     Material.elevation: 0
+    // The bar sits on the page's own colour, so its icons take the page's text colour rather than the
+    // coloured tool bar's.
+    Material.foreground: Material.primaryTextColor
     background: Rectangle {
         color: bar.Material.backgroundColor
     }

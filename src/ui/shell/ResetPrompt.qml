@@ -13,7 +13,12 @@ Dialog {
     title: Tr.t("reset", Tr.revision)
     x: (parent.width - width) / 2
     y: (parent.height - height) / 2
-    width: Utils.isSmallScreen ? parent.width - 48 : 450 + leftPadding + rightPadding
+    // The content width comes from the window (24 of margin and 24 of padding each side), never from the
+    // dialog itself, so the wrapped text does not feed back into the dialog's size.
+    contentWidth: Utils.isSmallScreen ? Utils.windowWidth - 96 : 450
+    header: DialogHeader {
+        text: dialog.title
+    }
 
     Label {
         width: dialog.availableWidth
@@ -21,18 +26,27 @@ Dialog {
         wrapMode: Text.Wrap
     }
 
-    footer: DialogButtonBox {
-        Button {
-            objectName: "cancelButton"
-            flat: true
-            text: Tr.t("cancel", Tr.revision)
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-        }
-        Button {
-            objectName: "resetButton"
-            flat: true
-            text: Tr.t("reset", Tr.revision)
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+    // A plain row: the button box of the style sizes its buttons from the dialog's width, which is
+    // sized from the buttons.
+    footer: Item {
+        implicitHeight: 52
+        Row {
+            anchors.right: parent.right
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 8
+            Button {
+                objectName: "cancelButton"
+                flat: true
+                text: Tr.t("cancel", Tr.revision)
+                onClicked: dialog.reject()
+            }
+            Button {
+                objectName: "resetButton"
+                flat: true
+                text: Tr.t("reset", Tr.revision)
+                onClicked: dialog.accept()
+            }
         }
     }
 

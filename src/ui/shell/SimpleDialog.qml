@@ -17,7 +17,12 @@ Dialog {
     title: options.title || ""
     x: (parent.width - width) / 2
     y: (parent.height - height) / 2
-    width: Utils.isSmallScreen ? parent.width - 48 : 400 + leftPadding + rightPadding
+    // The content width comes from the window (24 of margin and 24 of padding each side), never from the
+    // dialog itself, so the wrapped text does not feed back into the dialog's size.
+    contentWidth: Utils.isSmallScreen ? Utils.windowWidth - 96 : 400
+    header: DialogHeader {
+        text: dialog.title
+    }
 
     contentItem: ScrollView {
         implicitHeight: Math.min(messageLabel.implicitHeight, Utils.isSmallScreen ? dialog.parent.height * 0.6 : 600)
@@ -30,12 +35,16 @@ Dialog {
         }
     }
 
-    footer: DialogButtonBox {
+    footer: Item {
+        implicitHeight: 52
         Button {
             objectName: "closeButton"
+            anchors.right: parent.right
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
             flat: true
             text: dialog.options.closeText || Tr.t("okay", Tr.revision)
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            onClicked: dialog.accept()
         }
     }
 }

@@ -65,6 +65,26 @@ Item {
             compare(EditorController.mediaTilt, Qt.point(0, 0))
         }
 
+        function test_resetPromptResetsTheDesign() {
+            TestSupport.setImported()
+            const more = button("moreOptionsMenu")
+            mouseClick(more)
+            tryCompare(more.menu, "opened", true)
+            mouseClick(more.menu.itemAt(2)) // "Reset"
+            const prompt = findChild(screen, "resetPrompt")
+            tryCompare(prompt, "opened", true)
+            compare(findChild(prompt.header, "dialogTitle").text, "Reset")
+            // Cancel leaves the design alone.
+            mouseClick(findChild(prompt.footer, "cancelButton"))
+            tryCompare(prompt, "visible", false)
+            verify(EditorController.isReady)
+            MainScreenController.showResetPrompt()
+            tryCompare(prompt, "opened", true)
+            mouseClick(findChild(prompt.footer, "resetButton"))
+            tryCompare(prompt, "visible", false)
+            verify(!EditorController.hasMedia)
+        }
+
         function test_captureMenuOnWindows() {
             TestSupport.setPlatform("windows")
             const labels = menuLabels(button("captureMenu"))

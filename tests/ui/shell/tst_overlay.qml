@@ -112,6 +112,7 @@ Item {
             verify(dialog)
             tryCompare(dialog, "opened", true)
             compare(dialog.title, "Vellumo Demo")
+            compare(findChild(dialog.header, "dialogTitle").text, "Vellumo Demo")
             const close = findChild(dialog.footer, "closeButton")
             compare(close.text, "Start")
             mouseClick(close)
