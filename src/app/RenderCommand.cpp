@@ -2,6 +2,7 @@
 
 #include "design/EditorController.h"
 #include "design/GradientColorSetItems.h"
+#include "media/BandedRender.h"
 #include "media/BgUnsplashPhotosDefaultItems.h"
 #include "media/ExportService.h"
 #include "media/FileUtils.h"
@@ -134,11 +135,11 @@ RenderCommand::Result RenderCommand::renderOne(const QString &input, const QStri
         return {BadInput, input + QStringLiteral(": the picture would be %1 x %2 pixels, too large")
                                       .arg(pixels.width())
                                       .arg(pixels.height())};
-    DesignRenderer renderer;
-    const QImage image = renderer.renderCanvas(design, ratio);
+    // The processors this picture may use render its bands side by side and then filter its rows.
+    const QList<QImage> bands = BandedRender::renderCanvas(design, ratio, encoderThreads);
     PngWriter::Options encoding;
     encoding.threads = encoderThreads;
-    const QByteArray png = PngWriter::encode(image, encoding);
+    const QByteArray png = PngWriter::encode(bands, encoding);
     if (png.isEmpty())
         return {BadOutput, input + QStringLiteral(": could not encode the picture")};
 

@@ -1,5 +1,6 @@
 #include "ExportService.h"
 
+#include "BandedRender.h"
 #include "ClipboardAccess.h"
 #include "FileNames.h"
 #include "FileUtils.h"
@@ -21,6 +22,7 @@
 #include <QMimeData>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QThread>
 #include <QtConcurrent>
 
 #include <exception>
@@ -41,14 +43,21 @@ Converted renderPng(const Design &design, double ratio)
 {
     Converted out;
     try {
-        DesignRenderer renderer;
-        const QImage image = design.backgroundVisible ? renderer.renderCanvas(design, ratio)
-                                                      : renderer.renderImageGroup(design, ratio);
-        if (image.isNull()) {
+        // The whole canvas renders in bands on every processor; the image group alone is small.
+        QList<QImage> bands;
+        if (design.backgroundVisible) {
+            bands = BandedRender::renderCanvas(design, ratio, QThread::idealThreadCount());
+        } else {
+            DesignRenderer renderer;
+            const QImage group = renderer.renderImageGroup(design, ratio);
+            if (!group.isNull())
+                bands.append(group);
+        }
+        if (bands.isEmpty()) {
             out.error = QStringLiteral("nothing to render");
             return out;
         }
-        out.png = PngWriter::encode(image);
+        out.png = PngWriter::encode(bands, PngWriter::Options{});
         if (out.png.isEmpty())
             out.error = QStringLiteral("the PNG encoder failed (out of memory?)");
     } catch (const std::bad_alloc &) {

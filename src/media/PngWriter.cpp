@@ -41,11 +41,19 @@ uint8_t *finishChunk(uint8_t *p, const char type[4], size_t length)
 }
 
 // One row of the picture as straight RGBA bytes.
-[[gnu::always_inline]] inline void toRgba(const QImage &image, int y, uint8_t *out)
+// The picture's rows, in order, whether they come from one image or from a stack of bands.
+struct Rows {
+    int width = 0;
+    std::vector<const QRgb *> lines;
+    std::vector<bool> premultiplied;
+    std::vector<QImage> keep; // converted bands, alive while their rows are read
+};
+
+[[gnu::always_inline]] inline void toRgba(const Rows &rows, int y, uint8_t *out)
 {
-    const auto *in = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-    const int w = image.width();
-    if (image.format() == QImage::Format_ARGB32_Premultiplied) {
+    const QRgb *in = rows.lines[size_t(y)];
+    const int w = rows.width;
+    if (rows.premultiplied[size_t(y)]) {
         for (int x = 0; x < w; ++x) {
             const QRgb p = in[x];
             const uint32_t a = qAlpha(p);
@@ -191,9 +199,9 @@ std::vector<int> candidates(Filter filter)
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 __attribute__((target_clones("avx2", "default")))
 #endif
-void filterRows(const QImage &image, int begin, int end, const std::vector<int> &filters, uint8_t *data)
+void filterRows(const Rows &image, int begin, int end, const std::vector<int> &filters, uint8_t *data)
 {
-    const size_t n = size_t(image.width()) * 4;
+    const size_t n = size_t(image.width) * 4;
     constexpr size_t pad = 4;
     std::vector<uint8_t> rows(2 * (n + pad), 0);
     uint8_t *prev = rows.data() + pad;
@@ -254,16 +262,37 @@ QByteArray PngWriter::encode(const QImage &image)
     return encode(image, Options{});
 }
 
-QByteArray PngWriter::encode(const QImage &source, const Options &options)
+QByteArray PngWriter::encode(const QImage &image, const Options &options)
 {
-    if (source.isNull())
+    return encode(QList<QImage>{image}, options);
+}
+
+QByteArray PngWriter::encode(const QList<QImage> &bands, const Options &options)
+{
+    Rows rows;
+    for (const QImage &band : bands) {
+        if (band.isNull())
+            return {};
+        QImage image = band;
+        if (image.format() != QImage::Format_ARGB32_Premultiplied && image.format() != QImage::Format_ARGB32)
+            image =
+                image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        if (image.format() == QImage::Format_RGB32)
+            image.reinterpretAsFormat(QImage::Format_ARGB32); // alpha bytes of RGB32 are 0xFF
+        if (rows.lines.empty())
+            rows.width = image.width();
+        else if (image.width() != rows.width)
+            return {};
+        for (int y = 0; y < image.height(); ++y) {
+            rows.lines.push_back(reinterpret_cast<const QRgb *>(image.constScanLine(y)));
+            rows.premultiplied.push_back(image.format() == QImage::Format_ARGB32_Premultiplied);
+        }
+        rows.keep.push_back(std::move(image));
+    }
+    if (rows.lines.empty() || rows.width <= 0)
         return {};
-    QImage image = source;
-    if (image.format() != QImage::Format_ARGB32_Premultiplied && image.format() != QImage::Format_ARGB32)
-        image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    if (image.format() == QImage::Format_RGB32)
-        image.reinterpretAsFormat(QImage::Format_ARGB32); // alpha bytes of RGB32 are 0xFF
-    const int w = image.width(), h = image.height();
+    const Rows &image = rows;
+    const int w = rows.width, h = int(rows.lines.size());
     const size_t stride = size_t(w) * 4 + 1;
     const size_t rawSize = stride * size_t(h);
 

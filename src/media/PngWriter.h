@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
 
 namespace vellumo {
 
@@ -32,6 +33,9 @@ public:
     // The PNG file, or an empty array when the picture is null or memory runs out.
     static QByteArray encode(const QImage &image);
     static QByteArray encode(const QImage &image, const Options &options);
+    // A picture given as horizontal bands of equal width, top to bottom (as rendered on several threads):
+    // encoded as the one picture they stack up to, without joining them first.
+    static QByteArray encode(const QList<QImage> &bands, const Options &options);
 };
 
 } // namespace vellumo

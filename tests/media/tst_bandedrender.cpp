@@ -1,0 +1,113 @@
+#include "MediaFixtures.h"
+#include "media/BandedRender.h"
+#include "media/PngWriter.h"
+#include "render/DesignRenderer.h"
+#include "render/PhotoFilters.h"
+
+#include <QTest>
+
+using namespace vellumo;
+
+namespace {
+
+// Everything that paints across band borders: a gradient, a rotated and tilted image with its frame,
+// shadow and watermark, and a filter over all of it.
+Design richDesign()
+{
+    Design d;
+    d.canvasSize = QSizeF(1920, 1440);
+    QImage media(1600, 900, QImage::Format_ARGB32_Premultiplied);
+    media.fill(QColor(30, 90, 220));
+    QPainter p(&media);
+    p.setPen(QPen(Qt::white, 5));
+    p.drawLine(0, 0, 1600, 900);
+    p.end();
+    d.media = media;
+    d.mediaSize = QSizeF(1600, 900);
+    d.hasMedia = true;
+    d.mediaRotation = 7;
+    d.mediaTilt = QPointF(20, -15);
+    d.mediaBorderColor = QColor(250, 240, 200);
+    d.shadowBlur = 30;
+    d.shadowDistance = 20;
+    d.watermarkText = QStringLiteral("Made in Vellumo");
+    d.backgroundType = QStringLiteral("gradient");
+    d.linearGradient = {{QColor(0xD5, 0x58, 0xC8), QColor(0x24, 0xD2, 0x92)}, QPointF(-1, 1), QPointF(1, -1)};
+    d.filter = PhotoFilters::indexOf(QStringLiteral("Amaro"));
+    return d;
+}
+
+int differingPixels(const QImage &a, const QImage &b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (p != q)
+                ++count;
+        }
+    return count;
+}
+
+} // namespace
+
+class TstBandedRender : public QObject {
+    Q_OBJECT
+private slots:
+    // A 1920 x 1440 canvas (a full-HD screenshot's) at ultra is 4032 x 3024 pixels.
+    void bandsStackUpToTheWholeCanvas_data()
+    {
+        QTest::addColumn<QString>("background");
+        QTest::addColumn<int>("bands");
+        QTest::newRow("gradient, 2 bands") << "gradient" << 2;
+        QTest::newRow("picture, 3 bands") << "file" << 3;
+        QTest::newRow("solid with border and radius, 2 bands") << "solid" << 2;
+    }
+    void bandsStackUpToTheWholeCanvas()
+    {
+        QFETCH(QString, background);
+        QFETCH(int, bands);
+        const double ratio = 2.1;
+        Design design = richDesign();
+        design.backgroundType = background;
+        if (background == "file") {
+            design.backgroundImage = QImage(":/vellumo/media/backgrounds/dunes.jpg");
+            QVERIFY(!design.backgroundImage.isNull());
+        }
+        if (background == "solid") {
+            design.backgroundRadius = 40;
+            design.backgroundBorderWidth = 7;
+        }
+        QVERIFY(design.filter > 0);
+        DesignRenderer renderer;
+        const QImage whole = renderer.renderCanvas(design, ratio);
+        const QList<QImage> parts = BandedRender::renderCanvas(design, ratio, bands);
+        QCOMPARE(parts.size(), bands);
+        const QImage joined = BandedRender::join(parts);
+        QCOMPARE(joined.size(), whole.size());
+        QCOMPARE(differingPixels(joined, whole), 0);
+
+        // Encoded from the bands, the file is the whole picture.
+        const QImage decoded = QImage::fromData(PngWriter::encode(parts, PngWriter::Options{}), "PNG");
+        QCOMPARE(decoded.convertToFormat(QImage::Format_ARGB32),
+                 whole.convertToFormat(QImage::Format_ARGB32));
+    }
+
+    void smallPicturesRenderWhole()
+    {
+        const Design design = richDesign();
+        QCOMPARE(BandedRender::renderCanvas(design, 1.1, 4).size(), 1); // 2112 x 1584
+        QCOMPARE(BandedRender::renderCanvas(design, 2.1, 4).size(), 4);
+    }
+
+    void bandsOfDifferentWidthAreRefused()
+    {
+        QVERIFY(
+            PngWriter::encode(QList<QImage>{fixtures::flat(10, 5, Qt::red), fixtures::flat(11, 5, Qt::red)},
+                              PngWriter::Options{})
+                .isEmpty());
+    }
+};
+
+QTEST_MAIN(TstBandedRender)
+#include "tst_bandedrender.moc"
