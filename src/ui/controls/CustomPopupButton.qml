@@ -19,7 +19,8 @@ ToolButton {
 
     function openMenu() {
         menu.entries = typeof entries === "function" ? entries() : entries
-        menu.popup(root, 0, root.height)
+        // Right-aligned under the button; the menu's margins keep it inside the window.
+        menu.popup(root, root.width - menu.implicitWidth, root.height)
     }
 
     contentItem: Item {

@@ -15,6 +15,7 @@ Menu {
     signal chosen(var entry)
 
     modal: false
+    margins: 8
     // As wide as the widest entry.
     implicitWidth: {
         let widest = 180

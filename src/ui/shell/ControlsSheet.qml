@@ -17,6 +17,9 @@ Popup {
     objectName: "controlsSheet"
     parent: Overlay.overlay
     modal: true
+    Overlay.modal: Rectangle {
+        color: "#80000000"
+    }
     padding: 15
     width: maxWidth > 0 ? Math.min(maxWidth, parent.width) : parent.width
     height: Math.min(implicitHeight, parent.height * 0.8)

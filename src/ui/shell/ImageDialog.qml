@@ -16,6 +16,9 @@ Dialog {
     objectName: "imageDialog"
     parent: Overlay.overlay
     modal: true
+    Overlay.modal: Rectangle {
+        color: "#80000000"
+    }
     x: (parent.width - width) / 2
     y: (parent.height - height) / 2
     // The content width comes from the window (24 of margin and 24 of padding each side), never from the

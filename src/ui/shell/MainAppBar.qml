@@ -46,7 +46,7 @@ ToolBar {
         CustomPopupButton {
             objectName: "captureMenu"
             visible: Utils.isDesktop()
-            iconName: "screenshot"
+            iconName: "screenshot_monitor"
             tooltip: Tr.t("take_a_screenshot", Tr.revision)
             entries: () => MainScreenController.captureEntries()
             onChosen: entry => MainScreenController.activate(entry.id)

@@ -94,6 +94,9 @@ Item {
         width: Math.min(400, screen.width * 0.85)
         height: screen.height
         interactive: !screen.wide
+        Overlay.modal: Rectangle {
+            color: "#80000000"
+        }
         Loader {
             anchors.fill: parent
             active: !screen.wide

@@ -10,6 +10,9 @@ Dialog {
     objectName: "resetPrompt"
     parent: Overlay.overlay
     modal: true
+    Overlay.modal: Rectangle {
+        color: "#80000000"
+    }
     title: Tr.t("reset", Tr.revision)
     x: (parent.width - width) / 2
     y: (parent.height - height) / 2

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Qt5Compat.GraphicalEffects
 
 // A secondary screen shown over the editor on wide windows: 600 x 900 with corners rounded by 10
 // (smaller only where the window itself is smaller).
@@ -26,8 +27,20 @@ Popup {
         color: dialog.Material.dialogColor
     }
 
+    Overlay.modal: Rectangle {
+        color: "#80000000"
+    }
+
+    // The screen is cut to the rounded corners too (its own bar would otherwise square them).
     contentItem: Item {
-        clip: true
+        layer.enabled: true
+        layer.effect: OpacityMask {
+            maskSource: Rectangle {
+                width: dialog.width
+                height: dialog.height
+                radius: 10
+            }
+        }
         Loader {
             anchors.fill: parent
             sourceComponent: dialog.screenComponent

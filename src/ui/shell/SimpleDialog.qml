@@ -14,6 +14,9 @@ Dialog {
     objectName: "simpleDialog"
     parent: Overlay.overlay
     modal: true
+    Overlay.modal: Rectangle {
+        color: "#80000000"
+    }
     title: options.title || ""
     x: (parent.width - width) / 2
     y: (parent.height - height) / 2
