@@ -9,6 +9,7 @@
 #include "app/DrawerMenuController.h"
 #include "app/MainScreenController.h"
 #include "app/Navigator.h"
+#include "ui/controls/RemoteImageProvider.h"
 #include "core/UIUtils.h"
 #include "core/Utils.h"
 
@@ -44,7 +45,13 @@ struct AppForeign {
     QML_NAMED_ELEMENT(App)
     QML_SINGLETON
 public:
-    static App *create(QQmlEngine *, QJSEngine *) { return ownInstance(App::instance()); }
+    // The root is the first thing the window reads, so the engine's picture providers are added here.
+    static App *create(QQmlEngine *engine, QJSEngine *)
+    {
+        if (!engine->imageProvider(QLatin1String(RemoteImageProvider::id)))
+            engine->addImageProvider(QLatin1String(RemoteImageProvider::id), new RemoteImageProvider);
+        return ownInstance(App::instance());
+    }
 };
 
 struct NavigatorForeign {
