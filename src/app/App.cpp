@@ -4,6 +4,7 @@
 #include "AppService.h"
 #include "AuthCallbackMiddleware.h"
 #include "Navigator.h"
+#include "core/NotificationsManager.h"
 #include "core/ServiceRegistry.h"
 #include "core/Translations.h"
 #include "persistence/Globals.h"
@@ -60,9 +61,12 @@ void App::build()
         Navigator::instance().install();
         loadFonts();
         emit versionTextChanged(); // the metadata is gathered before the interface starts
-        if (Persistence *persistence = ServiceRegistry::instance().find<Persistence>())
+        if (Persistence *persistence = ServiceRegistry::instance().find<Persistence>()) {
             connect(persistence, &Persistence::changed, this, &App::readSettings);
-        else
+            // System notifications (the platforms without snack bars) number themselves in the settings.
+            NotificationsManager::setIdStore({[persistence] { return persistence->notificationId().val(); },
+                                              [persistence](qint64 id) { persistence->notificationId().setVal(id); }});
+        } else
             m_console.error(QStringLiteral("no settings store; the default theme and language apply"));
     }
     readSettings();
