@@ -149,8 +149,42 @@ RenderCommand::Result RenderCommand::renderOne(const QString &input, const QStri
     return {Success, QString()};
 }
 
+namespace {
+
+// Pictures of tens of megabytes are touched once each; in 4 KiB pages the page faults cost as much as
+// the painting. glibc backs large allocations with transparent huge pages when its tunable asks for it,
+// and tunables are read only when a program starts, so the command starts itself again once with the
+// tunable added (about 45 ms, against some 200 ms saved on an ultra render). Linux only; if the restart
+// fails the command simply goes on.
+void restartWithHugePages(const QStringList &arguments)
+{
+#ifdef __linux__
+    const QByteArray tunables = qgetenv("GLIBC_TUNABLES");
+    if (tunables.contains("glibc.malloc.hugetlb") || qEnvironmentVariableIsSet("VELLUMO_RENDER_RESTARTED"))
+        return;
+    qputenv("GLIBC_TUNABLES",
+            tunables.isEmpty() ? QByteArray("glibc.malloc.hugetlb=1") : tunables + ":glibc.malloc.hugetlb=1");
+    qputenv("VELLUMO_RENDER_RESTARTED", "1");
+    std::vector<QByteArray> storage{QByteArray("vellumo"), QByteArray("render")};
+    for (const QString &a : arguments)
+        storage.push_back(a.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &a : storage)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv("/proc/self/exe", argv.data());
+    // Still here: the restart failed; carry on without huge pages.
+#else
+    Q_UNUSED(arguments);
+#endif
+}
+
+} // namespace
+
 int RenderCommand::run(const QStringList &arguments)
 {
+    restartWithHugePages(arguments);
+
     QString error;
     const std::optional<RenderOptions> parsed = RenderOptions::parse(arguments, &error);
     if (!parsed) {
