@@ -1,6 +1,9 @@
 #include "PngWriter.h"
 
+#include "DeflateJoin.h"
+
 #include <libdeflate.h>
+#include <zlib.h>
 
 #include <QThread>
 
@@ -301,26 +304,76 @@ QByteArray PngWriter::encode(const QList<QImage> &bands, const Options &options)
         const std::vector<int> filters = candidates(options.filter);
         int threads = options.threads > 0 ? options.threads : std::max(1, QThread::idealThreadCount());
         threads = std::clamp(threads, 1, std::max(1, h / 16));
-        if (threads == 1) {
-            filterRows(image, 0, h, filters, raw->data);
-        } else {
-            std::vector<std::thread> workers;
-            for (int t = 1; t < threads; ++t)
-                workers.emplace_back(filterRows, std::cref(image), int(qint64(h) * t / threads),
-                                     int(qint64(h) * (t + 1) / threads), std::cref(filters), raw->data);
-            filterRows(image, 0, int(h / threads), filters, raw->data);
-            for (std::thread &worker : workers)
-                worker.join();
-        }
+        const int level = std::clamp(options.level, 1, 12);
+        // Each thread filters its rows and, for a large picture, compresses them at once as a DEFLATE
+        // stream of its own; the streams are joined afterwards (DeflateJoin). Matches cannot reach back
+        // across a band border, which costs a few hundred bytes per band.
+        const bool separateStreams = threads > 1 && rawSize >= separateStreamsFrom;
+        struct Band {
+            std::vector<uint8_t> stream;
+            uint32_t adler = 1;
+            size_t length = 0;
+            bool ok = true;
+        };
+        std::vector<Band> bandsOut(static_cast<size_t>(threads));
+        auto work = [&](int t) {
+            const int begin = int(qint64(h) * t / threads), end = int(qint64(h) * (t + 1) / threads);
+            filterRows(image, begin, end, filters, raw->data);
+            if (!separateStreams)
+                return;
+            Band &band = bandsOut[size_t(t)];
+            const uint8_t *from = raw->data + size_t(begin) * stride;
+            band.length = size_t(end - begin) * stride;
+            band.adler = libdeflate_adler32(1, from, band.length);
+            std::unique_ptr<libdeflate_compressor, CompressorDeleter> c(libdeflate_alloc_compressor(level));
+            if (!c) {
+                band.ok = false;
+                return;
+            }
+            band.stream.resize(libdeflate_deflate_compress_bound(c.get(), band.length));
+            const size_t n = libdeflate_deflate_compress(c.get(), from, band.length, band.stream.data(),
+                                                         band.stream.size());
+            band.ok = n > 0;
+            band.stream.resize(n);
+        };
+        std::vector<std::thread> workers;
+        for (int t = 1; t < threads; ++t)
+            workers.emplace_back(work, t);
+        work(0);
+        for (std::thread &worker : workers)
+            worker.join();
 
-        std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
-            libdeflate_alloc_compressor(std::clamp(options.level, 1, 12)));
-        if (!compressor)
-            return {};
-        const size_t bound = libdeflate_zlib_compress_bound(compressor.get(), rawSize);
+        QByteArray zlib;
+        if (separateStreams) {
+            zlib.append("\x78\x5e", 2); // deflate, 32 KiB window, "fast" level
+            uint32_t adler = 1;
+            for (int t = 0; t < threads; ++t) {
+                const Band &band = bandsOut[size_t(t)];
+                if (!band.ok ||
+                    !DeflateJoin::append(zlib, band.stream.data(), band.stream.size(), t == threads - 1))
+                    return {};
+                adler = uint32_t(adler32_combine(adler, band.adler, z_off_t(band.length)));
+            }
+            uint8_t trailer[4];
+            putU32(trailer, adler);
+            zlib.append(reinterpret_cast<const char *>(trailer), 4);
+        } else {
+            std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
+                libdeflate_alloc_compressor(level));
+            if (!compressor)
+                return {};
+            zlib.resize(qsizetype(libdeflate_zlib_compress_bound(compressor.get(), rawSize)));
+            const size_t n = libdeflate_zlib_compress(compressor.get(), raw->data, rawSize, zlib.data(),
+                                                      size_t(zlib.size()));
+            if (n == 0)
+                return {};
+            zlib.resize(qsizetype(n));
+        }
+        raw.reset();
+
         constexpr size_t headerSize = 8 + 25;
         QByteArray png;
-        png.resize(qsizetype(headerSize + 12 + bound + 12));
+        png.resize(qsizetype(headerSize + 12 + size_t(zlib.size()) + 12));
         auto *p = reinterpret_cast<uint8_t *>(png.data());
         static constexpr uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
         std::memcpy(p, signature, 8);
@@ -334,16 +387,11 @@ QByteArray PngWriter::encode(const QList<QImage> &bands, const Options &options)
         ihdr[20] = 0; // not interlaced
         uint8_t *idat = finishChunk(ihdr, "IHDR", 13);
         // One IDAT chunk holds the whole stream: its length field allows 2 GiB, far above any picture the
-        // export budget lets through, and it spares a copy to split the stream.
-        const size_t compressed =
-            libdeflate_zlib_compress(compressor.get(), raw->data, rawSize, idat + 8, bound);
-        if (compressed == 0)
-            return {};
-        raw.reset();
-        uint8_t *iend = finishChunk(idat, "IDAT", compressed);
+        // export budget lets through.
+        std::memcpy(idat + 8, zlib.constData(), size_t(zlib.size()));
+        uint8_t *iend = finishChunk(idat, "IDAT", size_t(zlib.size()));
         uint8_t *end = finishChunk(iend, "IEND", 0);
         png.resize(qsizetype(end - p));
-        png.squeeze();
         return png;
     } catch (const std::bad_alloc &) {
         return {};

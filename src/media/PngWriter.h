@@ -8,14 +8,15 @@ namespace vellumo {
 
 // Encodes a picture as PNG (8-bit RGBA, with alpha) fast enough that exporting a large canvas costs
 // little more than rendering it: each row gets the PNG filter that makes it smallest by a cheap measure,
-// rows are converted and filtered on several threads, and the whole image data is compressed in one
-// call of libdeflate, which is several times faster than zlib for the same size. Export, copy and the
+// rows are converted, filtered and compressed with libdeflate (several times faster than zlib for the
+// same size) on several threads, one DEFLATE stream per thread, joined into the one stream PNG needs. Export, copy and the
 // command line all write their files with it.
 //
 // The defaults were chosen by measurement (bench/media): on a 4032 x 3024 ultra export of a screenshot,
-// Up or Paeth per row at libdeflate level 4 took about 120 ms on one core against 320 ms for libpng at
-// zlib level 1, and its file was no larger than libpng's default (all five filters, level 6); trying
-// all five filters took 15 % longer for a slightly larger file, Up alone was 15 % faster but 4 % larger.
+// Up or Paeth per row at libdeflate level 4 took about 120 ms on one core (70 ms on two, one stream
+// each) against 320 ms for libpng at zlib level 1, and its file was no larger than libpng's default
+// (all five filters, level 6); trying all five filters took 15 % longer for a slightly larger file, Up
+// alone was 15 % faster but 4 % larger.
 class PngWriter {
 public:
     // Which of the five PNG row filters a row may use. Adaptive tries all five and keeps the one with the
@@ -29,6 +30,9 @@ public:
         // Threads for converting and filtering rows; 0 uses every processor.
         int threads = 0;
     };
+
+    // Pictures with at least this much row data are compressed in one stream per thread.
+    static constexpr size_t separateStreamsFrom = size_t(4) << 20;
 
     // The PNG file, or an empty array when the picture is null or memory runs out.
     static QByteArray encode(const QImage &image);

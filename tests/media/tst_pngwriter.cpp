@@ -56,6 +56,9 @@ private slots:
         QTest::newRow("up") << Filter::Up << 1 << QSize(33, 20);
         QTest::newRow("average") << Filter::Average << 1 << QSize(33, 20);
         QTest::newRow("paeth") << Filter::Paeth << 1 << QSize(33, 20);
+        // Above PngWriter::separateStreamsFrom: one DEFLATE stream per thread, joined.
+        QTest::newRow("large, 3 streams") << Filter::UpPaeth << 3 << QSize(1200, 1000);
+        QTest::newRow("large, 2 streams, adaptive") << Filter::Adaptive << 2 << QSize(1100, 1000);
         QTest::newRow("one pixel") << Filter::Adaptive << 0 << QSize(1, 1);
         QTest::newRow("one column") << Filter::Adaptive << 0 << QSize(1, 40);
     }
