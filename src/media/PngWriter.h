@@ -9,8 +9,8 @@ namespace vellumo {
 // Encodes a picture as PNG (8-bit RGBA, with alpha) fast enough that exporting a large canvas costs
 // little more than rendering it: each row gets the PNG filter that makes it smallest by a cheap measure,
 // rows are converted, filtered and compressed with libdeflate (several times faster than zlib for the
-// same size) on several threads, one DEFLATE stream per thread, joined into the one stream PNG needs. Export, copy and the
-// command line all write their files with it.
+// same size) on several threads, one DEFLATE stream per thread, joined into the one stream PNG needs. Export,
+// copy and the command line all write their files with it.
 //
 // The defaults were chosen by measurement (bench/media): on a 4032 x 3024 ultra export of a screenshot,
 // Up or Paeth per row at libdeflate level 4 took about 120 ms on one core (70 ms on two, one stream
