@@ -3,7 +3,9 @@
 #include "FileUtils.h"
 #include "PngWriter.h"
 
+#include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <QMimeData>
 #include <QUrl>
 
@@ -31,6 +33,17 @@ QList<QUrl> copiedFiles(const QMimeData *data)
     return urls;
 }
 
+// Whether the bytes start like a picture a decoder knows. Right after another program takes the
+// clipboard, X can still list the previous owner's formats while handing out the new owner's data, so
+// "image/png" may carry a file list or text; such bytes must not hide the file the user copied.
+bool looksLikePicture(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader(&buffer).canRead();
+}
+
 } // namespace
 
 ClipboardAccess::Read ClipboardAccess::readImage(const QMimeData *data)
@@ -42,7 +55,7 @@ ClipboardAccess::Read ClipboardAccess::readImage(const QMimeData *data)
         const QString mime = QString::fromLatin1(format);
         if (data->hasFormat(mime)) {
             const QByteArray bytes = data->data(mime);
-            if (!bytes.isEmpty()) {
+            if (!bytes.isEmpty() && looksLikePicture(bytes)) {
                 read.bytes = bytes;
                 read.source = mime;
                 return read;

@@ -17,7 +17,8 @@ public:
         QString error;    // a copied file that could not be read
     };
 
-    // The picture on the clipboard as encoded bytes: encoded image data as offered (PNG first), else a
+    // The picture on the clipboard as encoded bytes: encoded image data as offered (PNG first; data that
+    // no decoder recognises is passed over), else a
     // picture only Qt can convert (encoded as PNG here), else the first local file of a file list
     // ("text/uri-list" or "x-special/gnome-copied-files", as file managers put a copied file).
     static Read readImage(const QMimeData *data);

@@ -398,7 +398,8 @@ private slots:
     void pasteFromTheClipboard_data()
     {
         QTest::addColumn<int>(
-            "kind"); // 0 PNG data, 1 copied file, 2 gnome file list, 3 nothing, 4 missing file
+            "kind"); // 0 PNG data, 1 copied file, 2 gnome file list, 3 nothing, 4 missing file,
+                    // 5 a stale "image/png" holding text next to a copied file
         QTest::addColumn<QSizeF>("mediaSize");
         QTest::addColumn<QString>("logged");
         QTest::newRow("image/png") << 0 << QSizeF(70, 50) << "";
@@ -406,6 +407,7 @@ private slots:
         QTest::newRow("gnome copied files") << 2 << QSizeF(90, 30) << "";
         QTest::newRow("empty clipboard") << 3 << QSizeF() << "EditorController: null pasted image";
         QTest::newRow("file gone") << 4 << QSizeF() << "missing.png";
+        QTest::newRow("stale image format") << 5 << QSizeF(90, 30) << "";
     }
     void pasteFromTheClipboard()
     {
@@ -423,6 +425,10 @@ private slots:
             data->setData("x-special/gnome-copied-files", "copy\n" + QUrl::fromLocalFile(file).toEncoded());
         else if (kind == 4)
             data->setUrls({QUrl::fromLocalFile(dir.filePath("missing.png"))});
+        else if (kind == 5) {
+            data->setData("image/png", QUrl::fromLocalFile(file).toEncoded() + "\r\n");
+            data->setUrls({QUrl::fromLocalFile(file)});
+        }
         QGuiApplication::clipboard()->setMimeData(data);
         QSignalSpy importing(editor.get(), &EditorController::isImportingChanged);
         media->paste();
