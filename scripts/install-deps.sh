@@ -24,8 +24,8 @@ PACKAGES=(
   # the PNG benchmark's yardstick (bench/media only)
   libpng-dev
   fonts-dejavu-core
-  # the interface's fonts: Lato (OFL) and the Material icon font are bundled from these; CJK glyphs
-  fonts-lato fonts-material-design-icons-iconfont fonts-noto-cjk
+  # the interface's fonts: Lato (OFL) and the Material icon font are bundled from these; CJK and emoji glyphs
+  fonts-lato fonts-material-design-icons-iconfont fonts-noto-cjk fonts-noto-color-emoji
 )
 
 missing=()

@@ -15,9 +15,13 @@
 namespace vellumo {
 
 namespace {
-// The bundled fonts inside the QML module's resources (OFL text face, Apache-licensed icon font).
+// The bundled fonts inside the QML module's resources (OFL text faces, Apache-licensed icon font). The
+// first one is the interface font; Raleway sets the gradient titles, Actor is the text tool's default.
 const char *const fontFiles[] = {":/qt/qml/Vellumo/assets/fonts/Lato-Regular.ttf",
-                                 ":/qt/qml/Vellumo/assets/fonts/Lato-Bold.ttf"};
+                                 ":/qt/qml/Vellumo/assets/fonts/Lato-Bold.ttf",
+                                 ":/qt/qml/Vellumo/assets/fonts/Raleway-Regular.ttf",
+                                 ":/qt/qml/Vellumo/assets/fonts/Raleway-Bold.ttf",
+                                 ":/qt/qml/Vellumo/assets/fonts/Actor-Regular.ttf"};
 const char *const iconFontFile = ":/qt/qml/Vellumo/assets/fonts/MaterialIcons-Regular.ttf";
 } // namespace
 

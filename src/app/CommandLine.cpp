@@ -37,7 +37,9 @@ QString CommandLine::helpText()
         "\n"
         "Commands:\n"
         "  render IN... -o OUT    Render screenshots to framed PNG files without a window\n"
-        "                         ('vellumo render --help' lists its options).\n");
+        "                         ('vellumo render --help' lists its options).\n"
+        "  settings list|get|set  Show or change the persisted settings\n"
+        "                         ('vellumo settings --help' shows how).\n");
 }
 
 std::optional<int> CommandLine::runWithoutWindow(const QStringList &arguments)

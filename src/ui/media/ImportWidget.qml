@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Shapes
+import Qt5Compat.GraphicalEffects
 import Vellumo
 
 // The panel on the empty editor: a title, a line that says how to begin, and on wide desktop windows a
@@ -42,9 +43,26 @@ Column {
                 font.pixelSize: root.wide ? 40 : 32
             }
         }
-        Shimmer {
+        // The light crosses the letters only.
+        Item {
+            id: titleShine
             anchors.fill: parent
-            strength: 0.35
+            visible: false
+            Shimmer {
+                anchors.fill: parent
+                strength: 0.55
+            }
+        }
+        Text {
+            id: titleMask
+            visible: false
+            text: title.text
+            font: title.font
+        }
+        OpacityMask {
+            anchors.fill: parent
+            source: titleShine
+            maskSource: titleMask
         }
     }
 
