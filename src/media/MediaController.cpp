@@ -190,11 +190,17 @@ void MediaController::answer(int id, const Answer &answer)
 
 void MediaController::answerFileDialog(int id, const QUrl &file)
 {
-    if (!file.isLocalFile()) {
+    // Qt's own (non-native) dialog hands back a typed name as a bare absolute path, without "file:".
+    QString path;
+    if (file.isLocalFile())
+        path = file.toLocalFile();
+    else if (file.scheme().isEmpty() && QDir::isAbsolutePath(file.path()))
+        path = file.path();
+    if (path.isEmpty()) {
         answer(id, {Answer::Kind::Failed, QString(), QStringLiteral("not a local file: ") + file.toString()});
         return;
     }
-    answer(id, {Answer::Kind::Chosen, file.toLocalFile(), QString()});
+    answer(id, {Answer::Kind::Chosen, path, QString()});
 }
 
 void MediaController::cancelFileDialog(int id)

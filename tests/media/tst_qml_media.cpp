@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QQmlEngine>
 #include <QQmlEngineExtensionPlugin>
@@ -36,6 +37,13 @@ public:
     {
         vellumo::PlatformInfo::setOverride(name.isEmpty() ? std::nullopt
                                                           : vellumo::PlatformInfo::fromName(name));
+    }
+    // A path in the test's folder as Qt's own save dialog returns a typed name: no "file:" scheme.
+    Q_INVOKABLE QString bareSavePath(const QString &name) const { return m_dir.filePath(name); }
+    Q_INVOKABLE bool isPng(const QString &path) const
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) && file.read(8) == QByteArray("\x89PNG\r\n\x1a\n", 8);
     }
     Q_INVOKABLE void resetEditor() { vellumo::EditorController::to()->reset(); }
 

@@ -38,6 +38,7 @@ Item {
         objectName: "mediaSaveDialog"
         parentWindow: root.Window.window
         fileMode: FileDialog.SaveFile
+        acceptLabel: Tr.t("save", Tr.revision)
         onAccepted: {
             const id = root.saveId
             root.saveId = -1

@@ -119,5 +119,18 @@ Item {
             save.reject()
             verify(!EditorController.isExporting)
         }
+
+        function test_savedUnderATypedName() {
+            EditorController.importMedia()
+            tryVerify(() => dialogs.openId >= 0)
+            choose(findChild(dialogs, "mediaOpenDialog"), Support.picture(64, 48))
+            tryVerify(() => EditorController.isReady)
+            EditorController.exportDesign()
+            tryVerify(() => dialogs.saveId >= 0, 20000)
+            const target = Support.bareSavePath("typed.jpg")
+            choose(findChild(dialogs, "mediaSaveDialog"), target)
+            tryVerify(() => !EditorController.isExporting)
+            verify(Support.isPng(target))
+        }
     }
 }
