@@ -17,11 +17,10 @@ namespace vellumo {
 namespace {
 // The bundled fonts inside the QML module's resources (OFL text faces, Apache-licensed icon font). The
 // first one is the interface font; Raleway sets the gradient titles, Actor is the text tool's default.
-const char *const fontFiles[] = {":/qt/qml/Vellumo/assets/fonts/Lato-Regular.ttf",
-                                 ":/qt/qml/Vellumo/assets/fonts/Lato-Bold.ttf",
-                                 ":/qt/qml/Vellumo/assets/fonts/Raleway-Regular.ttf",
-                                 ":/qt/qml/Vellumo/assets/fonts/Raleway-Bold.ttf",
-                                 ":/qt/qml/Vellumo/assets/fonts/Actor-Regular.ttf"};
+const char *const fontFiles[] = {
+    ":/qt/qml/Vellumo/assets/fonts/Lato-Regular.ttf", ":/qt/qml/Vellumo/assets/fonts/Lato-Bold.ttf",
+    ":/qt/qml/Vellumo/assets/fonts/Raleway-Regular.ttf", ":/qt/qml/Vellumo/assets/fonts/Raleway-Bold.ttf",
+    ":/qt/qml/Vellumo/assets/fonts/Actor-Regular.ttf"};
 const char *const iconFontFile = ":/qt/qml/Vellumo/assets/fonts/MaterialIcons-Regular.ttf";
 } // namespace
 
@@ -31,18 +30,28 @@ App &App::instance()
     return *app;
 }
 
-App::App(QObject *parent) : QObject(parent) {}
+App::App(QObject *parent)
+    : QObject(parent)
+{
+}
 
 QString App::themeModeFromSetting(const QString &stored)
 {
-    if (stored == QLatin1String("system") || stored == QLatin1String("light") || stored == QLatin1String("dark"))
+    if (stored == QLatin1String("system") || stored == QLatin1String("light") ||
+        stored == QLatin1String("dark"))
         return stored;
     return QStringLiteral("dark");
 }
 
-QString App::initialRoute() const { return AppPages::initialRoute; }
+QString App::initialRoute() const
+{
+    return AppPages::initialRoute;
+}
 
-QUrl App::launchAddress() const { return AuthCallbackMiddleware::launchAddress(); }
+QUrl App::launchAddress() const
+{
+    return AuthCallbackMiddleware::launchAddress();
+}
 
 QString App::versionText() const
 {
@@ -68,8 +77,9 @@ void App::build()
         if (Persistence *persistence = ServiceRegistry::instance().find<Persistence>()) {
             connect(persistence, &Persistence::changed, this, &App::readSettings);
             // System notifications (the platforms without snack bars) number themselves in the settings.
-            NotificationsManager::setIdStore({[persistence] { return persistence->notificationId().val(); },
-                                              [persistence](qint64 id) { persistence->notificationId().setVal(id); }});
+            NotificationsManager::setIdStore(
+                {[persistence] { return persistence->notificationId().val(); },
+                 [persistence](qint64 id) { persistence->notificationId().setVal(id); }});
         } else
             m_console.error(QStringLiteral("no settings store; the default theme and language apply"));
     }
@@ -122,7 +132,8 @@ void App::loadFonts()
             family = QFontDatabase::applicationFontFamilies(id).value(0);
     }
     const int iconId = QFontDatabase::addApplicationFont(QLatin1String(iconFontFile));
-    const QString iconFamily = iconId >= 0 ? QFontDatabase::applicationFontFamilies(iconId).value(0) : QString();
+    const QString iconFamily =
+        iconId >= 0 ? QFontDatabase::applicationFontFamilies(iconId).value(0) : QString();
     if (iconFamily.isEmpty())
         m_console.error(QStringLiteral("icon font not bundled"));
     if (family != m_fontFamily) {

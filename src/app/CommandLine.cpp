@@ -19,8 +19,8 @@ void print(FILE *stream, const QString &text)
 
 QString CommandLine::versionText()
 {
-    return QStringLiteral("Vellumo %1 (build %2)\n").arg(QStringLiteral(VELLUMO_VERSION),
-                                                          QStringLiteral(VELLUMO_BUILD_NUMBER));
+    return QStringLiteral("Vellumo %1 (build %2)\n")
+        .arg(QStringLiteral(VELLUMO_VERSION), QStringLiteral(VELLUMO_BUILD_NUMBER));
 }
 
 QString CommandLine::helpText()

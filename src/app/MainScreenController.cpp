@@ -32,9 +32,9 @@ struct TabItem {
 // The items of the tab bar in their order; transform ("adjustments") only on narrow windows, where the
 // media panel is not in the side menu.
 const TabItem tabItems[] = {
-    {Tab::Images, "backgrounds", "image"},       {Tab::Gradients, "gradients", "gradient"},
-    {Tab::Solids, "colors", "palette"},          {Tab::Filters, "filters", "filter"},
-    {Tab::Annotations, "annotations", "draw"},   {Tab::Transform, "adjustments", "tune"},
+    {Tab::Images, "backgrounds", "image"},     {Tab::Gradients, "gradients", "gradient"},
+    {Tab::Solids, "colors", "palette"},        {Tab::Filters, "filters", "filter"},
+    {Tab::Annotations, "annotations", "draw"}, {Tab::Transform, "adjustments", "tune"},
     {Tab::Frames, "frames", "devices"},
 };
 
@@ -48,17 +48,24 @@ QList<TabItem> tabsFor(bool narrow)
     return items;
 }
 
-QVariantMap entry(const QString &id, const QString &label, const QString &icon, const QString &hint = QString())
+QVariantMap entry(const QString &id, const QString &label, const QString &icon,
+                  const QString &hint = QString())
 {
-    return {{QStringLiteral("id"), id}, {QStringLiteral("label"), label}, {QStringLiteral("icon"), icon},
+    return {{QStringLiteral("id"), id},
+            {QStringLiteral("label"), label},
+            {QStringLiteral("icon"), icon},
             {QStringLiteral("hint"), hint}};
 }
 
-QString hint(const char *key) { return Utils::instance().metaKey() + QStringLiteral("\u21E7") + QLatin1String(key); }
+QString hint(const char *key)
+{
+    return Utils::instance().metaKey() + QStringLiteral("\u21E7") + QLatin1String(key);
+}
 
 } // namespace
 
-MainScreenController::MainScreenController(QObject *parent) : QObject(parent)
+MainScreenController::MainScreenController(QObject *parent)
+    : QObject(parent)
 {
     ServiceRegistry &registry = ServiceRegistry::instance();
     m_persistence = registry.find<Persistence>();
@@ -73,16 +80,23 @@ MainScreenController::MainScreenController(QObject *parent) : QObject(parent)
 
     m_narrowTabs = Utils::instance().isSmallScreen();
     connect(&Utils::instance(), &Utils::isSmallScreenChanged, this, &MainScreenController::followWidth);
-    connect(&Translations::instance(), &Translations::languageChanged, this, &MainScreenController::tabsChanged);
+    connect(&Translations::instance(), &Translations::languageChanged, this,
+            &MainScreenController::tabsChanged);
     if (auto *config = registry.find<ConfigService>())
         connect(config, &ConfigService::configChanged, this, &MainScreenController::windowTitleChanged);
 }
 
 MainScreenController::~MainScreenController() = default;
 
-MainScreenController *MainScreenController::to() { return ServiceRegistry::instance().get<MainScreenController>(); }
+MainScreenController *MainScreenController::to()
+{
+    return ServiceRegistry::instance().get<MainScreenController>();
+}
 
-void MainScreenController::onInit() { m_console.info(QStringLiteral("onInit")); }
+void MainScreenController::onInit()
+{
+    m_console.info(QStringLiteral("onInit"));
+}
 
 void MainScreenController::onReady()
 {
@@ -95,7 +109,10 @@ void MainScreenController::onReady()
     m_console.info(QStringLiteral("onReady"));
 }
 
-void MainScreenController::onClose() { m_console.info(QStringLiteral("onClose")); }
+void MainScreenController::onClose()
+{
+    m_console.info(QStringLiteral("onClose"));
+}
 
 void MainScreenController::setSidePanelShown(bool value)
 {
@@ -134,7 +151,8 @@ QVariantList MainScreenController::tabs() const
 
 QString MainScreenController::windowTitle() const
 {
-    if (auto *config = ServiceRegistry::instance().find<ConfigService>(); config && !config->displayName().isEmpty())
+    if (auto *config = ServiceRegistry::instance().find<ConfigService>();
+        config && !config->displayName().isEmpty())
         return config->displayName();
     return QStringLiteral("Vellumo");
 }
@@ -164,7 +182,10 @@ void MainScreenController::toggleSidePanel()
     setSidePanelOpen(!m_sidePanelOpen);
 }
 
-void MainScreenController::sidePanelAnimationFinished() { setSidePanelShown(m_sidePanelOpen); }
+void MainScreenController::sidePanelAnimationFinished()
+{
+    setSidePanelShown(m_sidePanelOpen);
+}
 
 int MainScreenController::activeTabOf(int index) const
 {
@@ -202,30 +223,35 @@ QVariantList MainScreenController::captureEntries() const
                              QStringLiteral("window"), hint("W")));
     entries.append(entry(QStringLiteral("capture-full"), translate(QStringLiteral("full_screen")),
                          QStringLiteral("fullscreen"), hint("F")));
-    entries.append(entry(QStringLiteral("capture-portion-keep"),
-                         first + QStringLiteral(" (") + translate(QStringLiteral("dont_hide")) + QStringLiteral(")"),
-                         QStringLiteral("crop_free"), hint("O")));
+    entries.append(
+        entry(QStringLiteral("capture-portion-keep"),
+              first + QStringLiteral(" (") + translate(QStringLiteral("dont_hide")) + QStringLiteral(")"),
+              QStringLiteral("crop_free"), hint("O")));
     return entries;
 }
 
 QVariantList MainScreenController::exportEntries() const
 {
-    return {entry(QStringLiteral("export"), translate(QStringLiteral("export")), QStringLiteral("save"), hint("E")),
-            entry(QStringLiteral("copy"), translate(QStringLiteral("copy")), QStringLiteral("copy"), hint("C"))};
+    return {entry(QStringLiteral("export"), translate(QStringLiteral("export")), QStringLiteral("save"),
+                  hint("E")),
+            entry(QStringLiteral("copy"), translate(QStringLiteral("copy")), QStringLiteral("content_copy"),
+                  hint("C"))};
 }
 
 QVariantList MainScreenController::moreOptionsEntries() const
 {
     QVariantList entries;
     if (m_editor->mediaType() == QLatin1String("file"))
-        entries.append(entry(QStringLiteral("export_original_image"), translate(QStringLiteral("export_original_image")),
-                             QStringLiteral("image")));
+        entries.append(entry(QStringLiteral("export_original_image"),
+                             translate(QStringLiteral("export_original_image")), QStringLiteral("image")));
     if (!m_editor->mediaTilt().isNull())
         entries.append(entry(QStringLiteral("reset_3d_tilt"), translate(QStringLiteral("reset_3d_tilt")),
-                             QStringLiteral("3d")));
-    entries.append(entry(QStringLiteral("need_help"), translate(QStringLiteral("need_help")), QStringLiteral("help")));
+                             QStringLiteral("3d_rotation")));
+    entries.append(
+        entry(QStringLiteral("need_help"), translate(QStringLiteral("need_help")), QStringLiteral("help")));
     if (m_editor->isReady())
-        entries.append(entry(QStringLiteral("reset"), translate(QStringLiteral("reset")), QStringLiteral("reset")));
+        entries.append(entry(QStringLiteral("reset"), translate(QStringLiteral("reset")),
+                             QStringLiteral("restart_alt")));
     return entries;
 }
 
@@ -257,17 +283,19 @@ void MainScreenController::activate(const QString &entryId)
 
 void MainScreenController::takeScreenshot(const QString &mode, bool hide)
 {
-    static const QHash<QString, ScreenshotMode> modes{{QStringLiteral("region"), ScreenshotMode::Region},
-                                                      {QStringLiteral("screen"), ScreenshotMode::Screen},
-                                                      {QStringLiteral("window"), ScreenshotMode::Window},
-                                                      {QStringLiteral("windowNoShadow"), ScreenshotMode::WindowNoShadow}};
+    static const QHash<QString, ScreenshotMode> modes{
+        {QStringLiteral("region"), ScreenshotMode::Region},
+        {QStringLiteral("screen"), ScreenshotMode::Screen},
+        {QStringLiteral("window"), ScreenshotMode::Window},
+        {QStringLiteral("windowNoShadow"), ScreenshotMode::WindowNoShadow}};
     const auto found = modes.constFind(mode);
     if (found == modes.constEnd()) {
         m_console.error(QStringLiteral("no capture mode ") + mode);
         return;
     }
     if (!m_screenshotService) {
-        m_console.warning(QStringLiteral("capture is not available (%1%2)").arg(mode, hide ? QStringLiteral(", hide") : QString()));
+        m_console.warning(QStringLiteral("capture is not available (%1%2)")
+                              .arg(mode, hide ? QStringLiteral(", hide") : QString()));
         return;
     }
     m_screenshotService->takeScreenshot(*found, hide);
@@ -292,7 +320,7 @@ void MainScreenController::watchDemo()
 {
     AnalyticsEvents::logEvent(QStringLiteral("watch-demo"));
     auto *config = ServiceRegistry::instance().find<ConfigService>();
-    const QString link = !config ? QString()
+    const QString link = !config                    ? QString()
                          : PlatformInfo::isMobile() ? config->general().app.links.mobileDemo
                                                     : config->general().app.links.website;
     if (link.isEmpty()) {

@@ -10,9 +10,12 @@
 #include "core/Utils.h"
 #include "design/EditorController.h"
 
+#include <QFontDatabase>
+#include <QGlyphRun>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTextLayout>
 
 using namespace vellumo;
 using Tab = EditorController::ActiveTab;
@@ -82,11 +85,10 @@ private slots:
     {
         QTest::addColumn<double>("width");
         QTest::addColumn<QStringList>("labels");
-        QTest::newRow("wide") << 1280.0
-                              << QStringList{"Backgrounds", "Gradients", "Colors", "Filters", "Annotations", "Frames"};
-        QTest::newRow("narrow") << 420.0
-                                << QStringList{"Backgrounds", "Gradients", "Colors", "Filters", "Annotations",
-                                               "Adjustments", "Frames"};
+        QTest::newRow("wide") << 1280.0 << QStringList{"Backgrounds", "Gradients",   "Colors",
+                                                       "Filters",     "Annotations", "Frames"};
+        QTest::newRow("narrow") << 420.0 << QStringList{"Backgrounds", "Gradients",   "Colors", "Filters",
+                                                        "Annotations", "Adjustments", "Frames"};
     }
     void tabsFollowTheWidth()
     {
@@ -163,6 +165,37 @@ private slots:
         QCOMPARE(m_editor->mediaTilt(), QPointF(0, 0));
     }
 
+    // Every icon a menu or the tab bar names is a ligature of the bundled icon font; a name it does not
+    // know shows as nothing at all.
+    void iconsExistInTheIconFont()
+    {
+        const int id = QFontDatabase::addApplicationFont(QStringLiteral(VELLUMO_ICON_FONT));
+        QVERIFY(id >= 0);
+        QFont font(QFontDatabase::applicationFontFamilies(id).value(0));
+        font.setPixelSize(24);
+        const auto glyphCount = [&font](const QString &name) {
+            QTextLayout layout(name, font);
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            qsizetype count = 0;
+            for (const QGlyphRun &run : layout.glyphRuns())
+                count += run.glyphIndexes().size();
+            return count;
+        };
+        importSomething(m_editor);
+        m_editor->setMediaTilt(QPointF(0.2, -0.1));
+        QVariantList entries = m_controller->captureEntries() + m_controller->exportEntries() +
+                               m_controller->moreOptionsEntries() + m_controller->tabs();
+        Utils::instance().setWindowWidth(500);
+        entries += m_controller->tabs();
+        QVERIFY(entries.size() > 10);
+        for (const QString &icon : field(entries, "icon")) {
+            if (!icon.isEmpty())
+                QVERIFY2(glyphCount(icon) == 1, qPrintable(icon));
+        }
+    }
+
     void captureEntries_data()
     {
         QTest::addColumn<int>("platform");
@@ -192,17 +225,22 @@ private slots:
     {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("line");
-        QTest::newRow("portion") << "capture-portion" << "takeScreenshot: region, hide: true";
-        QTest::newRow("window") << "capture-window" << "takeScreenshot: windowNoShadow, hide: true";
-        QTest::newRow("full screen") << "capture-full" << "takeScreenshot: screen, hide: false";
-        QTest::newRow("portion, don't hide") << "capture-portion-keep" << "takeScreenshot: region, hide: false";
+        QTest::newRow("portion") << "capture-portion"
+                                 << "takeScreenshot: region, hide: true";
+        QTest::newRow("window") << "capture-window"
+                                << "takeScreenshot: windowNoShadow, hide: true";
+        QTest::newRow("full screen") << "capture-full"
+                                     << "takeScreenshot: screen, hide: false";
+        QTest::newRow("portion, don't hide") << "capture-portion-keep"
+                                             << "takeScreenshot: region, hide: false";
     }
     void captureEntriesReachTheCaptureService()
     {
         QFETCH(QString, entry);
         QFETCH(QString, line);
         m_controller->activate(entry);
-        QVERIFY2(m_lines.contains(QStringLiteral("ScreenshotService: ") + line), qPrintable(m_lines.join('\n')));
+        QVERIFY2(m_lines.contains(QStringLiteral("ScreenshotService: ") + line),
+                 qPrintable(m_lines.join('\n')));
     }
 
     void resetPromptOnlyWhenReady()
@@ -237,7 +275,8 @@ private slots:
         if (dialog) {
             const QVariantMap options = requested.at(0).at(1).toMap();
             QCOMPARE(options.value("title").toString(), QStringLiteral("Vellumo Demo"));
-            QCOMPARE(options.value("message").toString(), QStringLiteral("Press the okay button to run the demo"));
+            QCOMPARE(options.value("message").toString(),
+                     QStringLiteral("Press the okay button to run the demo"));
             QCOMPARE(options.value("closeText").toString(), QStringLiteral("Start"));
         }
         QVERIFY(m_lines.contains(QStringLiteral("MainScreenController: onReady")));

@@ -397,9 +397,8 @@ private slots:
 
     void pasteFromTheClipboard_data()
     {
-        QTest::addColumn<int>(
-            "kind"); // 0 PNG data, 1 copied file, 2 gnome file list, 3 nothing, 4 missing file,
-                    // 5 a stale "image/png" holding text next to a copied file
+        QTest::addColumn<int>("kind"); // 0 PNG data, 1 copied file, 2 gnome file list, 3 nothing, 4 missing
+                                       // file, 5 a stale "image/png" holding text next to a copied file
         QTest::addColumn<QSizeF>("mediaSize");
         QTest::addColumn<QString>("logged");
         QTest::newRow("image/png") << 0 << QSizeF(70, 50) << "";
