@@ -275,7 +275,11 @@ int RenderCommand::run(const QStringList &arguments)
                 code = result.code;
         }
         const QString line =
-            QStringLiteral("rendered %1/%2 %3").arg(done).arg(total).arg(QFileInfo(input).fileName());
+            QStringLiteral("%1 %2/%3 %4")
+                .arg(result.code == Success ? QStringLiteral("rendered") : QStringLiteral("failed"))
+                .arg(done)
+                .arg(total)
+                .arg(QFileInfo(input).fileName());
         print(stderr, terminal ? QStringLiteral("\r\x1b[K") + line : line + QLatin1Char('\n'));
     };
     auto work = [&] {

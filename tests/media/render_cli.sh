@@ -37,5 +37,7 @@ echo "not a picture" >notes.png
 expect_code 3 "$bin" render notes.png small.png -o mixed
 grep -q "not a picture" err.txt || fail "undecodable input message: $(cat err.txt)"
 [ -f mixed/small-vellumo.png ] || fail "the good input of a mixed batch was not rendered"
+grep -q '^failed [12]/2 notes.png' err.txt && grep -q '^rendered [12]/2 small.png' err.txt \
+  || fail "progress of a mixed batch: $(cat err.txt)"
 expect_code 4 "$bin" render small.png -o /proc/no-such-dir/x.png
 pass
