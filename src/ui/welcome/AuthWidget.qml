@@ -184,6 +184,9 @@ Pane {
         id: consentDialog
         parent: Overlay.overlay
         modal: true
+        Overlay.modal: Rectangle {
+            color: "#80000000"
+        }
         closePolicy: Popup.NoAutoClose
         x: (parent.width - width) / 2
         y: (parent.height - height) / 2

@@ -152,6 +152,9 @@ Page {
         objectName: "signInDialog"
         parent: Overlay.overlay
         modal: true
+        Overlay.modal: Rectangle {
+            color: "#80000000"
+        }
         focus: true
         x: (parent.width - width) / 2
         y: (parent.height - height) / 2
