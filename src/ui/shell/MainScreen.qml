@@ -110,6 +110,33 @@ Item {
         id: resetPrompt
     }
 
+    // Keys of the window itself, next to the system-wide hotkeys: open, paste, save (export) and copy.
+    // A focused text field takes its own copy and paste first; a modal popup blocks them.
+    Shortcut {
+        objectName: "importShortcut"
+        sequences: [StandardKey.Open]
+        enabled: screen.visible && !EditorController.isImporting
+        onActivated: EditorController.importMedia()
+    }
+    Shortcut {
+        objectName: "pasteShortcut"
+        sequences: [StandardKey.Paste]
+        enabled: screen.visible && !EditorController.isImporting
+        onActivated: EditorController.paste()
+    }
+    Shortcut {
+        objectName: "exportShortcut"
+        sequences: [StandardKey.Save]
+        enabled: screen.visible && EditorController.isReady && !EditorController.isExporting
+        onActivated: EditorController.exportDesign()
+    }
+    Shortcut {
+        objectName: "copyShortcut"
+        sequences: [StandardKey.Copy]
+        enabled: screen.visible && EditorController.isReady && !EditorController.isExporting
+        onActivated: EditorController.copy()
+    }
+
     Connections {
         target: MainScreenController
         function onResetPromptRequested() { resetPrompt.open() }

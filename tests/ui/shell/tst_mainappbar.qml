@@ -106,6 +106,34 @@ Item {
                    TestSupport.logLines.join("\n"))
         }
 
+        function logged(line) {
+            return TestSupport.logLines.indexOf(line) >= 0
+        }
+
+        // Ctrl+O and Ctrl+V reach the import; Ctrl+S and Ctrl+C only once there is a design to export;
+        // a focused text field keeps its own paste.
+        function test_windowKeys() {
+            TestSupport.clearLog()
+            keySequence(StandardKey.Paste)
+            tryVerify(() => logged("EditorController: null pasted image"), 2000, TestSupport.logLines.join("\n"))
+            keySequence(StandardKey.Open)
+            tryVerify(() => logged("EditorController: no window to show the file dialog"), 2000,
+                      TestSupport.logLines.join("\n"))
+            verify(!EditorController.isImporting)
+            verify(!findChild(screen, "exportShortcut").enabled)
+            verify(!findChild(screen, "copyShortcut").enabled)
+            TestSupport.setImported()
+            verify(findChild(screen, "exportShortcut").enabled)
+            verify(findChild(screen, "copyShortcut").enabled)
+
+            const field = createTemporaryQmlObject("import QtQuick.Controls; TextField {}", root)
+            field.forceActiveFocus()
+            TestSupport.clearLog()
+            keySequence(StandardKey.Paste)
+            wait(50)
+            verify(!logged("EditorController: null pasted image"), TestSupport.logLines.join("\n"))
+        }
+
         function test_exportDisabledWhileNotReadyAndWhileExporting() {
             const exportMenu = button("exportMenu")
             verify(!exportMenu.enabled)
