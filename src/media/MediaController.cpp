@@ -13,6 +13,16 @@
 
 namespace vellumo {
 
+namespace {
+
+QString picturesFolder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return !folder.isEmpty() && QDir(folder).exists() ? folder : QDir::homePath();
+}
+
+} // namespace
+
 class MediaController::DialogSwitch : public MediaDialogs {
 public:
     explicit DialogSwitch(MediaController *owner)
@@ -160,7 +170,7 @@ void MediaController::openImage(const QString &title, const QStringList &extensi
     }
     const int id = ++m_lastId;
     m_pending.insert(id, std::move(done));
-    emit openImageRequested(id, title, nameFilters(extensions));
+    emit openImageRequested(id, title, nameFilters(extensions), QUrl::fromLocalFile(picturesFolder()));
 }
 
 void MediaController::saveFile(const QString &title, const QString &suggestedName,
@@ -172,10 +182,8 @@ void MediaController::saveFile(const QString &title, const QString &suggestedNam
     }
     const int id = ++m_lastId;
     m_pending.insert(id, std::move(done));
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QDir::homePath();
-    emit saveFileRequested(id, title, suggestedName, nameFilters(extensions), QUrl::fromLocalFile(folder));
+    emit saveFileRequested(id, title, suggestedName, nameFilters(extensions),
+                           QUrl::fromLocalFile(picturesFolder()));
 }
 
 void MediaController::answer(int id, const Answer &answer)

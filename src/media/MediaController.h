@@ -72,7 +72,8 @@ public:
     static QStringList nameFilters(const QStringList &extensions);
 
 signals:
-    void openImageRequested(int id, const QString &title, const QStringList &nameFilters);
+    // folder: where the dialog starts the first time (the pictures folder, else home).
+    void openImageRequested(int id, const QString &title, const QStringList &nameFilters, const QUrl &folder);
     // folder: where the dialog opens, the user's pictures folder.
     void saveFileRequested(int id, const QString &title, const QString &suggestedName,
                            const QStringList &nameFilters, const QUrl &folder);

@@ -10,6 +10,7 @@ Item {
 
     property int openId: -1
     property int saveId: -1
+    property bool openUsed: false
 
     FileDialog {
         id: openDialog
@@ -56,13 +57,17 @@ Item {
     Connections {
         target: MediaController
 
-        function onOpenImageRequested(id, title, nameFilters) {
+        function onOpenImageRequested(id, title, nameFilters, folder) {
             // A second request while one is open replaces it; the first ends as cancelled.
             if (root.openId >= 0)
                 MediaController.cancelFileDialog(root.openId)
             root.openId = id
             openDialog.title = title
             openDialog.nameFilters = nameFilters
+            // The first time in the pictures folder; afterwards where the user last was.
+            if (!root.openUsed)
+                openDialog.currentFolder = folder
+            root.openUsed = true
             openDialog.open()
         }
 
