@@ -12,6 +12,9 @@ PathView {
     property var slides: []
     readonly property bool narrow: Utils.isSmallScreen
     readonly property real slideWidth: width * 0.9
+    // Slides sit a little more than a slide apart, so that at rest the shrunken neighbours lie wholly
+    // outside the view instead of leaving a hairline of their edge at its sides.
+    readonly property real spacing: slideWidth + 16
     property bool autoPlay: true
 
     objectName: "welcomeCarousel"
@@ -25,12 +28,12 @@ PathView {
     snapMode: PathView.SnapOneItem
 
     path: Path {
-        startX: view.width / 2 - view.slideWidth * 1.5
+        startX: view.width / 2 - view.spacing * 1.5
         startY: view.height / 2
         PathAttribute { name: "itemScale"; value: 0.85 }
         PathLine { x: view.width / 2; y: view.height / 2 }
         PathAttribute { name: "itemScale"; value: 1.0 }
-        PathLine { x: view.width / 2 + view.slideWidth * 1.5; y: view.height / 2 }
+        PathLine { x: view.width / 2 + view.spacing * 1.5; y: view.height / 2 }
         PathAttribute { name: "itemScale"; value: 0.85 }
     }
 
