@@ -1,23 +1,24 @@
 #include "Startup.h"
 
 #include "AppService.h"
+#include "ConfigurationStartup.h"
 #include "DrawerMenuController.h"
 #include "MainScreenController.h"
 #include "ScreenshotService.h"
 #include "SignInRoutes.h"
 #include "WindowSizeKeeper.h"
-#include "ConfigurationStartup.h"
 #include "core/DeploymentSettings.h"
+#include "core/NotificationsManager.h"
 #include "core/PlatformInfo.h"
 #include "core/ServiceRegistry.h"
 #include "core/UncaughtErrors.h"
 #include "design/EditorController.h"
 #include "media/MediaController.h"
-#include "services/ConfigService.h"
-#include "services/SupabaseAuthService.h"
 #include "persistence/Globals.h"
 #include "persistence/HiveService.h"
 #include "persistence/Persistence.h"
+#include "services/ConfigService.h"
+#include "services/SupabaseAuthService.h"
 
 #include <QThread>
 #include <QThreadPool>
@@ -113,7 +114,8 @@ void Startup::run()
             persistence->open();
         } catch (const std::exception &e) {
             Console(QStringLiteral("Persistence"))
-                .error(QStringLiteral("could not open the settings box: ") + QString::fromStdString(e.what()));
+                .error(QStringLiteral("could not open the settings box: ") +
+                       QString::fromStdString(e.what()));
         }
     });
 
@@ -123,6 +125,10 @@ void Startup::run()
         ConfigurationStartup::loadConfiguration();
         ConfigurationStartup::connectLanguageStore();
     });
+
+    // 12. Local notifications (system notifications where the platform has them; a snack bar on Windows
+    // and Linux). Quick and failure-free, so it simply runs here.
+    step(QStringLiteral("notifications"), [] { NotificationsManager::init(); });
 
     // 14. The window options, applied when the window is ready to show.
     if (PlatformInfo::isDesktop()) {

@@ -31,17 +31,19 @@ private slots:
         QTest::addColumn<int>("platform");
         QTest::addColumn<QStringList>("steps");
         using P = PlatformInfo::Platform;
-        const QStringList desktopWithReporting{"bindings",    "errorReporting", "backend", "workers",
-                                               "registry",    "errorHook",      "globals", "hive",
-                                               "persistence", "config",         "window"};
+        const QStringList desktopWithReporting{"bindings",    "errorReporting", "backend",       "workers",
+                                               "registry",    "errorHook",      "globals",       "hive",
+                                               "persistence", "config",         "notifications", "window"};
         QTest::newRow("linux") << int(P::Linux) << desktopWithReporting;
         QTest::newRow("windows") << int(P::Windows) << desktopWithReporting;
         QTest::newRow("macos") << int(P::MacOS)
-                               << QStringList{"bindings", "backend", "workers",     "registry", "errorHook",
-                                              "globals",  "hive",    "persistence", "config",   "window"};
+                               << QStringList{"bindings",  "backend",       "workers", "registry",
+                                              "errorHook", "globals",       "hive",    "persistence",
+                                              "config",    "notifications", "window"};
         QTest::newRow("android") << int(P::Android)
-                                 << QStringList{"bindings", "backend", "workers",     "registry", "errorHook",
-                                                "globals",  "hive",    "persistence", "config"};
+                                 << QStringList{"bindings",  "backend",      "workers", "registry",
+                                                "errorHook", "globals",      "hive",    "persistence",
+                                                "config",    "notifications"};
     }
     void stepsRunInOrder()
     {
