@@ -1,6 +1,7 @@
 #include "MainScreenController.h"
 
 #include "App.h"
+#include "AppService.h"
 #include "DrawerMenuController.h"
 #include "ScreenshotService.h"
 #include "core/AnalyticsEvents.h"
@@ -11,11 +12,15 @@
 #include "core/Utils.h"
 #include "design/EditorController.h"
 #include "persistence/Persistence.h"
+#include "platform/WindowAppearance.h"
+#include "platform/WindowControl.h"
 #include "services/ConfigService.h"
 #include "services/SupabaseAuthService.h"
 
+#include <QEvent>
 #include <QHash>
 #include <QMetaMethod>
+#include <QWindow>
 
 namespace vellumo {
 
@@ -98,6 +103,50 @@ void MainScreenController::onInit()
     m_console.info(QStringLiteral("onInit"));
 }
 
+void MainScreenController::attachWindow(QWindow *window)
+{
+    if (!window || !PlatformInfo::isDesktop())
+        return;
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = window;
+    window->installEventFilter(this);
+    if (auto *app = ServiceRegistry::instance().find<AppService>())
+        connect(app, &AppService::isDarkChanged, this, &MainScreenController::applyWindowBrightness,
+                Qt::UniqueConnection);
+}
+
+bool MainScreenController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && event->type() == QEvent::Close && !onWindowClose()) {
+        event->ignore();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool MainScreenController::onWindowClose()
+{
+    Persistence *persistence =
+        m_persistence ? m_persistence : ServiceRegistry::instance().find<Persistence>();
+    const bool minimize = persistence && persistence->minimizeToTray().val();
+    m_console.info(QStringLiteral("minimize: %1, preventClosing: true").arg(minimize ? "true" : "false"));
+    if (!minimize)
+        return true;
+    if (!m_windowControl)
+        m_windowControl = WindowControl::create();
+    m_windowControl->minimize();
+    return false;
+}
+
+void MainScreenController::applyWindowBrightness()
+{
+    if (!m_window)
+        return;
+    const auto *app = ServiceRegistry::instance().find<AppService>();
+    WindowAppearance::setDarkTitleBar(m_window, app ? app->isDark() : true);
+}
+
 void MainScreenController::onReady()
 {
     // The embedded start: a demo build opened with an address that names it.
@@ -106,11 +155,15 @@ void MainScreenController::onReady()
                                              QStringLiteral("Press the okay button to run the demo"),
                                              QStringLiteral("Start"));
     }
+    applyWindowBrightness();
     m_console.info(QStringLiteral("onReady"));
 }
 
 void MainScreenController::onClose()
 {
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = nullptr;
     m_console.info(QStringLiteral("onClose"));
 }
 

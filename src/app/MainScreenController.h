@@ -7,11 +7,16 @@
 #include <QPointer>
 #include <QVariantList>
 
+#include <memory>
+
+class QWindow;
+
 namespace vellumo {
 
 class EditorController;
 class Persistence;
 class ScreenshotService;
+class WindowControl;
 Q_MOC_INCLUDE("design/EditorController.h")
 Q_MOC_INCLUDE("persistence/Persistence.h")
 
@@ -23,9 +28,11 @@ class MainScreenController : public QObject, public Service {
     Q_OBJECT
     Q_PROPERTY(vellumo::Persistence *persistence READ persistence CONSTANT FINAL)
     Q_PROPERTY(vellumo::EditorController *editor READ editor CONSTANT FINAL)
-    Q_PROPERTY(bool sidePanelShown READ sidePanelShown WRITE setSidePanelShown NOTIFY sidePanelShownChanged FINAL)
+    Q_PROPERTY(
+        bool sidePanelShown READ sidePanelShown WRITE setSidePanelShown NOTIFY sidePanelShownChanged FINAL)
     Q_PROPERTY(bool sidePanelOpen READ sidePanelOpen WRITE setSidePanelOpen NOTIFY sidePanelOpenChanged FINAL)
-    Q_PROPERTY(int selectedTabIndex READ selectedTabIndex WRITE setSelectedTabIndex NOTIFY selectedTabIndexChanged FINAL)
+    Q_PROPERTY(int selectedTabIndex READ selectedTabIndex WRITE setSelectedTabIndex NOTIFY
+                   selectedTabIndexChanged FINAL)
     Q_PROPERTY(QVariantList tabs READ tabs NOTIFY tabsChanged FINAL)
     Q_PROPERTY(QString windowTitle READ windowTitle NOTIFY windowTitleChanged FINAL)
 
@@ -42,6 +49,15 @@ public:
     void onInit() override;
     void onReady() override;
     void onClose() override;
+
+    // Desktop: listens to the main window's close requests from now until onClose, and keeps its title
+    // bar dark or light with the theme. A close request then ends in onWindowClose.
+    void attachWindow(QWindow *window);
+    // With "minimize-to-tray" on, a close request only minimises the window and the application goes on;
+    // otherwise the window closes and the application ends. Returns whether the window may close.
+    bool onWindowClose();
+    // Sets the title bar dark or light after the current theme.
+    void applyWindowBrightness();
 
     Persistence *persistence() const { return m_persistence; }
     EditorController *editor() const { return m_editor; }
@@ -96,6 +112,9 @@ signals:
     // The window shows the reset prompt ("reset" / "reset_warning" with cancel and reset).
     void resetPromptRequested();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     int activeTabOf(int index) const;
     void followWidth();
@@ -104,6 +123,8 @@ private:
     Persistence *m_persistence = nullptr;
     EditorController *m_editor = nullptr;
     QPointer<ScreenshotService> m_screenshotService;
+    QPointer<QWindow> m_window;
+    std::unique_ptr<WindowControl> m_windowControl;
     bool m_sidePanelShown = false;
     bool m_sidePanelOpen = false;
     int m_selectedTabIndex = 0;

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/GuardedApplication.h"
+#include "app/MainScreenController.h"
 #include "app/SettingsCommand.h"
 #include "app/Startup.h"
 #include "app/WindowSizeKeeper.h"
@@ -76,14 +77,15 @@ int main(int argc, char **argv)
     }
 
     QQmlApplicationEngine engine;
-    QObject::connect(&engine, &QQmlApplicationEngine::warnings, &engine, [](const QList<QQmlError> &warnings) {
-        const Console qmlConsole(QStringLiteral("CrashlyticsService"));
-        for (const QQmlError &warning : warnings)
-            qmlConsole.error(QStringLiteral("interface error: ") + warning.toString());
-    });
+    QObject::connect(&engine, &QQmlApplicationEngine::warnings, &engine,
+                     [](const QList<QQmlError> &warnings) {
+                         const Console qmlConsole(QStringLiteral("CrashlyticsService"));
+                         for (const QQmlError &warning : warnings)
+                             qmlConsole.error(QStringLiteral("interface error: ") + warning.toString());
+                     });
     const Startup::WindowOptions &window = startup.windowOptions();
-    engine.setInitialProperties({{QStringLiteral("width"), window.size.width()},
-                                 {QStringLiteral("height"), window.size.height()}});
+    engine.setInitialProperties(
+        {{QStringLiteral("width"), window.size.width()}, {QStringLiteral("height"), window.size.height()}});
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Vellumo/Main.qml")));
     if (engine.rootObjects().isEmpty()) {
@@ -93,6 +95,7 @@ int main(int argc, char **argv)
     }
     if (auto *quickWindow = qobject_cast<QQuickWindow *>(engine.rootObjects().first())) {
         WindowSizeKeeper::attach(quickWindow);
+        MainScreenController::to()->attachWindow(quickWindow);
         // onReady hooks run after a frame has been drawn, on the interface thread.
         QObject::connect(
             quickWindow, &QQuickWindow::frameSwapped, &app,

@@ -9,6 +9,8 @@
 #include "core/UIUtils.h"
 #include "core/Utils.h"
 #include "design/EditorController.h"
+#include "persistence/HiveService.h"
+#include "persistence/Persistence.h"
 
 #include <QFontDatabase>
 #include <QGlyphRun>
@@ -16,6 +18,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextLayout>
+#include <QWindow>
 
 using namespace vellumo;
 using Tab = EditorController::ActiveTab;
@@ -194,6 +197,39 @@ private slots:
             if (!icon.isEmpty())
                 QVERIFY2(glyphCount(icon) == 1, qPrintable(icon));
         }
+    }
+
+    // A close request of the main window: with "minimize-to-tray" the window stays and the application
+    // goes on; without it the window closes.
+    void closingTheWindow_data()
+    {
+        QTest::addColumn<bool>("minimizeToTray");
+        QTest::newRow("minimise to tray") << true;
+        QTest::newRow("close") << false;
+    }
+    void closingTheWindow()
+    {
+        QFETCH(bool, minimizeToTray);
+        Persistence *persistence = ServiceRegistry::instance().get<Persistence>();
+        HiveService::init();
+        persistence->open();
+        persistence->minimizeToTray().setVal(minimizeToTray);
+        QWindow window;
+        window.resize(400, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        m_controller->attachWindow(&window);
+        const bool closed = window.close();
+        QVERIFY2(m_lines.contains(QStringLiteral("MainScreenController: minimize: %1, preventClosing: true")
+                                      .arg(minimizeToTray ? "true" : "false")),
+                 qPrintable(m_lines.join('\n')));
+        QCOMPARE(closed, !minimizeToTray);
+        if (minimizeToTray)
+            QVERIFY(!window.isVisible() || (window.windowStates() & Qt::WindowMinimized));
+        else
+            QVERIFY(!window.isVisible());
+        m_controller->onClose();
+        window.close();
     }
 
     void captureEntries_data()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real binary: terminal commands answer without a window, no display gives one clear line, and under
-# a private X display the window opens at 1000 x 850 with a minimum size of 400 x 700.
+# a private X display the window opens at 1000 x 850 with a minimum size of 400 x 700, and asks the window
+# manager for a title bar that follows the theme (dark by default, light after `settings set theme light`).
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 bin="$1"
@@ -23,4 +24,18 @@ geometry=$(xwininfo -id "$win" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w
 # Without a window manager nothing enforces the minimum, so check the size hints the window gives one.
 xprop -id "$win" WM_NORMAL_HINTS | grep -q "program specified minimum size: 400 by 700" \
   || fail "minimum size hint is not 400x700: $(xprop -id "$win" WM_NORMAL_HINTS)"
+
+# The title bar's variant is set once the first frame is drawn.
+await_variant() {
+  for _ in $(seq 1 100); do
+    xprop -id "$1" _GTK_THEME_VARIANT 2>/dev/null | grep -q "= \"$2\"" && return 0
+    sleep 0.1
+  done
+  fail "title bar variant is not $2: $(xprop -id "$1" _GTK_THEME_VARIANT)"
+}
+await_variant "$win" dark
+kill "$E2E_APP_PID"; wait "$E2E_APP_PID" 2>/dev/null || true
+"$bin" settings set theme light >/dev/null
+e2e_start_app "$bin"
+await_variant "$(e2e_wait_window "Vellumo")" light
 pass
