@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real binary: terminal commands answer without a window, no display gives one clear line, and under
 # a private X display the window opens at 1000 x 850 with a minimum size of 400 x 700, and asks the window
-# manager for a title bar that follows the theme (dark by default, light after `settings set theme light`).
+# manager for a title bar that follows the theme (dark by default, light after `settings set theme light`);
+# Ctrl+Q ends it.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 bin="$1"
@@ -37,5 +38,12 @@ await_variant "$win" dark
 kill "$E2E_APP_PID"; wait "$E2E_APP_PID" 2>/dev/null || true
 "$bin" settings set theme light >/dev/null
 e2e_start_app "$bin"
-await_variant "$(e2e_wait_window "Vellumo")" light
+win=$(e2e_wait_window "Vellumo")
+await_variant "$win" light
+
+# Ctrl+Q ends the application (without a window manager the keys go to the window under the pointer).
+xdotool mousemove --window "$win" 500 300
+xdotool key ctrl+q
+for _ in $(seq 1 50); do kill -0 "$E2E_APP_PID" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$E2E_APP_PID" 2>/dev/null && fail "Ctrl+Q did not end the application"
 pass

@@ -17,6 +17,13 @@ Item {
     Material.primary: Material.DeepPurple
     Material.accent: Material.DeepPurple
 
+    // Ctrl+Q ends the application on every screen, also when closing the window only minimises it.
+    Shortcut {
+        sequences: [StandardKey.Quit]
+        context: Qt.ApplicationShortcut
+        onActivated: Qt.quit()
+    }
+
     function pageComponent(page) {
         if (page.url !== "")
             return Qt.createComponent(page.url)
