@@ -139,6 +139,16 @@ bool MainScreenController::onWindowClose()
     return false;
 }
 
+void MainScreenController::showWindow()
+{
+    if (!m_window)
+        return;
+    if (!m_windowControl)
+        m_windowControl = WindowControl::create();
+    m_windowControl->show();
+    m_console.info(QStringLiteral("window shown for another start"));
+}
+
 void MainScreenController::applyWindowBrightness()
 {
     if (!m_window)

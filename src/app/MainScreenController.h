@@ -58,6 +58,8 @@ public:
     bool onWindowClose();
     // Sets the title bar dark or light after the current theme.
     void applyWindowBrightness();
+    // Brings the window back and to the front (restoring it when minimised); a second start asks for it.
+    void showWindow();
 
     Persistence *persistence() const { return m_persistence; }
     EditorController *editor() const { return m_editor; }

@@ -60,8 +60,9 @@ int main(int argc, char **argv)
 
     GuardedApplication app(argc, argv);
 
-    // Started by the desktop with a sign-in link while Vellumo already runs: the running instance takes
-    // the link and this process ends before it touches the settings or opens a window.
+    // Started while Vellumo already runs (by the desktop with a sign-in link, or again by the user): the
+    // running instance takes the link or shows its window, and this process ends before it touches the
+    // settings (which the running instance holds) or opens a second window.
     if (const auto code = IncomingLinks::instance().handOffOrListen(app.arguments()))
         return *code;
 
@@ -96,6 +97,8 @@ int main(int argc, char **argv)
     if (auto *quickWindow = qobject_cast<QQuickWindow *>(engine.rootObjects().first())) {
         WindowSizeKeeper::attach(quickWindow);
         MainScreenController::to()->attachWindow(quickWindow);
+        QObject::connect(&IncomingLinks::instance(), &IncomingLinks::showRequested, quickWindow,
+                         [] { MainScreenController::to()->showWindow(); });
         // onReady hooks run after a frame has been drawn, on the interface thread.
         QObject::connect(
             quickWindow, &QQuickWindow::frameSwapped, &app,

@@ -33,8 +33,12 @@ void IncomingLinks::setChannel(std::unique_ptr<LinkChannel> channel)
 {
     m_channel = std::move(channel);
     m_pending.reset();
-    if (m_channel)
+    if (m_channel) {
         connect(m_channel.get(), &LinkChannel::linkReceived, this, &IncomingLinks::deliver);
+        // A link from the browser brings the window forward too, where the sign-in shows its outcome.
+        connect(m_channel.get(), &LinkChannel::linkReceived, this, &IncomingLinks::showRequested);
+        connect(m_channel.get(), &LinkChannel::showRequested, this, &IncomingLinks::showRequested);
+    }
 }
 
 std::optional<QString> IncomingLinks::linkArgument(const QStringList &arguments)
@@ -51,6 +55,8 @@ std::optional<int> IncomingLinks::handOffOrListen(const QStringList &arguments)
 {
     const std::optional<QString> link = linkArgument(arguments);
     if (link && m_channel && m_channel->handOff(*link))
+        return 0;
+    if (!link && m_channel && m_channel->requestShow())
         return 0;
     if (m_channel && m_channel->listen() && QCoreApplication::instance()) {
         // Closing the channel at the end removes the socket, so the next start need not clean up.

@@ -14,7 +14,8 @@ namespace vellumo {
 
 // The stream of links the operating system opens the application with. A process started with a link
 // while another instance runs hands it over and ends (handOffOrListen, before any window exists);
-// otherwise it becomes the receiver. Links that arrive while nobody subscribes (and the link this
+// A plain second start asks the running instance to show its window and ends too. Otherwise a process
+// becomes the receiver. Links that arrive while nobody subscribes (and the link this
 // process was started with) wait, the latest one only, until the next subscriber.
 class IncomingLinks : public QObject {
     Q_OBJECT
@@ -28,9 +29,10 @@ public:
     // The first argument after the program name that looks like a link ("scheme://..."), if any.
     static std::optional<QString> linkArgument(const QStringList &arguments);
 
-    // Called by main before the window is made. With a link among the arguments and another instance
-    // running, hands the link over and returns the exit code 0. Otherwise starts listening, keeps the
-    // link (if any) pending and returns nothing: this process goes on to open its window.
+    // Called by main before the window is made. With another instance running, hands the link among
+    // the arguments over, or without one asks that instance to show its window, and returns the exit
+    // code 0. Otherwise starts listening, keeps the link (if any) pending and returns nothing: this
+    // process goes on to open its window.
     std::optional<int> handOffOrListen(const QStringList &arguments);
 
     // Delivers the pending link at once, then every further one, to the subscriber until unsubscribe().
@@ -40,6 +42,10 @@ public:
 
     // Hands a link to the subscriber, or keeps it pending.
     void deliver(const QString &link);
+
+signals:
+    // Another start of the application (with a link or without) wants the window in front.
+    void showRequested();
 
 private:
     IncomingLinks() = default;

@@ -9,11 +9,15 @@ namespace vellumo {
 
 // How links reach the one running instance: the desktop starts a new process with the link as its
 // argument; that process hands the link over (handOff) and exits, while the running instance receives
-// it (listen, linkReceived). A channel reaches only processes of the same user.
+// it (listen, linkReceived). A plain second start asks the running instance to show its window instead
+// (requestShow, showRequested). A channel reaches only processes of the same user.
 class LinkChannel : public QObject {
     Q_OBJECT
 public:
-    explicit LinkChannel(QObject *parent = nullptr) : QObject(parent) {}
+    explicit LinkChannel(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
     // The channel of this platform. VELLUMO_LINKS=null turns incoming links off (tests); otherwise Linux
     // gets the local-socket channel and other systems the null channel until theirs are built.
@@ -21,6 +25,8 @@ public:
 
     // Gives link to the running instance. True when it was taken; false when no instance answers.
     virtual bool handOff(const QString &link) = 0;
+    // Asks the running instance to show its window (a plain second start). True when it answered.
+    virtual bool requestShow() { return false; }
     // Starts receiving links. False when another instance is already receiving them or the channel
     // cannot be opened.
     virtual bool listen() = 0;
@@ -28,6 +34,7 @@ public:
 
 signals:
     void linkReceived(const QString &link);
+    void showRequested();
 };
 
 // For platforms without a channel: nothing is handed over and nothing arrives.

@@ -15,6 +15,8 @@ namespace vellumo {
 namespace {
 constexpr int ConnectWaitMs = 1000;
 constexpr int AnswerWaitMs = 3000;
+// The line of a plain second start: show the window.
+constexpr char ShowRequest[] = "show";
 
 // A link travels as one line; a link with a line break or another control character is refused rather
 // than split.
@@ -31,7 +33,8 @@ bool isSendable(const QString &link)
 } // namespace
 
 LocalLinkChannel::LocalLinkChannel(QString socketPath, QObject *parent)
-    : LinkChannel(parent), m_socketPath(socketPath.isEmpty() ? defaultSocketPath() : std::move(socketPath))
+    : LinkChannel(parent)
+    , m_socketPath(socketPath.isEmpty() ? defaultSocketPath() : std::move(socketPath))
 {
 }
 
@@ -50,13 +53,24 @@ QString LocalLinkChannel::defaultSocketPath()
 
 bool LocalLinkChannel::handOff(const QString &link)
 {
-    if (!isSendable(link))
+    // The show request is a line of its own; a link always has a scheme, so it never reads as one.
+    if (!isSendable(link) || link == QLatin1String(ShowRequest))
         return false;
+    return send(link.toUtf8());
+}
+
+bool LocalLinkChannel::requestShow()
+{
+    return send(ShowRequest);
+}
+
+bool LocalLinkChannel::send(const QByteArray &line)
+{
     QLocalSocket socket;
     socket.connectToServer(m_socketPath);
     if (!socket.waitForConnected(ConnectWaitMs))
         return false;
-    socket.write(link.toUtf8() + '\n');
+    socket.write(line + '\n');
     if (!socket.waitForBytesWritten(AnswerWaitMs))
         return false;
     QByteArray answer;
@@ -66,7 +80,10 @@ bool LocalLinkChannel::handOff(const QString &link)
     return answer.trimmed() == "ok";
 }
 
-bool LocalLinkChannel::isListening() const { return m_server && m_server->isListening(); }
+bool LocalLinkChannel::isListening() const
+{
+    return m_server && m_server->isListening();
+}
 
 bool LocalLinkChannel::listen()
 {
@@ -130,19 +147,24 @@ void LocalLinkChannel::read(QLocalSocket *socket)
         return;
     }
     QStringList links;
+    bool show = false;
     while (socket->canReadLine()) {
         const QByteArray line = socket->readLine();
         socket->setProperty("received", socket->property("received").toLongLong() + line.size());
         const QString link = QString::fromUtf8(line).trimmed();
-        if (isSendable(link))
+        if (link == QLatin1String(ShowRequest))
+            show = true;
+        else if (isSendable(link))
             links.append(link);
     }
-    if (links.isEmpty())
+    if (links.isEmpty() && !show)
         return;
     socket->write("ok\n");
     socket->flush();
     for (const QString &link : links)
         emit linkReceived(link);
+    if (show)
+        emit showRequested();
 }
 
 } // namespace vellumo

@@ -29,10 +29,13 @@ public:
     QString socketPath() const { return m_socketPath; }
 
     bool handOff(const QString &link) override;
+    bool requestShow() override;
     bool listen() override;
     bool isListening() const override;
 
 private:
+    // Sends one line and waits for the receiver's "ok".
+    bool send(const QByteArray &line);
     void accept();
     void read(QLocalSocket *socket);
     static bool peerIsSameUser(QLocalSocket *socket);

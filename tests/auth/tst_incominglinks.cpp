@@ -42,7 +42,10 @@ bool handOffFromAnotherThread(const QString &socketPath, const QString &link)
 // A registrar that records what it was asked and answers as told.
 class RecordingRegistrar : public UrlSchemeRegistrar {
 public:
-    explicit RecordingRegistrar(Result answer) : m_answer(answer) {}
+    explicit RecordingRegistrar(Result answer)
+        : m_answer(answer)
+    {
+    }
     Result registerScheme(const QString &scheme, const QString &, const QString &) override
     {
         schemes.append(scheme);
@@ -66,7 +69,8 @@ private slots:
     {
         // The runtime directory of these tests: private, like the user's own.
         QVERIFY(m_runtime.isValid());
-        QFile::setPermissions(m_runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(m_runtime.path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
     }
     void init()
@@ -91,7 +95,7 @@ private slots:
     {
         LocalLinkChannel receiver(m_socket);
         QVERIFY(receiver.listen());
-        struct stat info{};
+        struct stat info {};
         QCOMPARE(::stat(QFile::encodeName(m_socket).constData(), &info), 0);
         QCOMPARE(info.st_mode & 077, 0u); // no access for group or others
     }
@@ -128,7 +132,8 @@ private slots:
         LocalLinkChannel receiver(m_socket);
         QVERIFY(receiver.listen());
         QSignalSpy received(&receiver, &LinkChannel::linkReceived);
-        QVERIFY(!handOffFromAnotherThread(m_socket, QStringLiteral("vellumo://auth-callback#a=1\nvellumo://x")));
+        QVERIFY(
+            !handOffFromAnotherThread(m_socket, QStringLiteral("vellumo://auth-callback#a=1\nvellumo://x")));
         QVERIFY(received.isEmpty());
     }
 
@@ -137,7 +142,8 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("link");
         QTest::newRow("none") << QStringList{"vellumo"} << QString();
-        QTest::newRow("link") << QStringList{"vellumo", "vellumo://auth-callback#a=1"} << "vellumo://auth-callback#a=1";
+        QTest::newRow("link") << QStringList{"vellumo", "vellumo://auth-callback#a=1"}
+                              << "vellumo://auth-callback#a=1";
         QTest::newRow("file path") << QStringList{"vellumo", "/tmp/shot.png"} << QString();
         QTest::newRow("program name only counts once") << QStringList{"x://y"} << QString();
     }
@@ -172,6 +178,32 @@ private slots:
         QCOMPARE(delivered, QStringList{link});
     }
 
+    // A plain second start asks the running instance for its window and ends; no link is delivered.
+    void secondStartWithoutLinkShowsTheWindow()
+    {
+        IncomingLinks &links = IncomingLinks::instance();
+        links.setChannel(std::make_unique<LocalLinkChannel>(m_socket));
+        QVERIFY(!links.handOffOrListen({"vellumo"}).has_value());
+        QSignalSpy shown(&links, &IncomingLinks::showRequested);
+        QStringList delivered;
+        QObject subscriber;
+        links.subscribe(&subscriber, [&](const QString &l) { delivered.append(l); });
+
+        std::atomic<int> exitCode{-2};
+        std::thread second([&] {
+            LocalLinkChannel channel(m_socket);
+            exitCode = channel.requestShow() ? 0 : -1;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(exitCode != -2, 10000);
+        second.join();
+        QCOMPARE(exitCode.load(), 0);
+        QTRY_COMPARE(shown.size(), 1);
+        QVERIFY(delivered.isEmpty());
+        // "show" is never handed over as a link.
+        LocalLinkChannel sender(m_socket);
+        QVERIFY(!sender.handOff(QStringLiteral("show")));
+    }
+
     void firstStartKeepsItsOwnLinkPending()
     {
         IncomingLinks &links = IncomingLinks::instance();
@@ -201,7 +233,8 @@ private slots:
         LinuxUrlSchemeRegistrar registrar(data, config);
         QCOMPARE(registrar.registerScheme("vellumo", "Vellumo", "/opt/vellumo app/vellumo"),
                  UrlSchemeRegistrar::Result::Added);
-        QCOMPARE(registrar.desktopFilePath(), QDir(data).filePath("applications/vellumo-url-handler.desktop"));
+        QCOMPARE(registrar.desktopFilePath(),
+                 QDir(data).filePath("applications/vellumo-url-handler.desktop"));
         const QByteArray entry = readFile(registrar.desktopFilePath());
         QVERIFY(entry.contains("MimeType=x-scheme-handler/vellumo;\n"));
         QVERIFY(entry.contains("Exec=\"/opt/vellumo app/vellumo\" %u\n"));
@@ -209,7 +242,8 @@ private slots:
         const QByteArray mimeApps = readFile(registrar.mimeAppsPath());
         QVERIFY(mimeApps.contains("text/html=firefox.desktop"));
         QVERIFY(mimeApps.contains("x-scheme-handler/vellumo=vellumo-url-handler.desktop"));
-        QVERIFY(LinuxUrlSchemeRegistrar::hasDefault(mimeApps, "x-scheme-handler/vellumo", "vellumo-url-handler.desktop"));
+        QVERIFY(LinuxUrlSchemeRegistrar::hasDefault(mimeApps, "x-scheme-handler/vellumo",
+                                                    "vellumo-url-handler.desktop"));
 
         QCOMPARE(registrar.registerScheme("vellumo", "Vellumo", "/opt/vellumo app/vellumo"),
                  UrlSchemeRegistrar::Result::AlreadyExists);
@@ -221,10 +255,14 @@ private slots:
     {
         QTest::addColumn<QString>("scheme");
         QTest::addColumn<QString>("program");
-        QTest::newRow("path in the scheme") << "../../x" << "/usr/bin/vellumo";
-        QTest::newRow("line break in the scheme") << "vellumo\nExec=evil" << "/usr/bin/vellumo";
-        QTest::newRow("empty scheme") << "" << "/usr/bin/vellumo";
-        QTest::newRow("line break in the program") << "vellumo" << "/usr/bin/vellumo\nExec=evil";
+        QTest::newRow("path in the scheme") << "../../x"
+                                            << "/usr/bin/vellumo";
+        QTest::newRow("line break in the scheme") << "vellumo\nExec=evil"
+                                                  << "/usr/bin/vellumo";
+        QTest::newRow("empty scheme") << ""
+                                      << "/usr/bin/vellumo";
+        QTest::newRow("line break in the program") << "vellumo"
+                                                   << "/usr/bin/vellumo\nExec=evil";
     }
     void registrarRefusesUnsafeValues()
     {
@@ -240,10 +278,14 @@ private slots:
     {
         QTest::addColumn<QString>("program");
         QTest::addColumn<QString>("exec");
-        QTest::newRow("plain") << "/usr/bin/vellumo" << "\"/usr/bin/vellumo\"";
-        QTest::newRow("space") << "/opt/my app/vellumo" << "\"/opt/my app/vellumo\"";
-        QTest::newRow("dollar and quote") << "/opt/$x\"y" << "\"/opt/\\\\$x\\\\\"y\"";
-        QTest::newRow("percent") << "/opt/100%/v" << "\"/opt/100%%/v\"";
+        QTest::newRow("plain") << "/usr/bin/vellumo"
+                               << "\"/usr/bin/vellumo\"";
+        QTest::newRow("space") << "/opt/my app/vellumo"
+                               << "\"/opt/my app/vellumo\"";
+        QTest::newRow("dollar and quote") << "/opt/$x\"y"
+                                          << "\"/opt/\\\\$x\\\\\"y\"";
+        QTest::newRow("percent") << "/opt/100%/v"
+                                 << "\"/opt/100%%/v\"";
     }
     void execQuoting()
     {
@@ -265,8 +307,10 @@ private slots:
         QVERIFY(app.logged(QStringLiteral("AppService: added scheme")));
         QVERIFY(app.logged(QStringLiteral("AppService: initDeepLinks")));
 
-        IncomingLinks::instance().deliver(AuthInstallation::returnLink("a", "other", "auth-callback").toString());
-        IncomingLinks::instance().deliver(AuthInstallation::returnLink("a", "vellumo", "elsewhere").toString());
+        IncomingLinks::instance().deliver(
+            AuthInstallation::returnLink("a", "other", "auth-callback").toString());
+        IncomingLinks::instance().deliver(
+            AuthInstallation::returnLink("a", "vellumo", "elsewhere").toString());
         QTest::qWait(200);
         QVERIFY(app.server.requests().isEmpty());
         QVERIFY(app.logged(QStringLiteral("AppService: stream")));
@@ -286,7 +330,8 @@ private slots:
     {
         AuthInstallation app;
         PlatformInfo::setOverride(PlatformInfo::Platform::Linux);
-        DeepLinks links(app.auth, std::make_unique<RecordingRegistrar>(UrlSchemeRegistrar::Result::AlreadyExists));
+        DeepLinks links(app.auth,
+                        std::make_unique<RecordingRegistrar>(UrlSchemeRegistrar::Result::AlreadyExists));
         links.init();
         QVERIFY(app.logged(QStringLiteral("AppService: scheme already exists")));
         links.deinit();

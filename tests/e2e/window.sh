@@ -2,7 +2,7 @@
 # The real binary: terminal commands answer without a window, no display gives one clear line, and under
 # a private X display the window opens at 1000 x 850 with a minimum size of 400 x 700, and asks the window
 # manager for a title bar that follows the theme (dark by default, light after `settings set theme light`);
-# Ctrl+Q ends it.
+# a second start shows the running window instead of opening another; Ctrl+Q ends it.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 bin="$1"
@@ -40,6 +40,12 @@ kill "$E2E_APP_PID"; wait "$E2E_APP_PID" 2>/dev/null || true
 e2e_start_app "$bin"
 win=$(e2e_wait_window "Vellumo")
 await_variant "$win" light
+
+# A second start shows the running window and ends at once, leaving the settings to the first.
+e2e_wait_log "MainScreenController: onReady"
+timeout 10 "$bin" >"$E2E_TMP/second.log" 2>&1 || fail "the second start did not end by itself: $(cat "$E2E_TMP/second.log")"
+e2e_wait_log "window shown for another start"
+[ "$(xdotool search --onlyvisible --name '^Vellumo$' | wc -l)" -eq 1 ] || fail "a second window opened"
 
 # Ctrl+Q ends the application (without a window manager the keys go to the window under the pointer).
 xdotool mousemove --window "$win" 500 300
