@@ -21,6 +21,8 @@ PACKAGES=(
   libbenchmark-dev xvfb xauth xdotool xclip x11-utils dbus dbus-x11 hyperfine
   # capture tests: modifier map (xmodmap) and reading the captured pictures (identify, convert)
   x11-xserver-utils imagemagick
+  # the Wayland end-to-end test: a headless compositor
+  weston
   # the PNG benchmark's yardstick (bench/media only)
   libpng-dev
   fonts-dejavu-core
