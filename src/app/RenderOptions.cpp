@@ -79,7 +79,7 @@ QString RenderOptions::helpText()
         "                          (default 25)\n"
         "      --border N          frame width in thousandths of the shorter side, 0 to 100 (default 30)\n"
         "      --border-color C    frame colour (default: the image's top-left pixel)\n"
-        "      --shadow SPEC       none, or OPACITY[,BLUR[,SPREAD[,DISTANCE]]] (default 30,20,-10,10)\n"
+        "      --shadow VALUES     none, or OPACITY[,BLUR[,SPREAD[,DISTANCE]]] (default 30,20,-10,10)\n"
         "      --shadow-color C    shadow colour (default black)\n"
         "      --filter NAME       photo filter by its name, any case (default \"No Filter\");\n"
         "                          --list-filters prints the names\n"

@@ -26,7 +26,7 @@ public:
     QString registerHotkey(const Hotkey &hotkey, Handler handler) override;
     QStringList registeredIds() const override;
 
-    // The trigger in the notation of the shortcuts specification, e.g. "SHIFT+ALT+LOGO+p".
+    // The trigger in the notation the portal and the desktop use for shortcuts, e.g. "SHIFT+ALT+LOGO+p".
     static QString preferredTrigger(const Hotkey &hotkey);
 
     // The portal session the shortcuts are bound in; empty until it exists.
