@@ -20,6 +20,17 @@ Column {
     spacing: 16
     width: Math.min(parent ? parent.width - 40 : 560, 560)
 
+    // Every three seconds the shimmers sweep together. One timer starts them: looped animations with
+    // pauses (or out of step with each other) would keep the window redrawing all the time.
+    signal shimmer()
+    Timer {
+        interval: 3000
+        repeat: true
+        triggeredOnStart: true
+        running: root.visible
+        onTriggered: root.shimmer()
+    }
+
     // The title, painted with the pink-to-blue gradient, with a light sweeping across it.
     Item {
         id: titleBox
@@ -171,13 +182,18 @@ Column {
             origin.y: importButton.height / 2
         }
         SequentialAnimation {
-            running: importButton.visible
-            loops: Animation.Infinite
-            PauseAnimation { duration: 2400 }
+            id: shaking
             NumberAnimation { target: shake; property: "angle"; to: 12; duration: 80 }
             NumberAnimation { target: shake; property: "angle"; to: -12; duration: 120 }
             NumberAnimation { target: shake; property: "angle"; to: 8; duration: 100 }
             NumberAnimation { target: shake; property: "angle"; to: 0; duration: 100 }
+        }
+        // Started by a timer rather than looped with a pause, so nothing is redrawn between shakes.
+        Timer {
+            interval: 2800
+            repeat: true
+            running: importButton.visible && root.visible
+            onTriggered: shaking.restart()
         }
     }
 
@@ -189,11 +205,25 @@ Column {
         text: Tr.t("or_take_a_screenshot", Tr.revision) + " " + (Utils.isMac() ? "⌘⇧P" : "Alt + ⌘⇧P")
     }
 
-    // A band of light crossing the item every three seconds.
+    // A band of light crossing the item when the panel's timer says so.
     component Shimmer: Item {
         id: shimmer
         property color color: "white"
         property real strength: 0.6
+
+        Connections {
+            target: root
+            function onShimmer() { sweep.restart() }
+        }
+        NumberAnimation {
+            id: sweep
+            target: band
+            property: "x"
+            from: -band.width * 1.5
+            to: shimmer.width + band.width / 2
+            duration: 1200
+            easing.type: Easing.InOutQuad
+        }
 
         Rectangle {
             id: band
@@ -207,12 +237,7 @@ Column {
                 GradientStop { position: 0.5; color: Qt.rgba(shimmer.color.r, shimmer.color.g, shimmer.color.b, shimmer.strength) }
                 GradientStop { position: 1; color: "transparent" }
             }
-            SequentialAnimation on x {
-                loops: Animation.Infinite
-                running: shimmer.visible || shimmer.parent !== null
-                NumberAnimation { from: -band.width * 1.5; to: shimmer.width + band.width / 2; duration: 1200; easing.type: Easing.InOutQuad }
-                PauseAnimation { duration: 1800 }
-            }
+            x: -width * 1.5
         }
     }
 }

@@ -45,10 +45,23 @@ Item {
         maskSource: holder
     }
 
-    SequentialAnimation {
-        running: root.running
-        loops: Animation.Infinite
-        NumberAnimation { target: root; property: "progress"; from: 0; to: 1; duration: root.duration }
-        PauseAnimation { duration: Math.max(0, root.pause) }
+    // Without a pause the sweep simply loops. With one, a timer starts each sweep, so that nothing is
+    // redrawn while the band rests.
+    NumberAnimation {
+        id: sweep
+        target: root
+        property: "progress"
+        from: 0
+        to: 1
+        duration: root.duration
+        loops: root.pause > 0 ? 1 : Animation.Infinite
+        running: root.running && root.pause <= 0
+    }
+    Timer {
+        interval: root.duration + root.pause
+        repeat: true
+        triggeredOnStart: true
+        running: root.running && root.pause > 0
+        onTriggered: sweep.restart()
     }
 }
