@@ -133,19 +133,22 @@ bool MainScreenController::onWindowClose()
     m_console.info(QStringLiteral("minimize: %1, preventClosing: true").arg(minimize ? "true" : "false"));
     if (!minimize)
         return true;
+    windowControl().minimize();
+    return false;
+}
+
+WindowControl &MainScreenController::windowControl()
+{
     if (!m_windowControl)
         m_windowControl = WindowControl::create();
-    m_windowControl->minimize();
-    return false;
+    return *m_windowControl;
 }
 
 void MainScreenController::showWindow()
 {
     if (!m_window)
         return;
-    if (!m_windowControl)
-        m_windowControl = WindowControl::create();
-    m_windowControl->show();
+    windowControl().show();
     m_console.info(QStringLiteral("window shown for another start"));
 }
 

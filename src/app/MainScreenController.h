@@ -119,6 +119,8 @@ protected:
 
 private:
     int activeTabOf(int index) const;
+    // The window manager's controls for the main window, made on first use.
+    WindowControl &windowControl();
     void followWidth();
 
     Console m_console{QStringLiteral("MainScreenController")};
