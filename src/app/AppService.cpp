@@ -15,14 +15,18 @@
 
 namespace vellumo {
 
-AppService::AppService(QObject *parent) : QObject(parent)
+AppService::AppService(QObject *parent)
+    : QObject(parent)
 {
     m_editor = ServiceRegistry::instance().get<EditorController>();
 }
 
 AppService::~AppService() = default;
 
-AppService *AppService::to() { return ServiceRegistry::instance().get<AppService>(); }
+AppService *AppService::to()
+{
+    return ServiceRegistry::instance().get<AppService>();
+}
 
 void AppService::onInit()
 {
@@ -55,7 +59,10 @@ GlobalHotkeys *AppService::globalHotkeys()
     return m_hotkeys.get();
 }
 
-void AppService::setGlobalHotkeys(std::unique_ptr<GlobalHotkeys> hotkeys) { m_hotkeys = std::move(hotkeys); }
+void AppService::setGlobalHotkeys(std::unique_ptr<GlobalHotkeys> hotkeys)
+{
+    m_hotkeys = std::move(hotkeys);
+}
 
 void AppService::registerHotKeys()
 {
@@ -104,7 +111,8 @@ void AppService::registerHotKeys()
             action = [] { ScreenshotService::to()->takeScreenshot(ScreenshotMode::Screen); };
             break;
         }
-        const Hotkey hotkey{entry.key, modifiers, Translations::instance().translate(QLatin1String(entry.titleKey))};
+        const Hotkey hotkey{entry.key, modifiers,
+                            Translations::instance().translate(QLatin1String(entry.titleKey))};
         hotkeys->registerHotkey(hotkey, [this, logLine, action] {
             m_console.debug(logLine);
             action();

@@ -42,7 +42,10 @@ void AuthCallbackMiddleware::setSignInHandler(SignInHandler handler)
     signInHandler() = handler ? std::move(handler) : signInWithService;
 }
 
-void AuthCallbackMiddleware::setLaunchAddress(const QUrl &address) { launch() = address; }
+void AuthCallbackMiddleware::setLaunchAddress(const QUrl &address)
+{
+    launch() = address;
+}
 
 QUrl AuthCallbackMiddleware::launchAddress()
 {

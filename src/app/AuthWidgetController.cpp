@@ -17,7 +17,10 @@ namespace vellumo {
 
 namespace {
 
-Persistence *persistence() { return ServiceRegistry::instance().find<Persistence>(); }
+Persistence *persistence()
+{
+    return ServiceRegistry::instance().find<Persistence>();
+}
 
 QString displayName()
 {
@@ -35,13 +38,17 @@ bool asksConsent()
 } // namespace
 
 AuthWidgetController::AuthWidgetController(SupabaseAuthService *auth, QObject *parent)
-    : QObject(parent), m_auth(auth ? auth : ServiceRegistry::instance().get<SupabaseAuthService>())
+    : QObject(parent)
+    , m_auth(auth ? auth : ServiceRegistry::instance().get<SupabaseAuthService>())
 {
     if (ConfigService *config = ServiceRegistry::instance().find<ConfigService>())
         connect(config, &ConfigService::configChanged, this, &AuthWidgetController::displayNameChanged);
 }
 
-QString AuthWidgetController::displayName() const { return vellumo::displayName(); }
+QString AuthWidgetController::displayName() const
+{
+    return vellumo::displayName();
+}
 
 void AuthWidgetController::setEmailField(const QString &text)
 {
@@ -158,8 +165,8 @@ void AuthWidgetController::skipNow()
     if (Persistence *store = persistence())
         store->writeSkipAuth(true);
     NotificationsManager::notify(Translations::instance().translate(QStringLiteral("welcome_notif_body")),
-                                 Translations::instance().translate(QStringLiteral("welcome_to")) + QLatin1Char(' ')
-                                     + displayName());
+                                 Translations::instance().translate(QStringLiteral("welcome_to")) +
+                                     QLatin1Char(' ') + displayName());
     AnalyticsEvents::logEvent(QStringLiteral("skipped-authentication"));
     emit routeRequested(QStringLiteral("/"));
 }

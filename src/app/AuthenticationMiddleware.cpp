@@ -23,9 +23,15 @@ AuthenticationMiddleware::Predicate &predicate()
 
 } // namespace
 
-void AuthenticationMiddleware::setPredicate(Predicate p) { predicate() = p ? std::move(p) : storedSessionOrSkipped; }
+void AuthenticationMiddleware::setPredicate(Predicate p)
+{
+    predicate() = p ? std::move(p) : storedSessionOrSkipped;
+}
 
-bool AuthenticationMiddleware::mayPass() { return predicate()(); }
+bool AuthenticationMiddleware::mayPass()
+{
+    return predicate()();
+}
 
 std::optional<RouteRedirect> AuthenticationMiddleware::redirect(const QString &)
 {

@@ -14,8 +14,11 @@
 
 namespace vellumo {
 
-DeepLinks::DeepLinks(SupabaseAuthService *auth, std::unique_ptr<UrlSchemeRegistrar> registrar, QObject *parent)
-    : QObject(parent), m_auth(auth), m_registrar(std::move(registrar))
+DeepLinks::DeepLinks(SupabaseAuthService *auth, std::unique_ptr<UrlSchemeRegistrar> registrar,
+                     QObject *parent)
+    : QObject(parent)
+    , m_auth(auth)
+    , m_registrar(std::move(registrar))
 {
 }
 
@@ -73,7 +76,8 @@ void DeepLinks::registerScheme()
     if (!m_registrar)
         m_registrar = UrlSchemeRegistrar::create();
     ConfigService *config = ServiceRegistry::instance().find<ConfigService>();
-    const QString name = config && !config->displayName().isEmpty() ? config->displayName() : QStringLiteral("Vellumo");
+    const QString name =
+        config && !config->displayName().isEmpty() ? config->displayName() : QStringLiteral("Vellumo");
     const QString scheme = auth()->returnAddress().scheme();
     switch (m_registrar->registerScheme(scheme, name, QCoreApplication::applicationFilePath())) {
     case UrlSchemeRegistrar::Result::AlreadyExists:

@@ -20,8 +20,8 @@ class DeepLinks : public QObject {
     Q_OBJECT
 public:
     // auth: the sign-in service; the registry's when null. registrar: the platform's when null.
-    explicit DeepLinks(SupabaseAuthService *auth = nullptr, std::unique_ptr<UrlSchemeRegistrar> registrar = nullptr,
-                       QObject *parent = nullptr);
+    explicit DeepLinks(SupabaseAuthService *auth = nullptr,
+                       std::unique_ptr<UrlSchemeRegistrar> registrar = nullptr, QObject *parent = nullptr);
     ~DeepLinks() override;
 
     void init();

@@ -4,9 +4,15 @@
 
 namespace vellumo {
 
-DrawerMenuController::DrawerMenuController(QObject *parent) : QObject(parent) {}
+DrawerMenuController::DrawerMenuController(QObject *parent)
+    : QObject(parent)
+{
+}
 
-DrawerMenuController *DrawerMenuController::to() { return ServiceRegistry::instance().get<DrawerMenuController>(); }
+DrawerMenuController *DrawerMenuController::to()
+{
+    return ServiceRegistry::instance().get<DrawerMenuController>();
+}
 
 void DrawerMenuController::update()
 {

@@ -4,7 +4,10 @@
 
 namespace vellumo {
 
-GuardedApplication::GuardedApplication(int &argc, char **argv) : QGuiApplication(argc, argv) {}
+GuardedApplication::GuardedApplication(int &argc, char **argv)
+    : QGuiApplication(argc, argv)
+{
+}
 
 bool GuardedApplication::notify(QObject *receiver, QEvent *event)
 {

@@ -18,9 +18,9 @@ public:
     struct Entry {
         Qt::Key key;
         Action action;
-        const char *logLine;      // what the handler logs when it fires
-        const char *titleKey;     // translation key of the name shown next to the shortcut
-        const char *subtitleKey;  // a second translation key where the name has two parts, else empty
+        const char *logLine;     // what the handler logs when it fires
+        const char *titleKey;    // translation key of the name shown next to the shortcut
+        const char *subtitleKey; // a second translation key where the name has two parts, else empty
     };
 
     // In the order of registration: E, C, V, P, O, W, F.

@@ -20,12 +20,17 @@ Navigator &Navigator::instance()
     return *navigator;
 }
 
-Navigator::Navigator(QObject *parent) : QObject(parent) {}
+Navigator::Navigator(QObject *parent)
+    : QObject(parent)
+{
+}
 
 void Navigator::install()
 {
-    Utils::instance().setRouteOpener([this](const QString &route, Utils::NavigationMethod method,
-                                            const QVariantMap &parameters) { adaptiveRouteOpen(route, method, parameters); });
+    Utils::instance().setRouteOpener(
+        [this](const QString &route, Utils::NavigationMethod method, const QVariantMap &parameters) {
+            adaptiveRouteOpen(route, method, parameters);
+        });
 }
 
 Navigator::Destination Navigator::resolve(const QString &route, bool runGuards, const QVariant &arguments)
@@ -59,7 +64,8 @@ Navigator::Destination Navigator::resolve(const QString &route, bool runGuards, 
         destination.route = redirect->route;
         destination.arguments = redirect->arguments;
     }
-    Console(QStringLiteral("Navigator")).error(QStringLiteral("too many redirects from ") + AppPages::path(route));
+    Console(QStringLiteral("Navigator"))
+        .error(QStringLiteral("too many redirects from ") + AppPages::path(route));
     destination.route = AppPages::unknown().name;
     destination.screen = AppPages::unknown().screen;
     destination.listed = false;
@@ -83,7 +89,8 @@ QVariantMap Navigator::page(const Destination &destination, const QVariantMap &p
 {
     const QString url = componentUrl(destination.screen);
     if (url.isEmpty())
-        m_console.warning(QStringLiteral("the screen %1 of %2 is not available yet").arg(destination.screen, destination.route));
+        m_console.warning(QStringLiteral("the screen %1 of %2 is not available yet")
+                              .arg(destination.screen, destination.route));
     return {{QStringLiteral("route"), destination.route},
             {QStringLiteral("screen"), destination.screen},
             {QStringLiteral("url"), url},
@@ -117,9 +124,13 @@ void Navigator::toNamed(const QString &route, Utils::NavigationMethod method, co
     emit pageRequested(page(destination, parameters), method);
 }
 
-void Navigator::back() { emit backRequested(); }
+void Navigator::back()
+{
+    emit backRequested();
+}
 
-void Navigator::adaptiveRouteOpen(const QString &route, Utils::NavigationMethod method, const QVariantMap &parameters)
+void Navigator::adaptiveRouteOpen(const QString &route, Utils::NavigationMethod method,
+                                  const QVariantMap &parameters)
 {
     if (Utils::instance().isSmallScreen()) {
         toNamed(route, method, parameters);
@@ -131,6 +142,9 @@ void Navigator::adaptiveRouteOpen(const QString &route, Utils::NavigationMethod 
     emit dialogRequested(page(destination, parameters));
 }
 
-void Navigator::closed(const QString &route) { emit routeClosed(route); }
+void Navigator::closed(const QString &route)
+{
+    emit routeClosed(route);
+}
 
 } // namespace vellumo

@@ -41,12 +41,14 @@ public:
     static Destination resolve(const QString &route, bool runGuards, const QVariant &arguments = QVariant());
 
     // Navigates by name with the guard: push, replace the current page, or replace every page.
-    Q_INVOKABLE void toNamed(const QString &route, vellumo::Utils::NavigationMethod method = Utils::NavigationMethod::Push,
+    Q_INVOKABLE void toNamed(const QString &route,
+                             vellumo::Utils::NavigationMethod method = Utils::NavigationMethod::Push,
                              const QVariantMap &parameters = {}, const QVariant &arguments = QVariant());
     // Closes the page or dialog on top.
     Q_INVOKABLE void back();
     // Utils.adaptiveRouteOpen: a page below 800 wide, a dialog (without the guard) at 800 and wider.
-    void adaptiveRouteOpen(const QString &route, Utils::NavigationMethod method, const QVariantMap &parameters);
+    void adaptiveRouteOpen(const QString &route, Utils::NavigationMethod method,
+                           const QVariantMap &parameters);
 
     // The window reports that the page or dialog of a route has closed.
     Q_INVOKABLE void closed(const QString &route);

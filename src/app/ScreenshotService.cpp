@@ -24,15 +24,20 @@ ScreenshotService::ScreenshotService(QObject *parent)
 {
 }
 
-ScreenshotService::ScreenshotService(std::unique_ptr<CaptureFacility> facility, std::unique_ptr<WindowControl> window,
-                                     QObject *parent)
-    : QObject(parent), m_facility(std::move(facility)), m_window(std::move(window))
+ScreenshotService::ScreenshotService(std::unique_ptr<CaptureFacility> facility,
+                                     std::unique_ptr<WindowControl> window, QObject *parent)
+    : QObject(parent)
+    , m_facility(std::move(facility))
+    , m_window(std::move(window))
 {
 }
 
 ScreenshotService::~ScreenshotService() = default;
 
-ScreenshotService *ScreenshotService::to() { return ServiceRegistry::instance().get<ScreenshotService>(); }
+ScreenshotService *ScreenshotService::to()
+{
+    return ServiceRegistry::instance().get<ScreenshotService>();
+}
 
 QString ScreenshotService::analyticsEventName(ScreenshotMode mode)
 {
@@ -58,7 +63,10 @@ void ScreenshotService::_requestCaptureAccess(std::function<void(bool allowed)> 
     m_facility->requestAccess([this, done = std::move(done)] { done(m_facility->isAccessAllowed()); });
 }
 
-void ScreenshotService::takeScreenshot(ScreenshotMode mode, bool hide) { takeScreenshot(mode, hide, {}); }
+void ScreenshotService::takeScreenshot(ScreenshotMode mode, bool hide)
+{
+    takeScreenshot(mode, hide, {});
+}
 
 void ScreenshotService::takeScreenshot(const QString &mode, bool hide)
 {
@@ -70,8 +78,9 @@ void ScreenshotService::takeScreenshot(const QString &mode, bool hide)
 
 void ScreenshotService::takeScreenshot(ScreenshotMode mode, bool hide, Finished finished)
 {
-    m_console.debug(QStringLiteral("takeScreenshot: %1, hide: %2")
-                        .arg(capture::screenshotModeName(mode), hide ? QStringLiteral("true") : QStringLiteral("false")));
+    m_console.debug(
+        QStringLiteral("takeScreenshot: %1, hide: %2")
+            .arg(capture::screenshotModeName(mode), hide ? QStringLiteral("true") : QStringLiteral("false")));
     _requestCaptureAccess([this, mode, hide, finished = std::move(finished)](bool allowed) {
         if (!allowed) {
             // Refused permission ends the capture without a word to the user.
@@ -136,23 +145,25 @@ void ScreenshotService::afterCapture(ScreenshotMode mode, const CaptureResult &r
         editor->setMediaRadius(0);
         editor->setMediaBorderWidth(0);
     }
-    m_console.debug(QStringLiteral("captured %1 (%2 x %3)").arg(result.path).arg(result.width).arg(result.height));
+    m_console.debug(
+        QStringLiteral("captured %1 (%2 x %3)").arg(result.path).arg(result.width).arg(result.height));
     editor->decodeMedia(bytes, [this, mode, path = result.path, finished](bool imported) {
         EditorController *editor = EditorController::to();
         AnalyticsEvents::logEvent(analyticsEventName(mode));
         if (imported) {
             const QSizeF media = editor->mediaSize();
             const QSizeF canvas = editor->canvasSize();
-            m_console.debug(QStringLiteral("imported %1: media %2 x %3, canvas %4 x %5, border colour %6, radius %7, "
-                                           "border width %8")
-                                .arg(path)
-                                .arg(media.width())
-                                .arg(media.height())
-                                .arg(canvas.width())
-                                .arg(canvas.height())
-                                .arg(editor->mediaBorderColor().name(QColor::HexArgb))
-                                .arg(editor->mediaRadius())
-                                .arg(editor->mediaBorderWidth()));
+            m_console.debug(
+                QStringLiteral("imported %1: media %2 x %3, canvas %4 x %5, border colour %6, radius %7, "
+                               "border width %8")
+                    .arg(path)
+                    .arg(media.width())
+                    .arg(media.height())
+                    .arg(canvas.width())
+                    .arg(canvas.height())
+                    .arg(editor->mediaBorderColor().name(QColor::HexArgb))
+                    .arg(editor->mediaRadius())
+                    .arg(editor->mediaBorderWidth()));
         }
         finish(imported, finished);
     });

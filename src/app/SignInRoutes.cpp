@@ -16,7 +16,9 @@ void SignInRoutes::install(SupabaseAuthService *auth)
             service->signInUri(address);
     });
     QObject::connect(auth, &SupabaseAuthService::routeRequested, &Navigator::instance(),
-                     [](const QString &route) { Navigator::instance().toNamed(route, Utils::NavigationMethod::ReplaceAll); });
+                     [](const QString &route) {
+                         Navigator::instance().toNamed(route, Utils::NavigationMethod::ReplaceAll);
+                     });
 }
 
 } // namespace vellumo

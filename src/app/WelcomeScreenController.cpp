@@ -12,24 +12,31 @@ namespace vellumo {
 
 namespace {
 
-ConfigService *config() { return ServiceRegistry::instance().find<ConfigService>(); }
+ConfigService *config()
+{
+    return ServiceRegistry::instance().find<ConfigService>();
+}
 
 const char *const ShippedPhotos[3] = {"qrc:/vellumo/media/backgrounds/aurora.jpg",
                                       "qrc:/vellumo/media/backgrounds/ocean.jpg",
                                       "qrc:/vellumo/media/backgrounds/peach-haze.jpg"};
 
-QString colourText(unsigned argb) { return QColor::fromRgba(argb).name(QColor::HexArgb); }
+QString colourText(unsigned argb)
+{
+    return QColor::fromRgba(argb).name(QColor::HexArgb);
+}
 
 } // namespace
 
 // The carousel in its order; the pictures are our own sample designs (src/ui/assets/welcome/).
 const WelcomeScreenController::Slide WelcomeScreenController::SlideTable[6] = {
-    {"twitter", 0xFFDDD6F3, 0xFFFAACA8, 0},      {"fb-reach", 0, 0, 1},
-    {"insta", 0xFFF77062, 0xFFFE5196, 0},        {"instaprofile", 0, 0, 2},
-    {"fb-review", 0xFFEBBBA7, 0xFFCFC7F8, 0},    {"tiktok", 0, 0, 3},
+    {"twitter", 0xFFDDD6F3, 0xFFFAACA8, 0},   {"fb-reach", 0, 0, 1},
+    {"insta", 0xFFF77062, 0xFFFE5196, 0},     {"instaprofile", 0, 0, 2},
+    {"fb-review", 0xFFEBBBA7, 0xFFCFC7F8, 0}, {"tiktok", 0, 0, 3},
 };
 
-WelcomeScreenController::WelcomeScreenController(QObject *parent) : QObject(parent)
+WelcomeScreenController::WelcomeScreenController(QObject *parent)
+    : QObject(parent)
 {
     m_console.debug(QStringLiteral("shown"));
     if (ConfigService *service = config())
@@ -50,11 +57,13 @@ QVariantList WelcomeScreenController::slides() const
     for (const Slide &slide : SlideTable) {
         QVariantMap entry;
         entry.insert(QStringLiteral("name"), QLatin1String(slide.image));
-        entry.insert(QStringLiteral("image"),
-                     QStringLiteral("qrc:/qt/qml/Vellumo/assets/welcome/") + QLatin1String(slide.image) + QStringLiteral(".png"));
+        entry.insert(QStringLiteral("image"), QStringLiteral("qrc:/qt/qml/Vellumo/assets/welcome/") +
+                                                  QLatin1String(slide.image) + QStringLiteral(".png"));
         entry.insert(QStringLiteral("photo"), slide.photo > 0 ? photoAddress(slide.photo) : QString());
-        entry.insert(QStringLiteral("gradientStart"), slide.photo > 0 ? QString() : colourText(slide.gradientStart));
-        entry.insert(QStringLiteral("gradientEnd"), slide.photo > 0 ? QString() : colourText(slide.gradientEnd));
+        entry.insert(QStringLiteral("gradientStart"),
+                     slide.photo > 0 ? QString() : colourText(slide.gradientStart));
+        entry.insert(QStringLiteral("gradientEnd"),
+                     slide.photo > 0 ? QString() : colourText(slide.gradientEnd));
         list.append(entry);
     }
     return list;
@@ -81,7 +90,8 @@ QString WelcomeScreenController::privacyUrl() const
 void WelcomeScreenController::showCallbackError() const
 {
     m_console.warning(QStringLiteral("the sign-in link came back with an error"));
-    UIUtils::instance().showSimpleDialog(QStringLiteral("Auth Error"), QStringLiteral("Please send a new magic link."));
+    UIUtils::instance().showSimpleDialog(QStringLiteral("Auth Error"),
+                                         QStringLiteral("Please send a new magic link."));
 }
 
 void WelcomeScreenController::openTerms() const

@@ -12,7 +12,10 @@ AnalyticsEvents::Sink &sink()
 }
 } // namespace
 
-void AnalyticsEvents::setSink(Sink s) { sink() = std::move(s); }
+void AnalyticsEvents::setSink(Sink s)
+{
+    sink() = std::move(s);
+}
 
 void AnalyticsEvents::logEvent(const QString &name)
 {

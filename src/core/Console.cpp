@@ -24,7 +24,10 @@ bool computePrinting()
 }
 } // namespace
 
-Console::Console(QString name) : m_name(std::move(name)) {}
+Console::Console(QString name)
+    : m_name(std::move(name))
+{
+}
 
 QString Console::levelName(Level level)
 {

@@ -39,7 +39,10 @@ private:
 // Gives a class a console named after it. Classes pass their own name, as the logs read it.
 class ConsoleMixin {
 public:
-    explicit ConsoleMixin(const QString &name) : m_console(name) {}
+    explicit ConsoleMixin(const QString &name)
+        : m_console(name)
+    {
+    }
     const Console &console() const { return m_console; }
 
 private:

@@ -59,6 +59,9 @@ QString DeploymentSettings::value(const QString &name)
     return defaultValue(name);
 }
 
-void DeploymentSettings::reload() { s_file.reset(); }
+void DeploymentSettings::reload()
+{
+    s_file.reset();
+}
 
 } // namespace vellumo

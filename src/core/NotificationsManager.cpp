@@ -26,7 +26,10 @@ NotificationsManager::IdStore &idStore()
     return store;
 }
 
-QString payloadText(const QString &payload) { return payload.isNull() ? QStringLiteral("null") : payload; }
+QString payloadText(const QString &payload)
+{
+    return payload.isNull() ? QStringLiteral("null") : payload;
+}
 
 } // namespace
 
@@ -70,6 +73,9 @@ void NotificationsManager::setLocalNotifications(std::shared_ptr<LocalNotificati
     localService() = std::move(service);
 }
 
-void NotificationsManager::setIdStore(IdStore store) { idStore() = std::move(store); }
+void NotificationsManager::setIdStore(IdStore store)
+{
+    idStore() = std::move(store);
+}
 
 } // namespace vellumo

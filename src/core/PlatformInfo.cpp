@@ -70,10 +70,22 @@ bool PlatformInfo::isMobile()
     return p == Platform::IOS || p == Platform::Android;
 }
 
-bool PlatformInfo::isWindowsLinux() { return isWindows() || isLinux(); }
-bool PlatformInfo::isMac() { return current() == Platform::MacOS; }
-bool PlatformInfo::isWindows() { return current() == Platform::Windows; }
-bool PlatformInfo::isLinux() { return current() == Platform::Linux; }
+bool PlatformInfo::isWindowsLinux()
+{
+    return isWindows() || isLinux();
+}
+bool PlatformInfo::isMac()
+{
+    return current() == Platform::MacOS;
+}
+bool PlatformInfo::isWindows()
+{
+    return current() == Platform::Windows;
+}
+bool PlatformInfo::isLinux()
+{
+    return current() == Platform::Linux;
+}
 
 bool PlatformInfo::isRateReviewSupported()
 {

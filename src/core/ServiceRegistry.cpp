@@ -45,8 +45,8 @@ void *ServiceRegistry::lookup(std::type_index type, bool required)
     if (entry.raw)
         return entry.raw;
     if (entry.building)
-        throw std::logic_error(("ServiceRegistry: " + entry.name + " looks itself up while being built")
-                                   .toStdString());
+        throw std::logic_error(
+            ("ServiceRegistry: " + entry.name + " looks itself up while being built").toStdString());
     entry.building = true;
     Built built;
     try {

@@ -12,7 +12,10 @@ UIUtils &UIUtils::instance()
     return *utils;
 }
 
-UIUtils::UIUtils(QObject *parent) : QObject(parent) {}
+UIUtils::UIUtils(QObject *parent)
+    : QObject(parent)
+{
+}
 
 bool UIUtils::hasHost() const
 {
@@ -32,7 +35,8 @@ void UIUtils::showSnackBar(const QString &message, const QString &title, const Q
     m_console.debug(QStringLiteral("snack bar: ") + title);
     if (!requireHost("snack bar"))
         return;
-    emit snackBarRequested(message, title, icon.isEmpty() ? QStringLiteral("info") : icon, seconds > 0 ? seconds : 7);
+    emit snackBarRequested(message, title, icon.isEmpty() ? QStringLiteral("info") : icon,
+                           seconds > 0 ? seconds : 7);
 }
 
 int UIUtils::showSimpleDialog(const QString &title, const QString &message, const QString &closeText)
@@ -54,7 +58,8 @@ int UIUtils::showSimpleDialog(const QString &title, const QString &message, cons
     emit dialogRequested(id, {{QStringLiteral("kind"), QStringLiteral("simple")},
                               {QStringLiteral("title"), title},
                               {QStringLiteral("message"), message},
-                              {QStringLiteral("closeText"), closeText.isEmpty() ? translate(QStringLiteral("okay")) : closeText}});
+                              {QStringLiteral("closeText"),
+                               closeText.isEmpty() ? translate(QStringLiteral("okay")) : closeText}});
     return id;
 }
 
@@ -72,19 +77,24 @@ int UIUtils::showImageDialog(const QString &picture, const QString &message, con
                               {QStringLiteral("title"), title},
                               {QStringLiteral("action"), action},
                               {QStringLiteral("actionStyle"), actionStyle},
-                              {QStringLiteral("actionText"), actionText.isEmpty() ? translate(QStringLiteral("okay")) : actionText},
+                              {QStringLiteral("actionText"),
+                               actionText.isEmpty() ? translate(QStringLiteral("okay")) : actionText},
                               {QStringLiteral("subTitle"), subTitle}});
     return id;
 }
 
-void UIUtils::showControlsSheet(const QVariant &content, const QString &title, const QVariant &action, double width)
+void UIUtils::showControlsSheet(const QVariant &content, const QString &title, const QVariant &action,
+                                double width)
 {
     if (!requireHost("controls sheet"))
         return;
     emit controlsSheetRequested(content, title, action, width);
 }
 
-void UIUtils::closeDialog(int id) { emit closeDialogRequested(id); }
+void UIUtils::closeDialog(int id)
+{
+    emit closeDialogRequested(id);
+}
 
 void UIUtils::finishDialog(int id)
 {

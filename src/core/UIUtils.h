@@ -30,7 +30,8 @@ public:
 
     // A titled dialog with the message in a scrollable area and one button (closeText, default the
     // translation of "okay"). Returns the dialog's id; dialogFinished(id) follows when it closes.
-    Q_INVOKABLE int showSimpleDialog(const QString &title, const QString &message, const QString &closeText = QString());
+    Q_INVOKABLE int showSimpleDialog(const QString &title, const QString &message,
+                                     const QString &closeText = QString());
     int showSimpleDialog(const QString &title, const QString &message, const QString &closeText,
                          std::function<void()> onClosed);
 
@@ -39,7 +40,8 @@ public:
     // dialog stays open after the action unless the action calls closeDialog(id).
     Q_INVOKABLE int showImageDialog(const QString &picture, const QString &message, const QString &closeText,
                                     const QString &title, const QVariant &action = QVariant(),
-                                    const QString &actionStyle = QString(), const QString &actionText = QString(),
+                                    const QString &actionStyle = QString(),
+                                    const QString &actionText = QString(),
                                     const QString &subTitle = QString());
 
     // A modal sheet rising from the bottom with the title (and an optional action control beside it), a
@@ -60,7 +62,8 @@ signals:
     // options: kind ("simple" or "image"), title, message, closeText and, for image dialogs, picture,
     // action, actionStyle, actionText, subTitle.
     void dialogRequested(int id, const QVariantMap &options);
-    void controlsSheetRequested(const QVariant &content, const QString &title, const QVariant &action, double width);
+    void controlsSheetRequested(const QVariant &content, const QString &title, const QVariant &action,
+                                double width);
     void closeDialogRequested(int id);
     void dialogFinished(int id);
 

@@ -14,7 +14,10 @@ UncaughtErrors::Recorder &recorder()
 }
 } // namespace
 
-void UncaughtErrors::setRecorder(Recorder r) { recorder() = std::move(r); }
+void UncaughtErrors::setRecorder(Recorder r)
+{
+    recorder() = std::move(r);
+}
 
 void UncaughtErrors::handle(const QString &error, const QString &stack)
 {

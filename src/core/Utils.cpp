@@ -43,18 +43,20 @@ public:
             return;
         }
         auto *process = new QProcess(&Utils::instance());
-        QObject::connect(process, &QProcess::finished, process, [process, answer](int code, QProcess::ExitStatus status) {
-            const bool found = status == QProcess::NormalExit && code == 0 &&
-                               !process->readAllStandardOutput().trimmed().isEmpty();
-            process->deleteLater();
-            answer(found);
-        });
-        QObject::connect(process, &QProcess::errorOccurred, process, [process, answer](QProcess::ProcessError error) {
-            if (error != QProcess::FailedToStart)
-                return;
-            process->deleteLater();
-            answer(false);
-        });
+        QObject::connect(process, &QProcess::finished, process,
+                         [process, answer](int code, QProcess::ExitStatus status) {
+                             const bool found = status == QProcess::NormalExit && code == 0 &&
+                                                !process->readAllStandardOutput().trimmed().isEmpty();
+                             process->deleteLater();
+                             answer(found);
+                         });
+        QObject::connect(process, &QProcess::errorOccurred, process,
+                         [process, answer](QProcess::ProcessError error) {
+                             if (error != QProcess::FailedToStart)
+                                 return;
+                             process->deleteLater();
+                             answer(false);
+                         });
         process->start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"),
                                  QStringLiteral("x-scheme-handler/") + scheme});
     }
@@ -70,7 +72,11 @@ Utils &Utils::instance()
     return *utils;
 }
 
-Utils::Utils(QObject *parent) : QObject(parent), m_launcher(std::make_unique<DesktopUrlLauncher>()) {}
+Utils::Utils(QObject *parent)
+    : QObject(parent)
+    , m_launcher(std::make_unique<DesktopUrlLauncher>())
+{
+}
 
 Utils::~Utils() = default;
 
@@ -88,9 +94,15 @@ void Utils::setWindowWidth(double width)
     }
 }
 
-QSizeF Utils::mediaButtonSize() const { return isSmallScreen() ? QSizeF(60, 50) : QSizeF(80, 50); }
+QSizeF Utils::mediaButtonSize() const
+{
+    return isSmallScreen() ? QSizeF(60, 50) : QSizeF(80, 50);
+}
 
-double Utils::popupItemHeight() const { return isSmallScreen() ? 48 : 30; }
+double Utils::popupItemHeight() const
+{
+    return isSmallScreen() ? 48 : 30;
+}
 
 void Utils::openUrl(const QString &address)
 {
@@ -114,15 +126,30 @@ void Utils::copyToClipboard(const QString &text)
         clipboard->setText(text);
     else
         m_console.error(QStringLiteral("no clipboard available"));
-    UIUtils::instance().showSnackBar(QStringLiteral("Successfully copied to clipboard"), QStringLiteral("Copied"),
-                                     QStringLiteral("copy"), 2);
+    UIUtils::instance().showSnackBar(QStringLiteral("Successfully copied to clipboard"),
+                                     QStringLiteral("Copied"), QStringLiteral("copy"), 2);
 }
 
-QString Utils::platformName() const { return PlatformInfo::name(); }
-bool Utils::isDesktop() const { return PlatformInfo::isDesktop(); }
-bool Utils::isMobile() const { return PlatformInfo::isMobile(); }
-bool Utils::isWindows() const { return PlatformInfo::isWindows(); }
-bool Utils::isMac() const { return PlatformInfo::isMac(); }
+QString Utils::platformName() const
+{
+    return PlatformInfo::name();
+}
+bool Utils::isDesktop() const
+{
+    return PlatformInfo::isDesktop();
+}
+bool Utils::isMobile() const
+{
+    return PlatformInfo::isMobile();
+}
+bool Utils::isWindows() const
+{
+    return PlatformInfo::isWindows();
+}
+bool Utils::isMac() const
+{
+    return PlatformInfo::isMac();
+}
 
 QString Utils::metaKey() const
 {

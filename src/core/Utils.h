@@ -43,7 +43,8 @@ public:
         // Opens the address in its default application; false when the platform refused.
         virtual bool launch(const QUrl &url) = 0;
     };
-    using RouteOpener = std::function<void(const QString &route, NavigationMethod method, const QVariantMap &parameters)>;
+    using RouteOpener =
+        std::function<void(const QString &route, NavigationMethod method, const QVariantMap &parameters)>;
 
     static Utils &instance();
     explicit Utils(QObject *parent = nullptr);
@@ -77,7 +78,8 @@ public:
 
     // The one way to open a secondary screen: a page on narrow windows, a dialog over the editor on wide
     // ones. The navigation itself belongs to the application's navigator, which installs itself here.
-    Q_INVOKABLE void adaptiveRouteOpen(const QString &route, vellumo::Utils::NavigationMethod method = NavigationMethod::Push,
+    Q_INVOKABLE void adaptiveRouteOpen(const QString &route,
+                                       vellumo::Utils::NavigationMethod method = NavigationMethod::Push,
                                        const QVariantMap &parameters = {});
     void setRouteOpener(RouteOpener opener) { m_routeOpener = std::move(opener); }
 

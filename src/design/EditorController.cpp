@@ -29,18 +29,24 @@ QImage decodeCached(const QByteArray &bytes, QByteArray &cachedBytes, QImage &ca
 }
 } // namespace
 
-EditorController::EditorController(QObject *parent) : QObject(parent)
+EditorController::EditorController(QObject *parent)
+    : QObject(parent)
 {
     m_derived = {hasMedia(), hasBackground(), isReady(), isFileBackground(), isUrlBackground()};
 }
 
 EditorController::~EditorController() = default;
 
-EditorController *EditorController::to() { return ServiceRegistry::instance().get<EditorController>(); }
+EditorController *EditorController::to()
+{
+    return ServiceRegistry::instance().get<EditorController>();
+}
 
 LinearGradientSpec EditorController::defaultLinearGradient()
 {
-    return {{QColor::fromRgba(0xFFD558C8), QColor::fromRgba(0xFF24D292)}, Alignment::centerLeft, Alignment::centerRight};
+    return {{QColor::fromRgba(0xFFD558C8), QColor::fromRgba(0xFF24D292)},
+            Alignment::centerLeft,
+            Alignment::centerRight};
 }
 
 RadialGradientSpec EditorController::defaultRadialGradient()
@@ -48,7 +54,10 @@ RadialGradientSpec EditorController::defaultRadialGradient()
     return {{QColor::fromRgba(0xFFD558C8), QColor::fromRgba(0xFF24D292)}, Alignment::center, 0.5};
 }
 
-bool EditorController::hasMedia() const { return !m_mediaType.isEmpty() && !m_mediaBytes.isEmpty(); }
+bool EditorController::hasMedia() const
+{
+    return !m_mediaType.isEmpty() && !m_mediaBytes.isEmpty();
+}
 
 bool EditorController::hasBackground() const
 {
@@ -60,9 +69,18 @@ bool EditorController::hasBackground() const
     return !m_backgroundUrl.isEmpty() || !m_backgroundBytes.isEmpty();
 }
 
-bool EditorController::isReady() const { return hasBackground() && hasMedia(); }
-bool EditorController::isFileBackground() const { return m_backgroundType == QLatin1String("file"); }
-bool EditorController::isUrlBackground() const { return m_backgroundType == QLatin1String("url"); }
+bool EditorController::isReady() const
+{
+    return hasBackground() && hasMedia();
+}
+bool EditorController::isFileBackground() const
+{
+    return m_backgroundType == QLatin1String("file");
+}
+bool EditorController::isUrlBackground() const
+{
+    return m_backgroundType == QLatin1String("url");
+}
 
 QVariantMap EditorController::linearGradientMap() const
 {
@@ -668,7 +686,8 @@ void EditorController::resizeCanvas(const QSizeF &size)
             return;
         }
         if (!(ratio > 0) || !std::isfinite(ratio)) {
-            m_console.error(QStringLiteral("resize: not a ratio: %1 : %2").arg(size.width()).arg(size.height()));
+            m_console.error(
+                QStringLiteral("resize: not a ratio: %1 : %2").arg(size.width()).arg(size.height()));
             return;
         }
         next = QSizeF(width, width / ratio);
@@ -681,11 +700,15 @@ void EditorController::resizeCanvas(const QSizeF &size)
 MediaOperations *EditorController::media(const char *operation) const
 {
     if (!m_mediaOperations)
-        m_console.error(QStringLiteral("%1: media operations are not available").arg(QLatin1String(operation)));
+        m_console.error(
+            QStringLiteral("%1: media operations are not available").arg(QLatin1String(operation)));
     return m_mediaOperations;
 }
 
-void EditorController::decodeMedia(const QByteArray &bytes) { decodeMedia(bytes, {}); }
+void EditorController::decodeMedia(const QByteArray &bytes)
+{
+    decodeMedia(bytes, {});
+}
 
 void EditorController::decodeMedia(const QByteArray &bytes, MediaOperations::DoneCallback done)
 {

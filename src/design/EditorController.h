@@ -31,57 +31,85 @@ class EditorController : public QObject, public Service {
     Q_PROPERTY(QString mediaType READ mediaType WRITE setMediaType NOTIFY mediaTypeChanged FINAL)
     Q_PROPERTY(QByteArray mediaBytes READ mediaBytes WRITE setMediaBytes NOTIFY mediaBytesChanged FINAL)
     Q_PROPERTY(QSizeF mediaSize READ mediaSize WRITE setMediaSize NOTIFY mediaSizeChanged FINAL)
-    Q_PROPERTY(int mediaQuarterTurns READ mediaQuarterTurns WRITE setMediaQuarterTurns NOTIFY mediaQuarterTurnsChanged FINAL)
+    Q_PROPERTY(int mediaQuarterTurns READ mediaQuarterTurns WRITE setMediaQuarterTurns NOTIFY
+                   mediaQuarterTurnsChanged FINAL)
     Q_PROPERTY(bool mediaVisible READ mediaVisible WRITE setMediaVisible NOTIFY mediaVisibleChanged FINAL)
-    Q_PROPERTY(QPointF mediaAlignment READ mediaAlignment WRITE setMediaAlignment NOTIFY mediaAlignmentChanged FINAL)
+    Q_PROPERTY(
+        QPointF mediaAlignment READ mediaAlignment WRITE setMediaAlignment NOTIFY mediaAlignmentChanged FINAL)
     Q_PROPERTY(double mediaScale READ mediaScale WRITE setMediaScale NOTIFY mediaScaleChanged FINAL)
     Q_PROPERTY(double mediaOpacity READ mediaOpacity WRITE setMediaOpacity NOTIFY mediaOpacityChanged FINAL)
-    Q_PROPERTY(double mediaRotation READ mediaRotation WRITE setMediaRotation NOTIFY mediaRotationChanged FINAL)
+    Q_PROPERTY(
+        double mediaRotation READ mediaRotation WRITE setMediaRotation NOTIFY mediaRotationChanged FINAL)
     Q_PROPERTY(QPointF mediaTilt READ mediaTilt WRITE setMediaTilt NOTIFY mediaTiltChanged FINAL)
     Q_PROPERTY(double mediaRadius READ mediaRadius WRITE setMediaRadius NOTIFY mediaRadiusChanged FINAL)
-    Q_PROPERTY(double mediaBorderWidth READ mediaBorderWidth WRITE setMediaBorderWidth NOTIFY mediaBorderWidthChanged FINAL)
-    Q_PROPERTY(QColor mediaBorderColor READ mediaBorderColor WRITE setMediaBorderColor NOTIFY mediaBorderColorChanged FINAL)
+    Q_PROPERTY(double mediaBorderWidth READ mediaBorderWidth WRITE setMediaBorderWidth NOTIFY
+                   mediaBorderWidthChanged FINAL)
+    Q_PROPERTY(QColor mediaBorderColor READ mediaBorderColor WRITE setMediaBorderColor NOTIFY
+                   mediaBorderColorChanged FINAL)
     Q_PROPERTY(QColor shadowColor READ shadowColor WRITE setShadowColor NOTIFY shadowColorChanged FINAL)
-    Q_PROPERTY(double shadowOpacity READ shadowOpacity WRITE setShadowOpacity NOTIFY shadowOpacityChanged FINAL)
+    Q_PROPERTY(
+        double shadowOpacity READ shadowOpacity WRITE setShadowOpacity NOTIFY shadowOpacityChanged FINAL)
     Q_PROPERTY(double shadowBlur READ shadowBlur WRITE setShadowBlur NOTIFY shadowBlurChanged FINAL)
     Q_PROPERTY(double shadowSpread READ shadowSpread WRITE setShadowSpread NOTIFY shadowSpreadChanged FINAL)
-    Q_PROPERTY(double shadowDistance READ shadowDistance WRITE setShadowDistance NOTIFY shadowDistanceChanged FINAL)
+    Q_PROPERTY(
+        double shadowDistance READ shadowDistance WRITE setShadowDistance NOTIFY shadowDistanceChanged FINAL)
     Q_PROPERTY(QSizeF canvasSize READ canvasSize WRITE setCanvasSize NOTIFY canvasSizeChanged FINAL)
-    Q_PROPERTY(QString canvasSizeError READ canvasSizeError WRITE setCanvasSizeError NOTIFY canvasSizeErrorChanged FINAL)
+    Q_PROPERTY(QString canvasSizeError READ canvasSizeError WRITE setCanvasSizeError NOTIFY
+                   canvasSizeErrorChanged FINAL)
     Q_PROPERTY(double zoom READ zoom WRITE setZoom NOTIFY zoomChanged FINAL)
-    Q_PROPERTY(QString backgroundType READ backgroundType WRITE setBackgroundType NOTIFY backgroundTypeChanged FINAL)
-    Q_PROPERTY(bool backgroundVisible READ backgroundVisible WRITE setBackgroundVisible NOTIFY backgroundVisibleChanged FINAL)
-    Q_PROPERTY(QString backgroundUrl READ backgroundUrl WRITE setBackgroundUrl NOTIFY backgroundUrlChanged FINAL)
-    Q_PROPERTY(QByteArray backgroundBytes READ backgroundBytes WRITE setBackgroundBytes NOTIFY backgroundBytesChanged FINAL)
-    Q_PROPERTY(QString backgroundFit READ backgroundFit WRITE setBackgroundFit NOTIFY backgroundFitChanged FINAL)
-    Q_PROPERTY(double backgroundRadius READ backgroundRadius WRITE setBackgroundRadius NOTIFY backgroundRadiusChanged FINAL)
-    Q_PROPERTY(double backgroundBorderWidth READ backgroundBorderWidth WRITE setBackgroundBorderWidth NOTIFY backgroundBorderWidthChanged FINAL)
-    Q_PROPERTY(QColor backgroundBorderColor READ backgroundBorderColor WRITE setBackgroundBorderColor NOTIFY backgroundBorderColorChanged FINAL)
+    Q_PROPERTY(
+        QString backgroundType READ backgroundType WRITE setBackgroundType NOTIFY backgroundTypeChanged FINAL)
+    Q_PROPERTY(bool backgroundVisible READ backgroundVisible WRITE setBackgroundVisible NOTIFY
+                   backgroundVisibleChanged FINAL)
+    Q_PROPERTY(
+        QString backgroundUrl READ backgroundUrl WRITE setBackgroundUrl NOTIFY backgroundUrlChanged FINAL)
+    Q_PROPERTY(QByteArray backgroundBytes READ backgroundBytes WRITE setBackgroundBytes NOTIFY
+                   backgroundBytesChanged FINAL)
+    Q_PROPERTY(
+        QString backgroundFit READ backgroundFit WRITE setBackgroundFit NOTIFY backgroundFitChanged FINAL)
+    Q_PROPERTY(double backgroundRadius READ backgroundRadius WRITE setBackgroundRadius NOTIFY
+                   backgroundRadiusChanged FINAL)
+    Q_PROPERTY(double backgroundBorderWidth READ backgroundBorderWidth WRITE setBackgroundBorderWidth NOTIFY
+                   backgroundBorderWidthChanged FINAL)
+    Q_PROPERTY(QColor backgroundBorderColor READ backgroundBorderColor WRITE setBackgroundBorderColor NOTIFY
+                   backgroundBorderColorChanged FINAL)
     Q_PROPERTY(QColor solidColor READ solidColor WRITE setSolidColor NOTIFY solidColorChanged FINAL)
     Q_PROPERTY(QString gradientType READ gradientType WRITE setGradientType NOTIFY gradientTypeChanged FINAL)
-    Q_PROPERTY(QList<QColor> gradientColors READ gradientColors WRITE setGradientColors NOTIFY gradientColorsChanged FINAL)
-    Q_PROPERTY(QList<QColor> paletteColors READ paletteColors WRITE setPaletteColors NOTIFY paletteColorsChanged FINAL)
+    Q_PROPERTY(QList<QColor> gradientColors READ gradientColors WRITE setGradientColors NOTIFY
+                   gradientColorsChanged FINAL)
+    Q_PROPERTY(QList<QColor> paletteColors READ paletteColors WRITE setPaletteColors NOTIFY
+                   paletteColorsChanged FINAL)
     Q_PROPERTY(bool autoGradient READ autoGradient WRITE setAutoGradient NOTIFY autoGradientChanged FINAL)
-    Q_PROPERTY(QList<QPointF> linearAlignment READ linearAlignment WRITE setLinearAlignment NOTIFY linearAlignmentChanged FINAL)
+    Q_PROPERTY(QList<QPointF> linearAlignment READ linearAlignment WRITE setLinearAlignment NOTIFY
+                   linearAlignmentChanged FINAL)
     Q_PROPERTY(QPointF radialCenter READ radialCenter WRITE setRadialCenter NOTIFY radialCenterChanged FINAL)
     Q_PROPERTY(double radialRadius READ radialRadius WRITE setRadialRadius NOTIFY radialRadiusChanged FINAL)
     Q_PROPERTY(QVariantMap linearGradient READ linearGradientMap NOTIFY linearGradientChanged FINAL)
     Q_PROPERTY(QVariantMap radialGradient READ radialGradientMap NOTIFY radialGradientChanged FINAL)
     Q_PROPERTY(QVariantList stockPhotos READ stockPhotos WRITE setStockPhotos NOTIFY stockPhotosChanged FINAL)
-    Q_PROPERTY(bool watermarkVisible READ watermarkVisible WRITE setWatermarkVisible NOTIFY watermarkVisibleChanged FINAL)
-    Q_PROPERTY(QString watermarkText READ watermarkText WRITE setWatermarkText NOTIFY watermarkTextChanged FINAL)
-    Q_PROPERTY(QPointF watermarkAlignment READ watermarkAlignment WRITE setWatermarkAlignment NOTIFY watermarkAlignmentChanged FINAL)
+    Q_PROPERTY(bool watermarkVisible READ watermarkVisible WRITE setWatermarkVisible NOTIFY
+                   watermarkVisibleChanged FINAL)
+    Q_PROPERTY(
+        QString watermarkText READ watermarkText WRITE setWatermarkText NOTIFY watermarkTextChanged FINAL)
+    Q_PROPERTY(QPointF watermarkAlignment READ watermarkAlignment WRITE setWatermarkAlignment NOTIFY
+                   watermarkAlignmentChanged FINAL)
     Q_PROPERTY(int filter READ filter WRITE setFilter NOTIFY filterChanged FINAL)
-    Q_PROPERTY(bool deviceFrameEnabled READ deviceFrameEnabled WRITE setDeviceFrameEnabled NOTIFY deviceFrameEnabledChanged FINAL)
+    Q_PROPERTY(bool deviceFrameEnabled READ deviceFrameEnabled WRITE setDeviceFrameEnabled NOTIFY
+                   deviceFrameEnabledChanged FINAL)
     Q_PROPERTY(QString device READ device WRITE setDevice NOTIFY deviceChanged FINAL)
-    Q_PROPERTY(vellumo::EditorController::ActiveTab activeTab READ activeTab WRITE setActiveTab NOTIFY activeTabChanged FINAL)
+    Q_PROPERTY(vellumo::EditorController::ActiveTab activeTab READ activeTab WRITE setActiveTab NOTIFY
+                   activeTabChanged FINAL)
     Q_PROPERTY(bool isDragging READ isDragging WRITE setIsDragging NOTIFY isDraggingChanged FINAL)
     Q_PROPERTY(bool isImporting READ isImporting WRITE setIsImporting NOTIFY isImportingChanged FINAL)
     Q_PROPERTY(bool isExporting READ isExporting WRITE setIsExporting NOTIFY isExportingChanged FINAL)
-    Q_PROPERTY(QString canvasWidthController READ canvasWidthController WRITE setCanvasWidthController NOTIFY canvasWidthControllerChanged FINAL)
-    Q_PROPERTY(QString canvasHeightController READ canvasHeightController WRITE setCanvasHeightController NOTIFY canvasHeightControllerChanged FINAL)
-    Q_PROPERTY(QString watermarkTextController READ watermarkTextController WRITE setWatermarkTextController NOTIFY watermarkTextControllerChanged FINAL)
-    Q_PROPERTY(QMatrix4x4 viewTransformController READ viewTransformController WRITE setViewTransformController NOTIFY viewTransformControllerChanged FINAL)
+    Q_PROPERTY(QString canvasWidthController READ canvasWidthController WRITE setCanvasWidthController NOTIFY
+                   canvasWidthControllerChanged FINAL)
+    Q_PROPERTY(QString canvasHeightController READ canvasHeightController WRITE setCanvasHeightController
+                   NOTIFY canvasHeightControllerChanged FINAL)
+    Q_PROPERTY(QString watermarkTextController READ watermarkTextController WRITE setWatermarkTextController
+                   NOTIFY watermarkTextControllerChanged FINAL)
+    Q_PROPERTY(QMatrix4x4 viewTransformController READ viewTransformController WRITE
+                   setViewTransformController NOTIFY viewTransformControllerChanged FINAL)
     Q_PROPERTY(bool hasMedia READ hasMedia NOTIFY hasMediaChanged FINAL)
     Q_PROPERTY(bool hasBackground READ hasBackground NOTIFY hasBackgroundChanged FINAL)
     Q_PROPERTY(bool isReady READ isReady NOTIFY isReadyChanged FINAL)

@@ -18,7 +18,10 @@ class CaptureFacility : public QObject {
 public:
     using Done = std::function<void(const CaptureResult &result)>;
 
-    explicit CaptureFacility(QObject *parent = nullptr) : QObject(parent) {}
+    explicit CaptureFacility(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
     // The implementation for the running session. VELLUMO_CAPTURE=x11|portal|null overrides the choice
     // (tests); otherwise X11 sessions get the overlay, Wayland sessions the desktop portal, anything

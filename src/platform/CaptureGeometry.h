@@ -16,7 +16,8 @@ public:
     static QRectF toLocal(const QRect &native, qreal pixelRatio, const QPoint &screenOrigin);
     // The native rectangle spanned by a drag from `from` to `to` (local points, in any direction): a
     // drag of 400 x 300 logical pixels on a screen of ratio 2 is 800 x 600 native pixels.
-    static QRect selection(const QPointF &from, const QPointF &to, qreal pixelRatio, const QPoint &screenOrigin);
+    static QRect selection(const QPointF &from, const QPointF &to, qreal pixelRatio,
+                           const QPoint &screenOrigin);
 };
 
 } // namespace vellumo

@@ -21,13 +21,16 @@ constexpr int kGrabRetryMs = 25;
 
 CaptureOverlay::CaptureOverlay(QScreen *screen, std::shared_ptr<const Frozen> frozen, Purpose purpose,
                                QList<QRect> windows)
-    : m_frozen(std::move(frozen)), m_purpose(purpose), m_windows(std::move(windows))
+    : m_frozen(std::move(frozen))
+    , m_purpose(purpose)
+    , m_windows(std::move(windows))
 {
     setProperty(QtWindowControl::notMainWindowProperty, true);
     setScreen(screen);
     // Kept away from the window manager: no decorations, no placement, above everything, and not in
     // the picture of a window capture.
-    setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint);
+    setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+             Qt::X11BypassWindowManagerHint);
     setGeometry(screen->geometry());
     setCursor(purpose == Purpose::Region ? Qt::CrossCursor : Qt::ArrowCursor);
     m_screenOrigin = screen->geometry().topLeft();
@@ -73,7 +76,8 @@ void CaptureOverlay::tryGrabKeyboard()
 QRect CaptureOverlay::currentRect() const
 {
     if (m_purpose == Purpose::Region)
-        return m_dragging ? CaptureGeometry::selection(m_anchor, m_pointer, m_ratio, m_screenOrigin) : QRect();
+        return m_dragging ? CaptureGeometry::selection(m_anchor, m_pointer, m_ratio, m_screenOrigin)
+                          : QRect();
     return m_highlight >= 0 && m_highlight < m_windows.size() ? m_windows[m_highlight] : QRect();
 }
 

@@ -22,12 +22,13 @@ public:
     enum class Purpose { Region, Window };
 
     struct Frozen {
-        QImage desktop;      // every screen, native pixels
-        QPoint origin;       // the native point of the desktop image's top-left pixel
+        QImage desktop; // every screen, native pixels
+        QPoint origin;  // the native point of the desktop image's top-left pixel
     };
 
     // `windows` (window purpose only): the rectangles that can be picked, top-most first.
-    CaptureOverlay(QScreen *screen, std::shared_ptr<const Frozen> frozen, Purpose purpose, QList<QRect> windows);
+    CaptureOverlay(QScreen *screen, std::shared_ptr<const Frozen> frozen, Purpose purpose,
+                   QList<QRect> windows);
 
     // Whether this overlay takes the keyboard (one overlay does: the one under the pointer).
     void setTakesKeyboard(bool takes) { m_takesKeyboard = takes; }

@@ -16,6 +16,9 @@ DisplaySession::Kind DisplaySession::current()
     return Kind::Other;
 }
 
-QByteArray DisplaySession::override(const char *name) { return qgetenv(name).trimmed().toLower(); }
+QByteArray DisplaySession::override(const char *name)
+{
+    return qgetenv(name).trimmed().toLower();
+}
 
 } // namespace vellumo

@@ -18,7 +18,10 @@ class GlobalHotkeys : public QObject {
 public:
     using Handler = std::function<void()>;
 
-    explicit GlobalHotkeys(QObject *parent = nullptr) : QObject(parent) {}
+    explicit GlobalHotkeys(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
     // The implementation for the running session. VELLUMO_HOTKEYS=x11|portal|null overrides the choice
     // (tests); otherwise X11 sessions grab keys on the root window, Wayland sessions use the desktop

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <Qt>
 #include <QString>
+#include <Qt>
 
 namespace vellumo {
 
-// One system-wide key combination: a key and its modifiers (equal when those are). Qt::MetaModifier is the Windows logo or Super
-// key on Windows and Linux; on macOS Qt::ControlModifier stands for Command (Qt's convention there).
+// One system-wide key combination: a key and its modifiers (equal when those are). Qt::MetaModifier is the
+// Windows logo or Super key on Windows and Linux; on macOS Qt::ControlModifier stands for Command (Qt's
+// convention there).
 struct Hotkey {
     Qt::Key key = Qt::Key_unknown;
     Qt::KeyboardModifiers modifiers;
@@ -16,7 +17,10 @@ struct Hotkey {
     // "Shift+Meta+Alt+E": the combination as the logs write it.
     QString text() const;
 
-    friend bool operator==(const Hotkey &a, const Hotkey &b) { return a.key == b.key && a.modifiers == b.modifiers; }
+    friend bool operator==(const Hotkey &a, const Hotkey &b)
+    {
+        return a.key == b.key && a.modifiers == b.modifiers;
+    }
 };
 
 } // namespace vellumo

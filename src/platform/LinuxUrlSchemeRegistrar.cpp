@@ -113,9 +113,10 @@ QStringList linesOf(const QByteArray &text)
 
 LinuxUrlSchemeRegistrar::LinuxUrlSchemeRegistrar(QString dataHome, QString configHome)
     : m_dataHome(dataHome.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                                    : std::move(dataHome)),
-      m_configHome(configHome.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-                                        : std::move(configHome))
+                                    : std::move(dataHome))
+    , m_configHome(configHome.isEmpty()
+                       ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                       : std::move(configHome))
 {
 }
 
@@ -124,7 +125,10 @@ QString LinuxUrlSchemeRegistrar::desktopFilePath() const
     return QDir(m_dataHome).filePath(QStringLiteral("applications/") + QLatin1String(DesktopFileName));
 }
 
-QString LinuxUrlSchemeRegistrar::mimeAppsPath() const { return QDir(m_configHome).filePath(QStringLiteral("mimeapps.list")); }
+QString LinuxUrlSchemeRegistrar::mimeAppsPath() const
+{
+    return QDir(m_configHome).filePath(QStringLiteral("mimeapps.list"));
+}
 
 QString LinuxUrlSchemeRegistrar::quotedExec(const QString &program)
 {
@@ -142,9 +146,11 @@ QString LinuxUrlSchemeRegistrar::quotedExec(const QString &program)
     return quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
 }
 
-QByteArray LinuxUrlSchemeRegistrar::desktopEntry(const QString &scheme, const QString &name, const QString &program)
+QByteArray LinuxUrlSchemeRegistrar::desktopEntry(const QString &scheme, const QString &name,
+                                                 const QString &program)
 {
-    const QString shownName = withoutControl(name).isEmpty() ? QStringLiteral("Vellumo") : withoutControl(name);
+    const QString shownName =
+        withoutControl(name).isEmpty() ? QStringLiteral("Vellumo") : withoutControl(name);
     QString text;
     text += QStringLiteral("[Desktop Entry]\n");
     text += QStringLiteral("Type=Application\n");
@@ -161,14 +167,16 @@ QByteArray LinuxUrlSchemeRegistrar::withDefault(const QByteArray &mimeApps, cons
 {
     QStringList lines = linesOf(mimeApps);
     lines = setInSection(lines, DefaultSection, mimeType, desktopFile);
-    QStringList added = valueInSection(lines, AddedSection, mimeType).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    QStringList added =
+        valueInSection(lines, AddedSection, mimeType).split(QLatin1Char(';'), Qt::SkipEmptyParts);
     added.removeAll(desktopFile);
     added.prepend(desktopFile);
     lines = setInSection(lines, AddedSection, mimeType, added.join(QLatin1Char(';')) + QLatin1Char(';'));
     return (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
 }
 
-bool LinuxUrlSchemeRegistrar::hasDefault(const QByteArray &mimeApps, const QString &mimeType, const QString &desktopFile)
+bool LinuxUrlSchemeRegistrar::hasDefault(const QByteArray &mimeApps, const QString &mimeType,
+                                         const QString &desktopFile)
 {
     const QString value = valueInSection(linesOf(mimeApps), DefaultSection, mimeType);
     return value.split(QLatin1Char(';'), Qt::SkipEmptyParts).value(0).trimmed() == desktopFile;

@@ -27,7 +27,8 @@ public:
     static QByteArray desktopEntry(const QString &scheme, const QString &name, const QString &program);
     // mimeapps.list text with the default of mimeType set to desktopFile in [Default Applications] and
     // listed under [Added Associations]; every other line is kept as it was.
-    static QByteArray withDefault(const QByteArray &mimeApps, const QString &mimeType, const QString &desktopFile);
+    static QByteArray withDefault(const QByteArray &mimeApps, const QString &mimeType,
+                                  const QString &desktopFile);
     // Whether mimeapps.list text names desktopFile as the default of mimeType.
     static bool hasDefault(const QByteArray &mimeApps, const QString &mimeType, const QString &desktopFile);
     // A program path quoted for the Exec key of a desktop entry.

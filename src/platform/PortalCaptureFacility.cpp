@@ -16,11 +16,13 @@ PortalCaptureFacility::PortalCaptureFacility(QObject *parent)
 }
 
 PortalCaptureFacility::PortalCaptureFacility(const QDBusConnection &bus, QObject *parent)
-    : CaptureFacility(parent), m_bus(bus)
+    : CaptureFacility(parent)
+    , m_bus(bus)
 {
 }
 
-std::optional<QSize> PortalCaptureFacility::storeAsPng(const QString &source, const QString &path, QString *error)
+std::optional<QSize> PortalCaptureFacility::storeAsPng(const QString &source, const QString &path,
+                                                       QString *error)
 {
     QImageReader reader(source);
     const QByteArray format = reader.format();
@@ -49,14 +51,17 @@ void PortalCaptureFacility::capture(ScreenshotMode mode, const QString &path, Do
 {
     if (!makeFolderFor(path)) {
         QMetaObject::invokeMethod(
-            this, [done, path] { done(CaptureResult::failed(QStringLiteral("cannot make the folder of ") + path)); },
+            this,
+            [done, path] {
+                done(CaptureResult::failed(QStringLiteral("cannot make the folder of ") + path));
+            },
             Qt::QueuedConnection);
         return;
     }
     const bool interactive = mode != ScreenshotMode::Screen;
     m_console.debug(QStringLiteral("asking the portal for a screenshot (%1, interactive: %2)")
-                        .arg(capture::screenshotModeName(mode), interactive ? QStringLiteral("true")
-                                                                            : QStringLiteral("false")));
+                        .arg(capture::screenshotModeName(mode),
+                             interactive ? QStringLiteral("true") : QStringLiteral("false")));
     const QVariantMap options{{QStringLiteral("interactive"), interactive}, {QStringLiteral("modal"), true}};
     // The parent window identifier is left empty: Wayland would need an exported xdg-foreign handle,
     // and the dialog works without one.
@@ -80,7 +85,8 @@ void PortalCaptureFacility::capture(ScreenshotMode mode, const QString &path, Do
             }
             const QUrl uri(answer.results.value(QStringLiteral("uri")).toString());
             if (!uri.isLocalFile()) {
-                const QString reason = QStringLiteral("the screenshot portal gave no local file: ") + uri.toString();
+                const QString reason =
+                    QStringLiteral("the screenshot portal gave no local file: ") + uri.toString();
                 m_console.error(reason);
                 done(CaptureResult::failed(reason));
                 return;

@@ -53,18 +53,26 @@ QString objectPathText(const QVariant &value)
 }
 } // namespace
 
-PortalGlobalHotkeys::PortalGlobalHotkeys(QObject *parent) : PortalGlobalHotkeys(QDBusConnection::sessionBus(), parent) {}
+PortalGlobalHotkeys::PortalGlobalHotkeys(QObject *parent)
+    : PortalGlobalHotkeys(QDBusConnection::sessionBus(), parent)
+{
+}
 
-PortalGlobalHotkeys::PortalGlobalHotkeys(const QDBusConnection &bus, QObject *parent) : GlobalHotkeys(parent), m_bus(bus)
+PortalGlobalHotkeys::PortalGlobalHotkeys(const QDBusConnection &bus, QObject *parent)
+    : GlobalHotkeys(parent)
+    , m_bus(bus)
 {
     qDBusRegisterMetaType<PortalShortcut>();
     qDBusRegisterMetaType<QList<PortalShortcut>>();
-    m_bus.connect(QLatin1String(PortalRequest::service), QLatin1String(PortalRequest::path), QLatin1String(kInterface),
-                  QStringLiteral("Activated"), this,
+    m_bus.connect(QLatin1String(PortalRequest::service), QLatin1String(PortalRequest::path),
+                  QLatin1String(kInterface), QStringLiteral("Activated"), this,
                   SLOT(onActivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
 }
 
-PortalGlobalHotkeys::~PortalGlobalHotkeys() { closeSession(); }
+PortalGlobalHotkeys::~PortalGlobalHotkeys()
+{
+    closeSession();
+}
 
 QString PortalGlobalHotkeys::preferredTrigger(const Hotkey &hotkey)
 {
@@ -148,8 +156,9 @@ void PortalGlobalHotkeys::bindNow()
             if (reply.isError()) {
                 m_offer = Offer::Missing;
                 m_registrations.clear();
-                m_console.warning(QStringLiteral("this desktop offers no global shortcuts portal "
-                                                 "(org.freedesktop.portal.GlobalShortcuts); global hotkeys are off"));
+                m_console.warning(
+                    QStringLiteral("this desktop offers no global shortcuts portal "
+                                   "(org.freedesktop.portal.GlobalShortcuts); global hotkeys are off"));
                 return;
             }
             m_offer = Offer::Offered;
@@ -175,46 +184,49 @@ void PortalGlobalHotkeys::createSessionThenBind()
     m_creatingSession = true;
     const int generation = m_generation;
     const QVariantMap options{{QStringLiteral("session_handle_token"), PortalRequest::newToken()}};
-    PortalRequest::start(m_bus, QLatin1String(kInterface), QStringLiteral("CreateSession"), {}, options, this,
-                         [this, generation](const PortalRequest::Answer &answer) {
-                             if (generation != m_generation)
-                                 return;
-                             m_creatingSession = false;
-                             if (!answer.error.isEmpty() || answer.code != 0) {
-                                 m_console.error(QStringLiteral("the global shortcuts session was refused: ") +
-                                                 (answer.error.isEmpty() ? QString::number(answer.code) : answer.error));
-                                 return;
-                             }
-                             m_session = objectPathText(answer.results.value(QStringLiteral("session_handle")));
-                             bindShortcuts();
-                         });
+    PortalRequest::start(
+        m_bus, QLatin1String(kInterface), QStringLiteral("CreateSession"), {}, options, this,
+        [this, generation](const PortalRequest::Answer &answer) {
+            if (generation != m_generation)
+                return;
+            m_creatingSession = false;
+            if (!answer.error.isEmpty() || answer.code != 0) {
+                m_console.error(QStringLiteral("the global shortcuts session was refused: ") +
+                                (answer.error.isEmpty() ? QString::number(answer.code) : answer.error));
+                return;
+            }
+            m_session = objectPathText(answer.results.value(QStringLiteral("session_handle")));
+            bindShortcuts();
+        });
 }
 
 void PortalGlobalHotkeys::bindShortcuts()
 {
     QList<PortalShortcut> shortcuts;
     for (const Registration &registration : std::as_const(m_registrations)) {
-        const QString description =
-            registration.hotkey.description.isEmpty() ? registration.hotkey.text() : registration.hotkey.description;
+        const QString description = registration.hotkey.description.isEmpty()
+                                        ? registration.hotkey.text()
+                                        : registration.hotkey.description;
         shortcuts.append({registration.id,
                           {{QStringLiteral("description"), description},
                            {QStringLiteral("preferred_trigger"), preferredTrigger(registration.hotkey)}}});
     }
     const int generation = m_generation;
     const int count = int(shortcuts.size());
-    PortalRequest::start(m_bus, QLatin1String(kInterface), QStringLiteral("BindShortcuts"),
-                         {QVariant::fromValue(QDBusObjectPath(m_session)), QVariant::fromValue(shortcuts), QString()},
-                         {}, this, [this, generation, count](const PortalRequest::Answer &answer) {
-                             if (generation != m_generation)
-                                 return;
-                             if (!answer.error.isEmpty() || answer.code != 0) {
-                                 m_console.error(QStringLiteral("the global shortcuts were not bound: ") +
-                                                 (answer.error.isEmpty() ? QString::number(answer.code) : answer.error));
-                                 return;
-                             }
-                             m_console.debug(QStringLiteral("bound %1 global shortcuts").arg(count));
-                             emit bound(count);
-                         });
+    PortalRequest::start(
+        m_bus, QLatin1String(kInterface), QStringLiteral("BindShortcuts"),
+        {QVariant::fromValue(QDBusObjectPath(m_session)), QVariant::fromValue(shortcuts), QString()}, {},
+        this, [this, generation, count](const PortalRequest::Answer &answer) {
+            if (generation != m_generation)
+                return;
+            if (!answer.error.isEmpty() || answer.code != 0) {
+                m_console.error(QStringLiteral("the global shortcuts were not bound: ") +
+                                (answer.error.isEmpty() ? QString::number(answer.code) : answer.error));
+                return;
+            }
+            m_console.debug(QStringLiteral("bound %1 global shortcuts").arg(count));
+            emit bound(count);
+        });
 }
 
 void PortalGlobalHotkeys::closeSession()

@@ -13,7 +13,9 @@ constexpr const char *kRequestInterface = "org.freedesktop.portal.Request";
 }
 
 PortalRequest::PortalRequest(const QDBusConnection &bus, Done done, QObject *context)
-    : QObject(context), m_bus(bus), m_done(std::move(done))
+    : QObject(context)
+    , m_bus(bus)
+    , m_done(std::move(done))
 {
 }
 
@@ -50,33 +52,35 @@ void PortalRequest::start(const QDBusConnection &bus, const QString &interface, 
     options.insert(QStringLiteral("handle_token"), token);
     request->listen(requestPath(bus.baseService(), token));
 
-    QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(service), QLatin1String(path), interface, method);
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QLatin1String(service), QLatin1String(path), interface, method);
     call.setArguments(QVariantList(arguments) << options);
     // Interactive portals wait for the user; the reply to the call itself comes at once, and the answer
     // later, so the call has no timeout of its own beyond the bus default.
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), request);
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, request, [request](QDBusPendingCallWatcher *w) {
-        w->deleteLater();
-        const QDBusPendingReply<QDBusObjectPath> reply = *w;
-        if (reply.isError()) {
-            Answer answer;
-            answer.error = reply.error().name() + QStringLiteral(": ") + reply.error().message();
-            request->finish(answer);
-            return;
-        }
-        // Portals before version 0.9 chose the path themselves; follow the one they name.
-        const QString handle = reply.value().path();
-        if (!request->m_finished && handle != request->m_listening)
-            request->listen(handle);
-    });
+    QObject::connect(
+        watcher, &QDBusPendingCallWatcher::finished, request, [request](QDBusPendingCallWatcher *w) {
+            w->deleteLater();
+            const QDBusPendingReply<QDBusObjectPath> reply = *w;
+            if (reply.isError()) {
+                Answer answer;
+                answer.error = reply.error().name() + QStringLiteral(": ") + reply.error().message();
+                request->finish(answer);
+                return;
+            }
+            // Portals before version 0.9 chose the path themselves; follow the one they name.
+            const QString handle = reply.value().path();
+            if (!request->m_finished && handle != request->m_listening)
+                request->listen(handle);
+        });
 }
 
 void PortalRequest::listen(const QString &requestPath)
 {
     unlisten();
     m_listening = requestPath;
-    m_bus.connect(QLatin1String(service), requestPath, QLatin1String(kRequestInterface), QStringLiteral("Response"),
-                  this, SLOT(onResponse(uint, QVariantMap)));
+    m_bus.connect(QLatin1String(service), requestPath, QLatin1String(kRequestInterface),
+                  QStringLiteral("Response"), this, SLOT(onResponse(uint, QVariantMap)));
 }
 
 void PortalRequest::unlisten()

@@ -19,8 +19,8 @@ QString screenshotModeName(ScreenshotMode mode)
 
 std::optional<ScreenshotMode> screenshotModeFromName(const QString &name)
 {
-    for (const ScreenshotMode mode :
-         {ScreenshotMode::Region, ScreenshotMode::Screen, ScreenshotMode::Window, ScreenshotMode::WindowNoShadow}) {
+    for (const ScreenshotMode mode : {ScreenshotMode::Region, ScreenshotMode::Screen, ScreenshotMode::Window,
+                                      ScreenshotMode::WindowNoShadow}) {
         if (screenshotModeName(mode) == name)
             return mode;
     }

@@ -30,7 +30,10 @@ public:
 // Registers nothing; reports a failure so that the caller's log says so.
 class NullUrlSchemeRegistrar final : public UrlSchemeRegistrar {
 public:
-    Result registerScheme(const QString &, const QString &, const QString &) override { return Result::Failed; }
+    Result registerScheme(const QString &, const QString &, const QString &) override
+    {
+        return Result::Failed;
+    }
 };
 
 } // namespace vellumo

@@ -11,7 +11,10 @@ namespace vellumo {
 class WindowControl : public QObject {
     Q_OBJECT
 public:
-    explicit WindowControl(QObject *parent = nullptr) : QObject(parent) {}
+    explicit WindowControl(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
     // The implementation for the running session; VELLUMO_WINDOW_CONTROL=null overrides it (tests).
     static std::unique_ptr<WindowControl> create();

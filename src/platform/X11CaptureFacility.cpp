@@ -31,9 +31,15 @@ QImage grabScreen(QScreen *screen)
 
 } // namespace
 
-X11CaptureFacility::X11CaptureFacility(QObject *parent) : CaptureFacility(parent) {}
+X11CaptureFacility::X11CaptureFacility(QObject *parent)
+    : CaptureFacility(parent)
+{
+}
 
-X11CaptureFacility::~X11CaptureFacility() { closeOverlays(); }
+X11CaptureFacility::~X11CaptureFacility()
+{
+    closeOverlays();
+}
 
 QList<CaptureOverlay *> X11CaptureFacility::overlays() const
 {
@@ -47,7 +53,8 @@ QList<CaptureOverlay *> X11CaptureFacility::overlays() const
 
 void X11CaptureFacility::answerLater(Done done, const CaptureResult &result)
 {
-    QMetaObject::invokeMethod(this, [done = std::move(done), result] { done(result); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [done = std::move(done), result] { done(result); }, Qt::QueuedConnection);
 }
 
 void X11CaptureFacility::capture(ScreenshotMode mode, const QString &path, Done done)
@@ -57,7 +64,8 @@ void X11CaptureFacility::capture(ScreenshotMode mode, const QString &path, Done 
         return;
     }
     if (!makeFolderFor(path)) {
-        answerLater(std::move(done), CaptureResult::failed(QStringLiteral("cannot make the folder of ") + path));
+        answerLater(std::move(done),
+                    CaptureResult::failed(QStringLiteral("cannot make the folder of ") + path));
         return;
     }
     if (QGuiApplication::screens().isEmpty()) {
@@ -83,7 +91,8 @@ void X11CaptureFacility::captureScreen(const QString &path, Done done)
         answerLater(std::move(done), CaptureResult::failed(QStringLiteral("the screen could not be read")));
         return;
     }
-    m_console.debug(QStringLiteral("screen %1: %2 x %3").arg(screen->name()).arg(image.width()).arg(image.height()));
+    m_console.debug(
+        QStringLiteral("screen %1: %2 x %3").arg(screen->name()).arg(image.width()).arg(image.height()));
     save(image, path, std::move(done));
 }
 
@@ -210,9 +219,10 @@ void X11CaptureFacility::save(const QImage &image, const QString &path, Done don
     QThreadPool::globalInstance()->start([self, image, path, done = std::move(done)]() mutable {
         QImageWriter writer(path, "png");
         const bool written = writer.write(image);
-        const CaptureResult result = written ? CaptureResult::captured(path, image.width(), image.height())
-                                             : CaptureResult::failed(QStringLiteral("cannot write ") + path +
-                                                                     QStringLiteral(": ") + writer.errorString());
+        const CaptureResult result = written
+                                         ? CaptureResult::captured(path, image.width(), image.height())
+                                         : CaptureResult::failed(QStringLiteral("cannot write ") + path +
+                                                                 QStringLiteral(": ") + writer.errorString());
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, result, done = std::move(done)] {

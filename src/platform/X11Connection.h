@@ -27,7 +27,11 @@ public:
     bool hasWindowManager() const;
 
 private:
-    X11Connection(xcb_connection_t *connection, xcb_window_t root) : m_connection(connection), m_root(root) {}
+    X11Connection(xcb_connection_t *connection, xcb_window_t root)
+        : m_connection(connection)
+        , m_root(root)
+    {
+    }
 
     xcb_connection_t *m_connection = nullptr;
     xcb_window_t m_root = XCB_WINDOW_NONE;

@@ -32,7 +32,9 @@ constexpr quint16 kCoreModifierBits = 0xff;
 
 } // namespace
 
-X11GlobalHotkeys::X11GlobalHotkeys(QObject *parent) : GlobalHotkeys(parent), m_x11(X11Connection::fromApplication())
+X11GlobalHotkeys::X11GlobalHotkeys(QObject *parent)
+    : GlobalHotkeys(parent)
+    , m_x11(X11Connection::fromApplication())
 {
     if (!m_x11) {
         m_console.error(QStringLiteral("no X11 connection; global hotkeys are off"));
@@ -64,7 +66,8 @@ quint32 X11GlobalHotkeys::keysymFor(Qt::Key key)
     return 0;
 }
 
-std::optional<quint16> X11GlobalHotkeys::modifierBits(Qt::KeyboardModifiers modifiers, const ModifierMasks &masks)
+std::optional<quint16> X11GlobalHotkeys::modifierBits(Qt::KeyboardModifiers modifiers,
+                                                      const ModifierMasks &masks)
 {
     quint16 bits = 0;
     if (modifiers & Qt::ShiftModifier)
@@ -103,7 +106,8 @@ X11GlobalHotkeys::ModifierMasks X11GlobalHotkeys::readModifierMasks() const
     const xcb_keycode_t *codes = xcb_get_modifier_mapping_keycodes(map.get());
     const int perModifier = map->keycodes_per_modifier;
     auto bitOf = [&](quint32 keysym) -> quint16 {
-        const std::unique_ptr<xcb_keycode_t, FreeDeleter> wanted(xcb_key_symbols_get_keycode(m_keySymbols, keysym));
+        const std::unique_ptr<xcb_keycode_t, FreeDeleter> wanted(
+            xcb_key_symbols_get_keycode(m_keySymbols, keysym));
         if (!wanted)
             return 0;
         for (int modifier = 0; modifier < 8; ++modifier) {
@@ -143,7 +147,8 @@ bool X11GlobalHotkeys::grab(Registration &registration)
         return false;
     }
     registration.modifiers = *bits;
-    const std::unique_ptr<xcb_keycode_t, FreeDeleter> codes(xcb_key_symbols_get_keycode(m_keySymbols, keysym));
+    const std::unique_ptr<xcb_keycode_t, FreeDeleter> codes(
+        xcb_key_symbols_get_keycode(m_keySymbols, keysym));
     for (const xcb_keycode_t *code = codes.get(); code && *code != XCB_NO_SYMBOL; ++code) {
         if (!registration.keycodes.contains(*code))
             registration.keycodes.append(*code);
@@ -159,8 +164,8 @@ bool X11GlobalHotkeys::grab(Registration &registration)
         for (const quint16 locks : lockVariants(m_masks)) {
             // owner_events false: the press is always reported on the root window, also while one of our
             // own windows has the focus, so the application never sees it as an ordinary key.
-            cookies.append(xcb_grab_key_checked(c, 0, m_x11->root(), quint16(registration.modifiers | locks), code,
-                                                XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+            cookies.append(xcb_grab_key_checked(c, 0, m_x11->root(), quint16(registration.modifiers | locks),
+                                                code, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
         }
     }
     bool taken = false;
@@ -201,7 +206,8 @@ QString X11GlobalHotkeys::registerHotkey(const Hotkey &hotkey, Handler handler)
 {
     if (!m_x11)
         return {};
-    Registration registration{QUuid::createUuid().toString(QUuid::WithoutBraces), hotkey, std::move(handler), 0, {}};
+    Registration registration{
+        QUuid::createUuid().toString(QUuid::WithoutBraces), hotkey, std::move(handler), 0, {}};
     if (!grab(registration))
         return {};
     m_registrations.append(std::move(registration));

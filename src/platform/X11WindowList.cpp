@@ -18,8 +18,8 @@ constexpr int kClientSearchDepth = 3;
 
 bool hasProperty(xcb_connection_t *c, xcb_window_t window, xcb_atom_t property)
 {
-    const Reply<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 0), nullptr));
+    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 0), nullptr));
     return reply && reply->type != XCB_ATOM_NONE;
 }
 
@@ -43,8 +43,9 @@ xcb_window_t findClient(xcb_connection_t *c, xcb_window_t window, xcb_atom_t wmS
 QString windowTitle(const X11Connection &x11, xcb_window_t window)
 {
     xcb_connection_t *c = x11.connection();
-    for (const auto &[property, type] : {std::pair{x11.atom("_NET_WM_NAME"), x11.atom("UTF8_STRING")},
-                                         std::pair{xcb_atom_t(XCB_ATOM_WM_NAME), xcb_atom_t(XCB_ATOM_STRING)}}) {
+    for (const auto &[property, type] :
+         {std::pair{x11.atom("_NET_WM_NAME"), x11.atom("UTF8_STRING")},
+          std::pair{xcb_atom_t(XCB_ATOM_WM_NAME), xcb_atom_t(XCB_ATOM_STRING)}}) {
         const Reply<xcb_get_property_reply_t> reply(
             xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, type, 0, 256), nullptr));
         if (reply && reply->format == 8 && xcb_get_property_value_length(reply.get()) > 0) {
@@ -64,7 +65,8 @@ QMargins X11WindowList::extents(const QList<quint32> &values)
     return QMargins(int(values[0]), int(values[2]), int(values[1]), int(values[3]));
 }
 
-QRect X11WindowList::withoutShadowRect(const QRect &client, const QMargins &decorations, const QMargins &clientShadow)
+QRect X11WindowList::withoutShadowRect(const QRect &client, const QMargins &decorations,
+                                       const QMargins &clientShadow)
 {
     return client.marginsAdded(decorations).marginsRemoved(clientShadow);
 }
@@ -98,7 +100,8 @@ QList<X11WindowList::Window> X11WindowList::query(const X11Connection &x11)
         if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE || attributes->override_redirect ||
             attributes->_class == XCB_WINDOW_CLASS_INPUT_ONLY)
             continue;
-        const Reply<xcb_get_geometry_reply_t> frame(xcb_get_geometry_reply(c, xcb_get_geometry(c, child), nullptr));
+        const Reply<xcb_get_geometry_reply_t> frame(
+            xcb_get_geometry_reply(c, xcb_get_geometry(c, child), nullptr));
         if (!frame)
             continue;
         // Without a window manager nobody sets WM_STATE, and the root child is the client itself.

@@ -27,7 +27,8 @@ public:
     // The client rectangle grown by the window manager's visible decorations (_NET_FRAME_EXTENTS) and
     // shrunk by the shadow a client draws around itself (_GTK_FRAME_EXTENTS). Both margins are given as
     // QMargins(left, top, right, bottom).
-    static QRect withoutShadowRect(const QRect &client, const QMargins &decorations, const QMargins &clientShadow);
+    static QRect withoutShadowRect(const QRect &client, const QMargins &decorations,
+                                   const QMargins &clientShadow);
     // A four-value extents property (left, right, top, bottom) as margins; zero margins when absent.
     static QMargins extents(const QList<quint32> &values);
 

@@ -55,7 +55,8 @@ QRgb applyToColor(const ColorMatrix &m, QRgb c)
 {
     const double r = qRed(c), g = qGreen(c), b = qBlue(c), a = qAlpha(c);
     const auto row = [&](int i) {
-        return clampChannel(m[i * 5] * r + m[i * 5 + 1] * g + m[i * 5 + 2] * b + m[i * 5 + 3] * a + m[i * 5 + 4]);
+        return clampChannel(m[i * 5] * r + m[i * 5 + 1] * g + m[i * 5 + 2] * b + m[i * 5 + 3] * a +
+                            m[i * 5 + 4]);
     };
     return qRgba(row(0), row(1), row(2), row(3));
 }
@@ -96,7 +97,8 @@ void applyPortable(QImage &image, const ColorMatrix &m)
             const QRgb c = a == 255 ? p : qUnpremultiply(p);
             const int r = qRed(c), g = qGreen(c), b = qBlue(c);
             const int na = keepsAlpha ? a : channel(3, r, g, b, a);
-            const QRgb out = qRgba(channel(0, r, g, b, a), channel(1, r, g, b, a), channel(2, r, g, b, a), na);
+            const QRgb out =
+                qRgba(channel(0, r, g, b, a), channel(1, r, g, b, a), channel(2, r, g, b, a), na);
             line[x] = na == 255 ? out : qPremultiply(out);
         }
     }
@@ -147,9 +149,9 @@ void applySse2(QImage &image, const ColorMatrix &m)
                                                  _mm_add_ps(_mm_mul_ps(gg, g), _mm_mul_ps(gb, b)));
                     const __m128 nb = _mm_add_ps(_mm_add_ps(bo, _mm_mul_ps(br, r)),
                                                  _mm_add_ps(_mm_mul_ps(bg, g), _mm_mul_ps(bb, b)));
-                    const __m128i out =
-                        _mm_or_si128(_mm_or_si128(alphaMask, toByte(nb)),
-                                     _mm_or_si128(_mm_slli_epi32(toByte(ng), 8), _mm_slli_epi32(toByte(nr), 16)));
+                    const __m128i out = _mm_or_si128(
+                        _mm_or_si128(alphaMask, toByte(nb)),
+                        _mm_or_si128(_mm_slli_epi32(toByte(ng), 8), _mm_slli_epi32(toByte(nr), 16)));
                     _mm_storeu_si128(reinterpret_cast<__m128i *>(line + x), out);
                     x += 4;
                     continue;
@@ -174,7 +176,8 @@ void applySse2(QImage &image, const ColorMatrix &m)
             out = _mm_add_ps(out, _mm_mul_ps(fromRed, _mm_shuffle_ps(f, f, 0xAA)));
             out = _mm_add_ps(out, _mm_mul_ps(fromAlpha, _mm_shuffle_ps(f, f, 0xFF)));
             if (keepsAlpha)
-                out = _mm_add_ps(_mm_setr_ps(0, 0, 0, float(a)), _mm_and_ps(out, _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0))));
+                out = _mm_add_ps(_mm_setr_ps(0, 0, 0, float(a)),
+                                 _mm_and_ps(out, _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0))));
             // Round half up, then clamp through the saturating packs.
             __m128i rounded = _mm_cvttps_epi32(_mm_add_ps(_mm_max_ps(out, _mm_setzero_ps()), half));
             rounded = _mm_packus_epi16(_mm_packs_epi32(rounded, zero), zero);

@@ -57,13 +57,15 @@ constexpr int texturePad = 1;
 
 QImage paddedTexture(const QImage &image)
 {
-    const QImage source = image.format() == QImage::Format_ARGB32_Premultiplied || image.format() == QImage::Format_RGB32
-                              ? image
-                              : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage source =
+        image.format() == QImage::Format_ARGB32_Premultiplied || image.format() == QImage::Format_RGB32
+            ? image
+            : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const int w = source.width(), h = source.height();
     QImage out(w + 2 * texturePad, h + 2 * texturePad, source.format());
     for (int y = 0; y < out.height(); ++y) {
-        const auto *src = reinterpret_cast<const QRgb *>(source.constScanLine(std::clamp(y - texturePad, 0, h - 1)));
+        const auto *src =
+            reinterpret_cast<const QRgb *>(source.constScanLine(std::clamp(y - texturePad, 0, h - 1)));
         auto *dst = reinterpret_cast<QRgb *>(out.scanLine(y));
         std::copy(src, src + w, dst + texturePad);
         for (int i = 0; i < texturePad; ++i) {
@@ -152,9 +154,11 @@ void DesignRenderer::paintCanvasContent(QPainter &painter, const Design &design,
 
 void DesignRenderer::paintBackground(QPainter &painter, const Design &d, double scale)
 {
-    const bool picture = d.backgroundType == QLatin1String("file") || d.backgroundType == QLatin1String("url");
-    const bool anything = d.backgroundType == QLatin1String("solid") || d.backgroundType == QLatin1String("gradient")
-                          || (picture && !d.backgroundImage.isNull()) || d.backgroundBorderWidth > 0;
+    const bool picture =
+        d.backgroundType == QLatin1String("file") || d.backgroundType == QLatin1String("url");
+    const bool anything = d.backgroundType == QLatin1String("solid") ||
+                          d.backgroundType == QLatin1String("gradient") ||
+                          (picture && !d.backgroundImage.isNull()) || d.backgroundBorderWidth > 0;
     if (!anything)
         return;
 
@@ -228,9 +232,11 @@ void DesignRenderer::paintBackgroundLayer(QPainter &p, const Design &d)
         // Cover: scaled to cover the box, centred, the overflow cut by the shape.
         const QSizeF picture = d.backgroundImage.size();
         const double k = std::max(box.width() / picture.width(), box.height() / picture.height());
-        const QPointF offset((box.width() - picture.width() * k) / 2, (box.height() - picture.height() * k) / 2);
+        const QPointF offset((box.width() - picture.width() * k) / 2,
+                             (box.height() - picture.height() * k) / 2);
         p.fillPath(shape, textureBrush(paddedTexture(d.backgroundImage),
-                                       QTransform::fromScale(k, k) * QTransform::fromTranslate(offset.x(), offset.y())));
+                                       QTransform::fromScale(k, k) *
+                                           QTransform::fromTranslate(offset.x(), offset.y())));
     }
 
     if (d.backgroundBorderWidth > 0) {
@@ -263,7 +269,8 @@ void DesignRenderer::paintImageGroup(QPainter &painter, const Design &d, const I
     // layer covers only the device pixels the group can reach.
     const QTransform toDevice = layout.transform * painter.transform();
     const auto *device = static_cast<const QImage *>(painter.device());
-    const QRect area = toDevice.mapRect(groupContentBounds(d, layout)).toAlignedRect().intersected(device->rect());
+    const QRect area =
+        toDevice.mapRect(groupContentBounds(d, layout)).toAlignedRect().intersected(device->rect());
     if (area.isEmpty())
         return;
     QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
@@ -315,7 +322,8 @@ void DesignRenderer::paintShadow(QPainter &painter, const Design &d, const Image
     const QColor color = withOpacity(d.shadowColor, d.shadowOpacity);
     if (color.alpha() == 0)
         return;
-    const QRectF shape = layout.boxRect.adjusted(-d.shadowSpread, -d.shadowSpread, d.shadowSpread, d.shadowSpread);
+    const QRectF shape =
+        layout.boxRect.adjusted(-d.shadowSpread, -d.shadowSpread, d.shadowSpread, d.shadowSpread);
     if (shape.width() <= 0 || shape.height() <= 0)
         return;
     const double sigma = BoxBlur::sigmaForRadius(d.shadowBlur);
@@ -348,9 +356,11 @@ const DesignRenderer::ShadowMask &DesignRenderer::shadowMask(const ShadowKey &ke
 
     const double s = key.maskScale;
     const double sigma = BoxBlur::sigmaForRadius(key.blur);
-    const QRectF shape = QRectF(QPointF(0, 0), key.box).adjusted(-key.spread, -key.spread, key.spread, key.spread);
+    const QRectF shape =
+        QRectF(QPointF(0, 0), key.box).adjusted(-key.spread, -key.spread, key.spread, key.spread);
     const int pad = int(std::ceil(3 * sigma * s)) + 1;
-    const QSize size(int(std::ceil(shape.width() * s)) + 2 * pad, int(std::ceil(shape.height() * s)) + 2 * pad);
+    const QSize size(int(std::ceil(shape.width() * s)) + 2 * pad,
+                     int(std::ceil(shape.height() * s)) + 2 * pad);
 
     ShadowMask result;
     result.mask = QImage(size, QImage::Format_Alpha8);
@@ -375,7 +385,8 @@ DesignRenderer::MediaTexture DesignRenderer::mediaLevel(const QImage &media, dou
         m_mediaLevels.clear();
         m_mediaKey = media.cacheKey();
         const QImage::Format format = media.format();
-        m_mediaLevels.push_back(format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_RGB32
+        m_mediaLevels.push_back(format == QImage::Format_ARGB32_Premultiplied ||
+                                        format == QImage::Format_RGB32
                                     ? media
                                     : media.convertToFormat(QImage::Format_ARGB32_Premultiplied));
         m_mediaTextures.clear();
@@ -412,11 +423,12 @@ void DesignRenderer::paintImage(QPainter &painter, const Design &d, const ImageG
     const MediaTexture level = mediaLevel(d.media, std::max(fx, fy) * localScale);
     // Level pixels -> original pixels -> turned about the centre -> fitted into the image rectangle.
     const QPointF centre = layout.imageRect.center();
-    const QTransform toLocal =
-        QTransform::fromScale(original.width() / level.size.width(), original.height() / level.size.height())
-        * QTransform::fromTranslate(-original.width() / 2, -original.height() / 2)
-        * QTransform().rotate(90.0 * layout.quarterTurns) * QTransform::fromScale(fx, fy)
-        * QTransform::fromTranslate(centre.x(), centre.y());
+    const QTransform toLocal = QTransform::fromScale(original.width() / level.size.width(),
+                                                     original.height() / level.size.height()) *
+                               QTransform::fromTranslate(-original.width() / 2, -original.height() / 2) *
+                               QTransform().rotate(90.0 * layout.quarterTurns) *
+                               QTransform::fromScale(fx, fy) *
+                               QTransform::fromTranslate(centre.x(), centre.y());
     painter.fillPath(roundedRect(layout.imageRect, layout.radius), textureBrush(level.texture, toLocal));
 }
 
@@ -443,8 +455,9 @@ void DesignRenderer::paintWatermark(QPainter &painter, const Design &d, const Im
     }
     const double bleed = WatermarkLabel::bleed();
     const double labelScale = quantizeScale(localScale);
-    painter.drawImage(QRectF(layout.labelRect.topLeft() - QPointF(bleed, bleed), QSizeF(label->size()) / labelScale),
-                      *label);
+    painter.drawImage(
+        QRectF(layout.labelRect.topLeft() - QPointF(bleed, bleed), QSizeF(label->size()) / labelScale),
+        *label);
 }
 
 void DesignRenderer::paintAnnotations(QPainter &painter, const Design &design)

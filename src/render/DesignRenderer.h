@@ -103,12 +103,15 @@ private:
     void paintCanvasContent(QPainter &painter, const Design &design, double scale);
     void paintBackground(QPainter &painter, const Design &design, double scale);
     static void paintBackgroundLayer(QPainter &painter, const Design &design);
-    void paintImageGroup(QPainter &painter, const Design &design, const ImageGroupLayout &layout, double scale);
+    void paintImageGroup(QPainter &painter, const Design &design, const ImageGroupLayout &layout,
+                         double scale);
     static QRectF groupContentBounds(const Design &design, const ImageGroupLayout &layout);
     void paintGroupContent(QPainter &painter, const Design &design, const ImageGroupLayout &layout,
                            double localScale);
-    void paintShadow(QPainter &painter, const Design &design, const ImageGroupLayout &layout, double localScale);
-    void paintImage(QPainter &painter, const Design &design, const ImageGroupLayout &layout, double localScale);
+    void paintShadow(QPainter &painter, const Design &design, const ImageGroupLayout &layout,
+                     double localScale);
+    void paintImage(QPainter &painter, const Design &design, const ImageGroupLayout &layout,
+                    double localScale);
     // The device mockup around the image; the mockup drawings (device bodies, screens, notches) are
     // added here by the device frame work.
     void paintDeviceMockup(QPainter &painter, const Design &design, const ImageGroupLayout &layout,

@@ -89,7 +89,8 @@ ImageGroupLayout ImageGroupLayout::compute(const Design &d)
         // The label's point named by the alignment touches the same point of the box from inside, then
         // moves one and a half label heights outwards: down for the bottom positions, up otherwise.
         const QSizeF size = labelSize(d.watermarkText, longer);
-        const QPointF anchor = Alignment::pointIn(d.watermarkAlignment, l.boxRect.width(), l.boxRect.height());
+        const QPointF anchor =
+            Alignment::pointIn(d.watermarkAlignment, l.boxRect.width(), l.boxRect.height());
         QPointF topLeft = anchor - Alignment::pointIn(d.watermarkAlignment, size.width(), size.height());
         topLeft.ry() += (d.watermarkAlignment.y() >= 1.0 ? 1.5 : -1.5) * size.height();
         l.labelRect = QRectF(topLeft, size);
@@ -100,13 +101,14 @@ ImageGroupLayout ImageGroupLayout::compute(const Design &d)
     const QPointF c = l.boxRect.center();
     const QPointF a = Alignment::pointIn(d.mediaAlignment, l.boxRect.width(), l.boxRect.height());
     const double k = d.mediaScale / 100.0;
-    const QTransform scale = QTransform::fromTranslate(-a.x(), -a.y()) * QTransform::fromScale(k, k)
-                             * QTransform::fromTranslate(a.x(), a.y());
-    const QTransform tilt = QTransform::fromTranslate(-c.x(), -c.y())
-                            * tiltTransform(d.mediaTilt, l.shorterMediaSide)
-                            * QTransform::fromTranslate(c.x(), c.y());
-    const QTransform rotation = QTransform::fromTranslate(-c.x(), -c.y()) * QTransform().rotate(d.mediaRotation)
-                                * QTransform::fromTranslate(c.x(), c.y());
+    const QTransform scale = QTransform::fromTranslate(-a.x(), -a.y()) * QTransform::fromScale(k, k) *
+                             QTransform::fromTranslate(a.x(), a.y());
+    const QTransform tilt = QTransform::fromTranslate(-c.x(), -c.y()) *
+                            tiltTransform(d.mediaTilt, l.shorterMediaSide) *
+                            QTransform::fromTranslate(c.x(), c.y());
+    const QTransform rotation = QTransform::fromTranslate(-c.x(), -c.y()) *
+                                QTransform().rotate(d.mediaRotation) *
+                                QTransform::fromTranslate(c.x(), c.y());
     l.gestureTransform = tilt * rotation * QTransform::fromTranslate(boxPos.x(), boxPos.y());
     l.transform = scale * l.gestureTransform;
     return l;

@@ -112,9 +112,8 @@ QImage ImageLoader::load(const QString &address)
     case Kind::Unsupported:
         m_console.error(QStringLiteral("unsupported address: ") + address);
         // Reported after returning, like every other outcome, so callers see one order of events.
-        QTimer::singleShot(0, this, [this, address] {
-            emit failed(address, QStringLiteral("unsupported address"));
-        });
+        QTimer::singleShot(0, this,
+                           [this, address] { emit failed(address, QStringLiteral("unsupported address")); });
         break;
     }
     return {};
@@ -128,7 +127,8 @@ void ImageLoader::request(const QString &address, int attempt)
     // also keeps backgrounds available offline.
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
     QNetworkReply *reply = m_network->get(request);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, address, attempt] { finished(reply, address, attempt); });
+    connect(reply, &QNetworkReply::finished, this,
+            [this, reply, address, attempt] { finished(reply, address, attempt); });
 }
 
 void ImageLoader::finished(QNetworkReply *reply, const QString &address, int attempt)
@@ -139,7 +139,8 @@ void ImageLoader::finished(QNetworkReply *reply, const QString &address, int att
             m_console.warning(QStringLiteral("attempt %1 failed (%2), retrying: %3")
                                   .arg(attempt + 1)
                                   .arg(reply->errorString(), address));
-            QTimer::singleShot(retryDelayMs, this, [this, address, attempt] { request(address, attempt + 1); });
+            QTimer::singleShot(retryDelayMs, this,
+                               [this, address, attempt] { request(address, attempt + 1); });
             return;
         }
         deliver(address, {}, reply->errorString());

@@ -50,7 +50,8 @@ ColorMatrix sepia(double x)
 
 ColorMatrix grayscale()
 {
-    return rows({0.2126, 0.7152, 0.0722, 0, 0}, {0.2126, 0.7152, 0.0722, 0, 0}, {0.2126, 0.7152, 0.0722, 0, 0});
+    return rows({0.2126, 0.7152, 0.0722, 0, 0}, {0.2126, 0.7152, 0.0722, 0, 0},
+                {0.2126, 0.7152, 0.0722, 0, 0});
 }
 
 ColorMatrix overlay(double r, double g, double b, double s)

@@ -8,8 +8,7 @@ namespace vellumo {
 
 // A cache of the few most recently used results, searched linearly. The renderer keeps one per kind of
 // intermediate picture; the screen and an export at another scale then do not evict each other.
-template <typename Key, typename Value, int Capacity = 2>
-class SmallCache {
+template <typename Key, typename Value, int Capacity = 2> class SmallCache {
 public:
     // The value stored under `key`, or null. A hit becomes the most recent entry.
     Value *find(const Key &key)

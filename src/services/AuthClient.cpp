@@ -9,12 +9,18 @@
 namespace vellumo {
 
 namespace {
-qint64 now() { return QDateTime::currentSecsSinceEpoch(); }
+qint64 now()
+{
+    return QDateTime::currentSecsSinceEpoch();
+}
 } // namespace
 
 AuthClient::AuthClient(const QString &baseAddress, const QString &key, QNetworkAccessManager *network,
                        QObject *parent)
-    : QObject(parent), m_base(AuthRequest::baseAddress(baseAddress)), m_key(key), m_network(network)
+    : QObject(parent)
+    , m_base(AuthRequest::baseAddress(baseAddress))
+    , m_key(key)
+    , m_network(network)
 {
 }
 

@@ -64,7 +64,8 @@ signals:
     void authStateChanged(vellumo::AuthClient::Event event);
 
 private:
-    using ReplyHandler = std::function<void(int status, const QByteArray &body, const QString &transportError)>;
+    using ReplyHandler =
+        std::function<void(int status, const QByteArray &body, const QString &transportError)>;
     void send(const AuthRequest &call, ReplyHandler handler);
     void refreshSession(const QString &refreshToken, SessionDone done);
     void setSession(const AuthSession &session, Event event);

@@ -36,11 +36,15 @@ AuthRequest make(const QByteArray &verb, const QUrl &base, const QString &path, 
     call.request.setRawHeader("Accept", "application/json");
     call.request.setTransferTimeout(AuthRequest::TransferTimeoutMs);
     // Redirects would carry the key and the token to wherever they point.
-    call.request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    call.request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                              QNetworkRequest::ManualRedirectPolicy);
     return call;
 }
 
-QByteArray json(const QJsonObject &object) { return QJsonDocument(object).toJson(QJsonDocument::Compact); }
+QByteArray json(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
 
 } // namespace
 
@@ -55,12 +59,14 @@ std::optional<QUrl> AuthRequest::baseAddress(const QString &configured)
     return std::nullopt;
 }
 
-AuthRequest AuthRequest::otp(const QUrl &base, const QString &key, const QString &email, const QString &redirectTo)
+AuthRequest AuthRequest::otp(const QUrl &base, const QString &key, const QString &email,
+                             const QString &redirectTo)
 {
     AuthRequest call = make("POST", base, QStringLiteral("/otp"), key, {});
     QUrl url = call.request.url();
     QUrlQuery query;
-    query.addQueryItem(QStringLiteral("redirect_to"), QString::fromLatin1(QUrl::toPercentEncoding(redirectTo)));
+    query.addQueryItem(QStringLiteral("redirect_to"),
+                       QString::fromLatin1(QUrl::toPercentEncoding(redirectTo)));
     url.setQuery(query);
     call.request.setUrl(url);
     QJsonObject body;

@@ -26,7 +26,8 @@ struct AuthRequest {
     static std::optional<QUrl> baseAddress(const QString &configured);
 
     // POST /otp: e-mails a one-time sign-in link that returns to redirectTo.
-    static AuthRequest otp(const QUrl &base, const QString &key, const QString &email, const QString &redirectTo);
+    static AuthRequest otp(const QUrl &base, const QString &key, const QString &email,
+                           const QString &redirectTo);
     // GET /user: the user of an access token.
     static AuthRequest user(const QUrl &base, const QString &key, const QString &accessToken);
     // POST /token?grant_type=refresh_token: a new session for a refresh token.

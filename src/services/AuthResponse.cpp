@@ -37,7 +37,10 @@ std::optional<qint64> wholeNumber(const QJsonValue &value)
     return std::nullopt;
 }
 
-AuthError malformed(const QString &what) { return AuthError{0, what}; }
+AuthError malformed(const QString &what)
+{
+    return AuthError{0, what};
+}
 
 } // namespace
 
@@ -111,7 +114,8 @@ ReturnResult returnTokens(const QUrl &address, qint64 now)
         return items.queryItemValue(QLatin1String(key), QUrl::FullyDecoded);
     };
 
-    if (items.hasQueryItem(QStringLiteral("error")) || items.hasQueryItem(QStringLiteral("error_description"))) {
+    if (items.hasQueryItem(QStringLiteral("error")) ||
+        items.hasQueryItem(QStringLiteral("error_description"))) {
         // The back end form-encodes the description, spaces as "+".
         QString message = item("error_description").replace(QLatin1Char('+'), QLatin1Char(' '));
         if (message.isEmpty())

@@ -5,12 +5,24 @@
 namespace vellumo {
 
 namespace {
-const char *const UserKeys[] = {"id",           "app_metadata", "user_metadata",      "aud",
-                                "email",        "phone",        "created_at",         "confirmed_at",
-                                "email_confirmed_at", "phone_confirmed_at", "last_sign_in_at", "role",
+const char *const UserKeys[] = {"id",
+                                "app_metadata",
+                                "user_metadata",
+                                "aud",
+                                "email",
+                                "phone",
+                                "created_at",
+                                "confirmed_at",
+                                "email_confirmed_at",
+                                "phone_confirmed_at",
+                                "last_sign_in_at",
+                                "role",
                                 "updated_at"};
 
-QJsonValue textOrNull(const QString &text) { return text.isNull() ? QJsonValue() : QJsonValue(text); }
+QJsonValue textOrNull(const QString &text)
+{
+    return text.isNull() ? QJsonValue() : QJsonValue(text);
+}
 } // namespace
 
 QJsonObject AuthUser::toJson() const
@@ -45,6 +57,9 @@ QString AuthSession::persistenceText() const
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
-QString AuthError::describe() const { return QString::number(status) + QStringLiteral(": ") + message; }
+QString AuthError::describe() const
+{
+    return QString::number(status) + QStringLiteral(": ") + message;
+}
 
 } // namespace vellumo

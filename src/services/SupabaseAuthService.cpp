@@ -41,20 +41,28 @@ QString displayName()
     return ConfigDefaults::builtIn().general.app.name;
 }
 
-QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
 
 } // namespace
 
-SupabaseAuthService::SupabaseAuthService(SettingsSource settings, QNetworkAccessManager *network, QObject *parent)
-    : QObject(parent), m_settingsSource(settings ? std::move(settings) : SettingsSource(configuredSettings)),
-      m_network(network)
+SupabaseAuthService::SupabaseAuthService(SettingsSource settings, QNetworkAccessManager *network,
+                                         QObject *parent)
+    : QObject(parent)
+    , m_settingsSource(settings ? std::move(settings) : SettingsSource(configuredSettings))
+    , m_network(network)
 {
     m_signedOutDebounce.setSingleShot(true);
     m_signedOutDebounce.setInterval(SignedOutDebounceMs);
     connect(&m_signedOutDebounce, &QTimer::timeout, this, &SupabaseAuthService::finishSignOut);
 }
 
-SupabaseAuthService *SupabaseAuthService::to() { return ServiceRegistry::instance().get<SupabaseAuthService>(); }
+SupabaseAuthService *SupabaseAuthService::to()
+{
+    return ServiceRegistry::instance().get<SupabaseAuthService>();
+}
 
 void SupabaseAuthService::onInit()
 {
@@ -62,11 +70,20 @@ void SupabaseAuthService::onInit()
         config->setAuthStarter([this] { init(); });
 }
 
-void SupabaseAuthService::onReady() { init(); }
+void SupabaseAuthService::onReady()
+{
+    init();
+}
 
-SupabaseAuthService::Settings SupabaseAuthService::currentSettings() const { return m_settingsSource(); }
+SupabaseAuthService::Settings SupabaseAuthService::currentSettings() const
+{
+    return m_settingsSource();
+}
 
-Persistence *SupabaseAuthService::persistence() const { return ServiceRegistry::instance().find<Persistence>(); }
+Persistence *SupabaseAuthService::persistence() const
+{
+    return ServiceRegistry::instance().find<Persistence>();
+}
 
 void SupabaseAuthService::createClient()
 {
@@ -76,7 +93,8 @@ void SupabaseAuthService::createClient()
         m_client->disconnect(this);
         m_client->deleteLater();
     }
-    m_client = new AuthClient(settings.url, settings.key, m_network ? m_network : NetworkAccess::shared(), this);
+    m_client =
+        new AuthClient(settings.url, settings.key, m_network ? m_network : NetworkAccess::shared(), this);
     if (!m_client->isConfigured())
         m_console.warning(QStringLiteral("the authentication back end is not configured"));
     if (m_authenticated) {
@@ -100,8 +118,9 @@ void SupabaseAuthService::init()
             return;
         if (const auto *error = std::get_if<AuthError>(&result))
             m_console.error(QStringLiteral("recoverSession error! ") + error->describe());
-        m_console.info(QStringLiteral("authenticated: ") + boolText(authenticated())
-                       + QStringLiteral(", session user id: ") + (userId().isEmpty() ? QStringLiteral("null") : userId()));
+        m_console.info(QStringLiteral("authenticated: ") + boolText(authenticated()) +
+                       QStringLiteral(", session user id: ") +
+                       (userId().isEmpty() ? QStringLiteral("null") : userId()));
     });
 }
 
@@ -118,8 +137,8 @@ void SupabaseAuthService::onAuthStateChange(AuthClient::Event event)
     if (sender() != m_client)
         return;
     const std::optional<AuthSession> &session = m_client->currentSession();
-    m_console.info(QStringLiteral("onAuthStateChange: ") + AuthClient::eventName(event) + QStringLiteral(", user id: ")
-                   + (session ? session->user.id : QStringLiteral("null")));
+    m_console.info(QStringLiteral("onAuthStateChange: ") + AuthClient::eventName(event) +
+                   QStringLiteral(", user id: ") + (session ? session->user.id : QStringLiteral("null")));
     if (Persistence *store = persistence())
         store->writeSupabaseSession(session ? session->persistenceText() : QString());
 
@@ -147,12 +166,13 @@ void SupabaseAuthService::magicLink(const QString &email, Done done)
     if (!m_client)
         createClient();
     const QString redirect = returnAddress().toString();
-    m_client->signInWithOtp(email, redirect, [this, done = std::move(done)](const std::optional<AuthError> &error) {
-        if (error)
-            m_console.error(QStringLiteral("sign in error! ") + error->describe());
-        if (done)
-            done(error);
-    });
+    m_client->signInWithOtp(email, redirect,
+                            [this, done = std::move(done)](const std::optional<AuthError> &error) {
+                                if (error)
+                                    m_console.error(QStringLiteral("sign in error! ") + error->describe());
+                                if (done)
+                                    done(error);
+                            });
 }
 
 void SupabaseAuthService::signInUri(const QUrl &uri)
@@ -160,8 +180,8 @@ void SupabaseAuthService::signInUri(const QUrl &uri)
     if (!m_client)
         createClient();
     if (!isReturnAddress(uri)) {
-        m_console.warning(QStringLiteral("signInUri ignored a link that is not the return address: ")
-                          + AuthResponse::redacted(uri));
+        m_console.warning(QStringLiteral("signInUri ignored a link that is not the return address: ") +
+                          AuthResponse::redacted(uri));
         return;
     }
     m_console.info(QStringLiteral("signInUri authenticated: ") + boolText(authenticated()));
@@ -180,8 +200,8 @@ void SupabaseAuthService::signInUri(const QUrl &uri)
         }
         m_console.info(QStringLiteral("signInUri session user id: ") + session->user.id);
         NotificationsManager::notify(Translations::instance().translate(QStringLiteral("welcome_notif_body")),
-                                     Translations::instance().translate(QStringLiteral("welcome_to")) + QLatin1Char(' ')
-                                         + displayName());
+                                     Translations::instance().translate(QStringLiteral("welcome_to")) +
+                                         QLatin1Char(' ') + displayName());
         const bool newsletter = persistence() ? persistence()->readSubscribeToNewsletter() : true;
         updateUserAttribute(QJsonObject{{QStringLiteral("newsletter"), newsletter}});
         AnalyticsEvents::logEvent(QStringLiteral("login"));
@@ -198,14 +218,14 @@ void SupabaseAuthService::updateUserAttribute(const QJsonObject &attributes)
         if (client != m_client)
             return;
         if (const auto *error = std::get_if<AuthError>(&result)) {
-            m_console.error(QStringLiteral("error updating attribute! ") + QString::number(error->status)
-                            + QLatin1Char(':') + error->message);
+            m_console.error(QStringLiteral("error updating attribute! ") + QString::number(error->status) +
+                            QLatin1Char(':') + error->message);
             return;
         }
         const QJsonObject metadata =
             std::get<AuthUser>(result).record.value(QLatin1String("user_metadata")).toObject();
-        m_console.info(QStringLiteral("success updating user attribute! ")
-                       + QString::fromUtf8(QJsonDocument(metadata).toJson(QJsonDocument::Compact)));
+        m_console.info(QStringLiteral("success updating user attribute! ") +
+                       QString::fromUtf8(QJsonDocument(metadata).toJson(QJsonDocument::Compact)));
     });
 }
 
@@ -228,12 +248,15 @@ QUrl SupabaseAuthService::returnAddress() const
 bool SupabaseAuthService::isReturnAddress(const QUrl &uri) const
 {
     const QUrl expected = returnAddress();
-    return uri.isValid() && !expected.scheme().isEmpty()
-           && uri.scheme().compare(expected.scheme(), Qt::CaseInsensitive) == 0
-           && uri.host().compare(expected.host(), Qt::CaseInsensitive) == 0;
+    return uri.isValid() && !expected.scheme().isEmpty() &&
+           uri.scheme().compare(expected.scheme(), Qt::CaseInsensitive) == 0 &&
+           uri.host().compare(expected.host(), Qt::CaseInsensitive) == 0;
 }
 
-bool SupabaseAuthService::authenticated() const { return m_client && m_client->currentUser().has_value(); }
+bool SupabaseAuthService::authenticated() const
+{
+    return m_client && m_client->currentUser().has_value();
+}
 
 QString SupabaseAuthService::userId() const
 {

@@ -29,7 +29,10 @@ struct EditorControllerForeign {
     QML_NAMED_ELEMENT(EditorController)
     QML_SINGLETON
 public:
-    static EditorController *create(QQmlEngine *, QJSEngine *) { return registryInstance<EditorController>(); }
+    static EditorController *create(QQmlEngine *, QJSEngine *)
+    {
+        return registryInstance<EditorController>();
+    }
 };
 
 struct AppServiceForeign {

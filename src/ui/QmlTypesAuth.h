@@ -16,7 +16,10 @@ struct SupabaseAuthServiceForeign {
     QML_NAMED_ELEMENT(SupabaseAuthService)
     QML_SINGLETON
 public:
-    static SupabaseAuthService *create(QQmlEngine *, QJSEngine *) { return registryInstance<SupabaseAuthService>(); }
+    static SupabaseAuthService *create(QQmlEngine *, QJSEngine *)
+    {
+        return registryInstance<SupabaseAuthService>();
+    }
 };
 
 struct AuthWidgetControllerForeign {

@@ -9,9 +9,9 @@
 #include "app/DrawerMenuController.h"
 #include "app/MainScreenController.h"
 #include "app/Navigator.h"
-#include "ui/controls/RemoteImageProvider.h"
 #include "core/UIUtils.h"
 #include "core/Utils.h"
+#include "ui/controls/RemoteImageProvider.h"
 
 namespace vellumo::qml {
 
@@ -27,7 +27,10 @@ struct MainScreenControllerForeign {
     QML_NAMED_ELEMENT(MainScreenController)
     QML_SINGLETON
 public:
-    static MainScreenController *create(QQmlEngine *, QJSEngine *) { return registryInstance<MainScreenController>(); }
+    static MainScreenController *create(QQmlEngine *, QJSEngine *)
+    {
+        return registryInstance<MainScreenController>();
+    }
 };
 
 struct DrawerMenuControllerForeign {
@@ -36,7 +39,10 @@ struct DrawerMenuControllerForeign {
     QML_NAMED_ELEMENT(DrawerMenuController)
     QML_SINGLETON
 public:
-    static DrawerMenuController *create(QQmlEngine *, QJSEngine *) { return registryInstance<DrawerMenuController>(); }
+    static DrawerMenuController *create(QQmlEngine *, QJSEngine *)
+    {
+        return registryInstance<DrawerMenuController>();
+    }
 };
 
 struct AppForeign {

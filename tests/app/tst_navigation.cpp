@@ -48,8 +48,8 @@ private slots:
             names.append(route.name);
             screens.append(route.screen);
         }
-        QCOMPARE(names, (QStringList{"/", "/embedded", "/fonts", "/welcome", "/auth-callback", "/unlock", "/settings",
-                                     "/about", "/feedback", "/debug"}));
+        QCOMPARE(names, (QStringList{"/", "/embedded", "/fonts", "/welcome", "/auth-callback", "/unlock",
+                                     "/settings", "/about", "/feedback", "/debug"}));
         QCOMPARE(screens.count("MainScreen"), 2);
         QCOMPARE(AppPages::unknown().name, QStringLiteral("/unknown"));
         QCOMPARE(AppPages::unknown().screen, QStringLiteral("UnknownScreen"));
@@ -62,20 +62,31 @@ private slots:
         QTest::addColumn<QString>("endsOn");
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QVariant>("arguments");
-        QTest::newRow("editor, signed out") << "/" << false << "/welcome" << "WelcomeScreen" << QVariant();
-        QTest::newRow("editor, signed in or skipped") << "/" << true << "/" << "MainScreen" << QVariant();
-        QTest::newRow("embedded has no guard") << "/embedded" << false << "/embedded" << "MainScreen" << QVariant();
-        QTest::newRow("settings guarded") << "/settings" << false << "/welcome" << "WelcomeScreen" << QVariant();
-        QTest::newRow("fonts guarded") << "/fonts" << false << "/welcome" << "WelcomeScreen" << QVariant();
-        QTest::newRow("about guarded") << "/about" << false << "/welcome" << "WelcomeScreen" << QVariant();
-        QTest::newRow("debug guarded") << "/debug" << false << "/welcome" << "WelcomeScreen" << QVariant();
-        QTest::newRow("feedback open") << "/feedback" << false << "/feedback" << "FeedbackScreen" << QVariant();
-        QTest::newRow("unlock open") << "/unlock" << false << "/unlock" << "UnlockScreen" << QVariant();
-        QTest::newRow("unlisted route") << "/nowhere" << true << "/unknown" << "UnknownScreen" << QVariant();
+        QTest::newRow("editor, signed out") << "/" << false << "/welcome"
+                                            << "WelcomeScreen" << QVariant();
+        QTest::newRow("editor, signed in or skipped") << "/" << true << "/"
+                                                      << "MainScreen" << QVariant();
+        QTest::newRow("embedded has no guard") << "/embedded" << false << "/embedded"
+                                               << "MainScreen" << QVariant();
+        QTest::newRow("settings guarded") << "/settings" << false << "/welcome"
+                                          << "WelcomeScreen" << QVariant();
+        QTest::newRow("fonts guarded") << "/fonts" << false << "/welcome"
+                                       << "WelcomeScreen" << QVariant();
+        QTest::newRow("about guarded") << "/about" << false << "/welcome"
+                                       << "WelcomeScreen" << QVariant();
+        QTest::newRow("debug guarded") << "/debug" << false << "/welcome"
+                                       << "WelcomeScreen" << QVariant();
+        QTest::newRow("feedback open") << "/feedback" << false << "/feedback"
+                                       << "FeedbackScreen" << QVariant();
+        QTest::newRow("unlock open") << "/unlock" << false << "/unlock"
+                                     << "UnlockScreen" << QVariant();
+        QTest::newRow("unlisted route") << "/nowhere" << true << "/unknown"
+                                        << "UnknownScreen" << QVariant();
         QTest::newRow("callback with error") << "/auth-callback#error=access_denied" << true << "/welcome"
                                              << "WelcomeScreen" << QVariant(QStringLiteral("callback_error"));
-        QTest::newRow("callback with tokens") << "/auth-callback#access_token=abc" << false
-                                              << "/auth-callback#access_token=abc" << "AuthCallbackPage" << QVariant();
+        QTest::newRow("callback with tokens")
+            << "/auth-callback#access_token=abc" << false << "/auth-callback#access_token=abc"
+            << "AuthCallbackPage" << QVariant();
     }
     void guards()
     {
@@ -94,11 +105,13 @@ private slots:
     void callbackHandsTheLinkToSignInWithoutLoggingTokens()
     {
         AuthCallbackMiddleware::setLaunchAddress(QUrl(QStringLiteral("vellumo://auth-callback")));
-        QVERIFY(!AuthCallbackMiddleware::redirect(QStringLiteral("/auth-callback#access_token=secret1&type=magiclink")));
+        QVERIFY(!AuthCallbackMiddleware::redirect(
+            QStringLiteral("/auth-callback#access_token=secret1&type=magiclink")));
         QCOMPARE(m_signInLinks.size(), 1);
         QCOMPARE(m_signInLinks.first().toString(),
                  QStringLiteral("vellumo://auth-callback/auth-callback#access_token=secret1&type=magiclink"));
-        QVERIFY(m_lines.contains(QStringLiteral("AuthCallbackMiddleware: uri: vellumo://auth-callback/auth-callback")));
+        QVERIFY(m_lines.contains(
+            QStringLiteral("AuthCallbackMiddleware: uri: vellumo://auth-callback/auth-callback")));
         QVERIFY(!m_lines.join('\n').contains(QLatin1String("secret1")));
     }
 
@@ -116,11 +129,14 @@ private slots:
         QTest::addColumn<int>("method");
         QTest::addColumn<bool>("asDialog");
         QTest::addColumn<QString>("opened");
-        QTest::newRow("wide: dialog, no guard") << 1280.0 << int(Utils::NavigationMethod::Push) << true << "/settings";
-        QTest::newRow("wide: method ignored") << 800.0 << int(Utils::NavigationMethod::ReplaceAll) << true << "/settings";
-        QTest::newRow("narrow: page, guard runs") << 700.0 << int(Utils::NavigationMethod::Push) << false << "/welcome";
-        QTest::newRow("narrow: replace-current") << 799.0 << int(Utils::NavigationMethod::ReplaceCurrent) << false
-                                                 << "/welcome";
+        QTest::newRow("wide: dialog, no guard")
+            << 1280.0 << int(Utils::NavigationMethod::Push) << true << "/settings";
+        QTest::newRow("wide: method ignored")
+            << 800.0 << int(Utils::NavigationMethod::ReplaceAll) << true << "/settings";
+        QTest::newRow("narrow: page, guard runs")
+            << 700.0 << int(Utils::NavigationMethod::Push) << false << "/welcome";
+        QTest::newRow("narrow: replace-current")
+            << 799.0 << int(Utils::NavigationMethod::ReplaceCurrent) << false << "/welcome";
     }
     void adaptiveRouteOpen()
     {
@@ -132,7 +148,8 @@ private slots:
         QSignalSpy pages(&Navigator::instance(), &Navigator::pageRequested);
         QSignalSpy dialogs(&Navigator::instance(), &Navigator::dialogRequested);
         const QVariantMap parameters{{QStringLiteral("tab"), 2}};
-        Utils::instance().adaptiveRouteOpen(QStringLiteral("/settings"), Utils::NavigationMethod(method), parameters);
+        Utils::instance().adaptiveRouteOpen(QStringLiteral("/settings"), Utils::NavigationMethod(method),
+                                            parameters);
         QCOMPARE(dialogs.count(), asDialog ? 1 : 0);
         QCOMPARE(pages.count(), asDialog ? 0 : 1);
         const QVariantMap page = (asDialog ? dialogs : pages).at(0).at(0).toMap();

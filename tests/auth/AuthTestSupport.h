@@ -31,10 +31,13 @@ public:
     {
         QStandardPaths::setTestModeEnabled(true);
         vellumo::Translations::instance().setLanguageCode(QStringLiteral("en"));
-        vellumo::Console::setSink([this](vellumo::Console::Level, const QString &line) { m_log.append(line); });
+        vellumo::Console::setSink(
+            [this](vellumo::Console::Level, const QString &line) { m_log.append(line); });
         // A connected listener is what UIUtils takes for a window that shows its requests.
-        dialogs = std::make_unique<QSignalSpy>(&vellumo::UIUtils::instance(), &vellumo::UIUtils::dialogRequested);
-        snackBars = std::make_unique<QSignalSpy>(&vellumo::UIUtils::instance(), &vellumo::UIUtils::snackBarRequested);
+        dialogs =
+            std::make_unique<QSignalSpy>(&vellumo::UIUtils::instance(), &vellumo::UIUtils::dialogRequested);
+        snackBars =
+            std::make_unique<QSignalSpy>(&vellumo::UIUtils::instance(), &vellumo::UIUtils::snackBarRequested);
         start();
     }
     ~AuthInstallation()
@@ -52,10 +55,10 @@ public:
         registry.registerLazy<vellumo::Persistence>([] { return std::make_unique<vellumo::Persistence>(); });
         registry.get<vellumo::Persistence>()->open();
         const QString address = server.address();
-        auth = registry.registerImmediate<vellumo::SupabaseAuthService>(std::make_unique<vellumo::SupabaseAuthService>(
-            [address] {
-                return vellumo::SupabaseAuthService::Settings{address, QLatin1String(Key), QStringLiteral("vellumo"),
-                                                              QStringLiteral("auth-callback")};
+        auth = registry.registerImmediate<vellumo::SupabaseAuthService>(
+            std::make_unique<vellumo::SupabaseAuthService>([address] {
+                return vellumo::SupabaseAuthService::Settings{
+                    address, QLatin1String(Key), QStringLiteral("vellumo"), QStringLiteral("auth-callback")};
             }));
     }
     void restart()
@@ -64,19 +67,25 @@ public:
         start();
     }
 
-    vellumo::Persistence *persistence() const { return vellumo::ServiceRegistry::instance().get<vellumo::Persistence>(); }
+    vellumo::Persistence *persistence() const
+    {
+        return vellumo::ServiceRegistry::instance().get<vellumo::Persistence>();
+    }
     QString storedSession() const { return persistence()->readSupabaseSession(); }
-    QJsonObject storedSessionJson() const { return QJsonDocument::fromJson(storedSession().toUtf8()).object(); }
+    QJsonObject storedSessionJson() const
+    {
+        return QJsonDocument::fromJson(storedSession().toUtf8()).object();
+    }
 
     // The link the back end's e-mail returns to, with the access token given.
-    static QUrl returnLink(const QString &accessToken = QStringLiteral("access-1"), const QString &scheme = "vellumo",
-                          const QString &host = "auth-callback")
+    static QUrl returnLink(const QString &accessToken = QStringLiteral("access-1"),
+                           const QString &scheme = "vellumo", const QString &host = "auth-callback")
     {
         const qint64 expiresAt = QDateTime::currentSecsSinceEpoch() + 3600;
-        return QUrl(scheme + "://" + host + "#access_token=" + accessToken
-                    + QStringLiteral("&expires_at=%1&expires_in=3600&refresh_token=refresh-1&token_type=bearer"
-                                     "&type=magiclink")
-                          .arg(expiresAt));
+        return QUrl(scheme + "://" + host + "#access_token=" + accessToken +
+                    QStringLiteral("&expires_at=%1&expires_in=3600&refresh_token=refresh-1&token_type=bearer"
+                                   "&type=magiclink")
+                        .arg(expiresAt));
     }
 
     // A persisted session of user-1 whose access token ran out `agoSeconds` ago (negative: still valid).

@@ -99,7 +99,10 @@ public:
         m_port = m_http.listen(QHostAddress::LocalHost, 0);
     }
 
-    void answer(const QString &endpoint, int status, const QByteArray &body) { m_answers[endpoint] = {status, body}; }
+    void answer(const QString &endpoint, int status, const QByteArray &body)
+    {
+        m_answers[endpoint] = {status, body};
+    }
     QString address() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
     bool listening() const { return m_port != 0; }
     const QList<Request> &requests() const { return m_requests; }

@@ -59,14 +59,16 @@ private slots:
 
     void tokenAnswerWithoutUserIsAnError()
     {
-        const auto result = AuthResponse::session(R"({"access_token":"a","refresh_token":"r","expires_in":1})", Now);
+        const auto result =
+            AuthResponse::session(R"({"access_token":"a","refresh_token":"r","expires_in":1})", Now);
         QVERIFY(std::holds_alternative<AuthError>(result));
     }
 
     void returnAddressTokens()
     {
-        const QUrl link(QStringLiteral("vellumo://auth-callback#access_token=eyJ.a-b_c&expires_at=1800003600"
-                                       "&expires_in=3600&refresh_token=r-9&token_type=bearer&type=magiclink"));
+        const QUrl link(
+            QStringLiteral("vellumo://auth-callback#access_token=eyJ.a-b_c&expires_at=1800003600"
+                           "&expires_in=3600&refresh_token=r-9&token_type=bearer&type=magiclink"));
         const auto result = AuthResponse::returnTokens(link, Now);
         const auto *tokens = std::get_if<AuthResponse::ReturnTokens>(&result);
         QVERIFY(tokens);
@@ -92,8 +94,10 @@ private slots:
     void returnAddressIncomplete_data()
     {
         QTest::addColumn<QString>("link");
-        QTest::newRow("no refresh token") << "vellumo://auth-callback#access_token=a&expires_in=1&token_type=bearer";
-        QTest::newRow("no lifetime") << "vellumo://auth-callback#access_token=a&refresh_token=r&token_type=bearer";
+        QTest::newRow("no refresh token")
+            << "vellumo://auth-callback#access_token=a&expires_in=1&token_type=bearer";
+        QTest::newRow("no lifetime")
+            << "vellumo://auth-callback#access_token=a&refresh_token=r&token_type=bearer";
         QTest::newRow("lifetime not a number")
             << "vellumo://auth-callback#access_token=a&refresh_token=r&expires_in=soon&token_type=bearer";
     }
@@ -119,19 +123,21 @@ private slots:
         session.tokenType = QStringLiteral("bearer");
         session.expiresIn = 3600;
         session.expiresAt = Now;
-        session.user = AuthUser{QStringLiteral("u1"), QStringLiteral("ada@example.com"),
-                                QJsonObject{{"id", "u1"}, {"email", "ada@example.com"}, {"role", "authenticated"}}};
+        session.user =
+            AuthUser{QStringLiteral("u1"), QStringLiteral("ada@example.com"),
+                     QJsonObject{{"id", "u1"}, {"email", "ada@example.com"}, {"role", "authenticated"}}};
 
         const QString text = session.persistenceText();
         const QJsonObject stored = QJsonDocument::fromJson(text.toUtf8()).object();
         QCOMPARE(stored.value("expiresAt").toInteger(), Now);
         const QJsonObject current = stored.value("currentSession").toObject();
-        for (const char *key : {"access_token", "expires_in", "refresh_token", "token_type", "provider_token", "user"})
+        for (const char *key :
+             {"access_token", "expires_in", "refresh_token", "token_type", "provider_token", "user"})
             QVERIFY2(current.contains(QLatin1String(key)), key);
         const QJsonObject user = current.value("user").toObject();
-        for (const char *key : {"id", "app_metadata", "user_metadata", "aud", "email", "phone", "created_at",
-                                "confirmed_at", "email_confirmed_at", "phone_confirmed_at", "last_sign_in_at",
-                                "role", "updated_at"})
+        for (const char *key :
+             {"id", "app_metadata", "user_metadata", "aud", "email", "phone", "created_at", "confirmed_at",
+              "email_confirmed_at", "phone_confirmed_at", "last_sign_in_at", "role", "updated_at"})
             QVERIFY2(user.contains(QLatin1String(key)), key);
 
         const auto restored = AuthResponse::persisted(text);
@@ -177,7 +183,8 @@ private slots:
     // Log lines show where a link points, never what it carries.
     void redaction()
     {
-        const QUrl link(QStringLiteral("vellumo://auth-callback?code=secret#access_token=secret&refresh_token=x"));
+        const QUrl link(
+            QStringLiteral("vellumo://auth-callback?code=secret#access_token=secret&refresh_token=x"));
         const QString shown = AuthResponse::redacted(link);
         QVERIFY(!shown.contains(QStringLiteral("secret")));
         QVERIFY(shown.startsWith(QStringLiteral("vellumo://auth-callback")));
@@ -207,13 +214,14 @@ private slots:
 
     void otpRequestCarriesReturnAddress()
     {
-        const AuthRequest call = AuthRequest::otp(QUrl(QStringLiteral("https://p.example.co/")), QStringLiteral("k"),
-                                                  QStringLiteral("ada@example.com"),
-                                                  QStringLiteral("vellumo://auth-callback"));
+        const AuthRequest call =
+            AuthRequest::otp(QUrl(QStringLiteral("https://p.example.co/")), QStringLiteral("k"),
+                             QStringLiteral("ada@example.com"), QStringLiteral("vellumo://auth-callback"));
         QCOMPARE(call.verb, QByteArray("POST"));
         QCOMPARE(call.request.url().path(), QStringLiteral("/auth/v1/otp"));
-        QCOMPARE(QUrlQuery(call.request.url()).queryItemValue(QStringLiteral("redirect_to"), QUrl::FullyDecoded),
-                 QStringLiteral("vellumo://auth-callback"));
+        QCOMPARE(
+            QUrlQuery(call.request.url()).queryItemValue(QStringLiteral("redirect_to"), QUrl::FullyDecoded),
+            QStringLiteral("vellumo://auth-callback"));
         QCOMPARE(call.request.rawHeader("apikey"), QByteArray("k"));
         QCOMPARE(QJsonDocument::fromJson(call.body).object().value("email").toString(),
                  QStringLiteral("ada@example.com"));

@@ -35,9 +35,12 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("error");
-        QTest::newRow("domain without a full stop") << "ada@example" << "invalid_email";
-        QTest::newRow("domain ending in a full stop and two letters") << "ada@example.io" << "";
-        QTest::newRow("cleared again") << "" << "required";
+        QTest::newRow("domain without a full stop") << "ada@example"
+                                                    << "invalid_email";
+        QTest::newRow("domain ending in a full stop and two letters") << "ada@example.io"
+                                                                      << "";
+        QTest::newRow("cleared again") << ""
+                                       << "required";
     }
     void fieldIsCheckedWhileTyping()
     {
@@ -85,7 +88,8 @@ private slots:
 
     void errorShowsDialogWithStatus()
     {
-        m_install->server.answer(QStringLiteral("otp"), 422, R"({"code":422,"msg":"Signups not allowed for otp"})");
+        m_install->server.answer(QStringLiteral("otp"), 422,
+                                 R"({"code":422,"msg":"Signups not allowed for otp"})");
         AuthWidgetController panel(m_install->auth);
         panel.setEmailField(QStringLiteral("ada@example.com"));
         panel.submit();

@@ -44,7 +44,8 @@ private slots:
         QTRY_VERIFY(failure.has_value());
         QCOMPARE(failure->status, 429);
         QCOMPARE(failure->message, QStringLiteral("Email rate limit exceeded"));
-        QVERIFY(app.logged(QStringLiteral("SupabaseAuthService: sign in error! 429: Email rate limit exceeded")));
+        QVERIFY(
+            app.logged(QStringLiteral("SupabaseAuthService: sign in error! 429: Email rate limit exceeded")));
     }
 
     void returnLinkSignsIn()
@@ -63,7 +64,8 @@ private slots:
         QCOMPARE(userRequests.first().header("Authorization"), QByteArray("Bearer access-1"));
         // The session is stored in its persisted form.
         const QJsonObject stored = app.storedSessionJson();
-        QCOMPARE(stored.value("currentSession").toObject().value("access_token").toString(), QStringLiteral("access-1"));
+        QCOMPARE(stored.value("currentSession").toObject().value("access_token").toString(),
+                 QStringLiteral("access-1"));
         QCOMPARE(stored.value("currentSession").toObject().value("user").toObject().value("id").toString(),
                  QStringLiteral("user-1"));
         QVERIFY(stored.value("expiresAt").toInteger() > QDateTime::currentSecsSinceEpoch());
@@ -77,10 +79,12 @@ private slots:
         const auto update = app.server.requestsTo(QStringLiteral("user"), "PUT").first();
         QCOMPARE(update.json(), (QJsonObject{{"data", QJsonObject{{"newsletter", false}}}}));
         QCOMPARE(update.header("Authorization"), QByteArray("Bearer access-1"));
-        QTRY_VERIFY(app.logged(QStringLiteral("SupabaseAuthService: success updating user attribute! {\"newsletter\":false}")));
+        QTRY_VERIFY(app.logged(
+            QStringLiteral("SupabaseAuthService: success updating user attribute! {\"newsletter\":false}")));
         QVERIFY(app.logged(QStringLiteral("SupabaseAuthService: signInUri authenticated: false")));
         QVERIFY(app.logged(QStringLiteral("SupabaseAuthService: signInUri session user id: user-1")));
-        QVERIFY(app.logged(QStringLiteral("SupabaseAuthService: onAuthStateChange: signedIn, user id: user-1")));
+        QVERIFY(
+            app.logged(QStringLiteral("SupabaseAuthService: onAuthStateChange: signedIn, user id: user-1")));
     }
 
     void returnLinkRejectedByBackEnd()
@@ -88,7 +92,8 @@ private slots:
         AuthInstallation &app = *m_install;
         app.server.answer(QStringLiteral("user"), 401, R"({"msg":"invalid JWT"})");
         app.auth->signInUri(AuthInstallation::returnLink());
-        QTRY_VERIFY(app.logged(QStringLiteral("SupabaseAuthService: signInUri session error! 401: invalid JWT")));
+        QTRY_VERIFY(
+            app.logged(QStringLiteral("SupabaseAuthService: signInUri session error! 401: invalid JWT")));
         QVERIFY(!app.auth->authenticated());
         QCOMPARE(app.storedSession(), QString());
     }
@@ -133,7 +138,8 @@ private slots:
         QCOMPARE(app.auth->userId(), QStringLiteral("user-1"));
         // Still valid: restored without asking the back end.
         QVERIFY(app.server.requests().isEmpty());
-        QVERIFY(app.logged(QStringLiteral("SupabaseAuthService: authenticated: true, session user id: user-1")));
+        QVERIFY(
+            app.logged(QStringLiteral("SupabaseAuthService: authenticated: true, session user id: user-1")));
     }
 
     void noStoredSession()
@@ -165,8 +171,10 @@ private slots:
         const QString token =
             app.storedSessionJson().value("currentSession").toObject().value("access_token").toString();
         if (refreshed) {
-            QCOMPARE(refreshes.first().query.queryItemValue(QStringLiteral("grant_type")), QStringLiteral("refresh_token"));
-            QCOMPARE(refreshes.first().json().value("refresh_token").toString(), QStringLiteral("refresh-stored"));
+            QCOMPARE(refreshes.first().query.queryItemValue(QStringLiteral("grant_type")),
+                     QStringLiteral("refresh_token"));
+            QCOMPARE(refreshes.first().json().value("refresh_token").toString(),
+                     QStringLiteral("refresh-stored"));
             QCOMPARE(token, QStringLiteral("access-refreshed"));
         } else {
             QCOMPARE(token, QStringLiteral("access-stored"));
@@ -181,7 +189,8 @@ private slots:
         app.persistence()->writeSupabaseSession(stored);
         app.server.answer(QStringLiteral("token"), 503, R"({"msg":"unavailable"})");
         app.auth->init();
-        QTRY_VERIFY(app.logged(QStringLiteral("SupabaseAuthService: authenticated: false, session user id: null")));
+        QTRY_VERIFY(
+            app.logged(QStringLiteral("SupabaseAuthService: authenticated: false, session user id: null")));
         QCOMPARE(app.storedSession(), stored);
     }
 
@@ -195,7 +204,8 @@ private slots:
         app.auth->signOut();
         QVERIFY(!app.auth->authenticated());
         QCOMPARE(app.storedSession(), QString());
-        QVERIFY(app.logged(QStringLiteral("SupabaseAuthService: onAuthStateChange: signedOut, user id: null")));
+        QVERIFY(
+            app.logged(QStringLiteral("SupabaseAuthService: onAuthStateChange: signedOut, user id: null")));
         QTRY_COMPARE(app.server.requestsTo(QStringLiteral("logout"), "POST").size(), 1);
         QCOMPARE(app.server.requestsTo(QStringLiteral("logout")).first().header("Authorization"),
                  QByteArray("Bearer access-1"));
@@ -251,10 +261,11 @@ private slots:
         QTRY_COMPARE(app.server.requestsTo(QStringLiteral("logout")).size(), 1);
 
         QVERIFY(!app.log().isEmpty());
-        for (const QString &secret : {QStringLiteral("access-secret"), QStringLiteral("refresh-1"),
-                                      QStringLiteral("access-stored"), QStringLiteral("refresh-stored"),
-                                      QStringLiteral("access-refreshed"), QStringLiteral("refresh-2"),
-                                      QString::fromLatin1(AuthInstallation::Key), QStringLiteral("currentSession")})
+        for (const QString &secret :
+             {QStringLiteral("access-secret"), QStringLiteral("refresh-1"), QStringLiteral("access-stored"),
+              QStringLiteral("refresh-stored"), QStringLiteral("access-refreshed"),
+              QStringLiteral("refresh-2"), QString::fromLatin1(AuthInstallation::Key),
+              QStringLiteral("currentSession")})
             QVERIFY2(!app.logMentions(secret), qPrintable(secret));
     }
 

@@ -27,7 +27,10 @@ struct Events {
 
 class WindowControl : public vellumo::WindowControl {
 public:
-    explicit WindowControl(std::shared_ptr<Events> events) : m_events(std::move(events)) {}
+    explicit WindowControl(std::shared_ptr<Events> events)
+        : m_events(std::move(events))
+    {
+    }
     void minimize() override { m_events->list << "minimize"; }
     void restore() override { m_events->list << "restore"; }
     void show() override { m_events->list << "show"; }
@@ -44,7 +47,10 @@ class CaptureFacility : public vellumo::CaptureFacility {
 public:
     enum class Outcome { Picture, Cancel, Fail, Garbage, Throw };
 
-    explicit CaptureFacility(std::shared_ptr<Events> events) : m_events(std::move(events)) {}
+    explicit CaptureFacility(std::shared_ptr<Events> events)
+        : m_events(std::move(events))
+    {
+    }
 
     Outcome outcome = Outcome::Picture;
     QImage picture;

@@ -28,7 +28,8 @@ public:
     };
 
     explicit FakePortal(const QDBusConnection &bus, bool offersShortcuts = true)
-        : m_bus(bus), m_offersShortcuts(offersShortcuts)
+        : m_bus(bus)
+        , m_offersShortcuts(offersShortcuts)
     {
     }
 
@@ -55,8 +56,8 @@ public:
 
     void activate(const QString &session, const QString &id)
     {
-        QDBusMessage signal = QDBusMessage::createSignal("/org/freedesktop/portal/desktop",
-                                                         "org.freedesktop.portal.GlobalShortcuts", "Activated");
+        QDBusMessage signal = QDBusMessage::createSignal(
+            "/org/freedesktop/portal/desktop", "org.freedesktop.portal.GlobalShortcuts", "Activated");
         signal << QVariant::fromValue(QDBusObjectPath(session)) << id << qulonglong(1234) << QVariantMap();
         m_bus.send(signal);
     }
@@ -68,10 +69,12 @@ public:
         const QString interface = message.interface();
         const QString member = message.member();
         if (interface == "org.freedesktop.DBus.Properties" && member == "Get") {
-            if (m_offersShortcuts && message.arguments().value(0).toString() == "org.freedesktop.portal.GlobalShortcuts")
+            if (m_offersShortcuts &&
+                message.arguments().value(0).toString() == "org.freedesktop.portal.GlobalShortcuts")
                 connection.send(message.createReply(QVariant::fromValue(QDBusVariant(uint(1)))));
             else
-                connection.send(message.createErrorReply("org.freedesktop.DBus.Error.UnknownInterface", "no such interface"));
+                connection.send(message.createErrorReply("org.freedesktop.DBus.Error.UnknownInterface",
+                                                         "no such interface"));
             return true;
         }
         if (interface == "org.freedesktop.portal.Screenshot" && member == "Screenshot")
@@ -87,7 +90,8 @@ public:
             connection.send(message.createReply());
             return true;
         }
-        connection.send(message.createErrorReply("org.freedesktop.DBus.Error.UnknownMethod", "unknown method " + member));
+        connection.send(
+            message.createErrorReply("org.freedesktop.DBus.Error.UnknownMethod", "unknown method " + member));
         return true;
     }
 
@@ -96,19 +100,18 @@ private:
     {
         QString sender = message.service().mid(1);
         sender.replace('.', '_');
-        return "/org/freedesktop/portal/desktop/request/" + sender + "/" + options.value("handle_token").toString();
+        return "/org/freedesktop/portal/desktop/request/" + sender + "/" +
+               options.value("handle_token").toString();
     }
 
-    static QVariantMap optionsOf(const QVariant &argument)
-    {
-        return qdbus_cast<QVariantMap>(argument);
-    }
+    static QVariantMap optionsOf(const QVariant &argument) { return qdbus_cast<QVariantMap>(argument); }
 
     void respond(const QString &path, uint code, const QVariantMap &results)
     {
         // After the method's reply, as the real portal answers once the user is done.
         QTimer::singleShot(0, this, [this, path, code, results] {
-            QDBusMessage signal = QDBusMessage::createSignal(path, "org.freedesktop.portal.Request", "Response");
+            QDBusMessage signal =
+                QDBusMessage::createSignal(path, "org.freedesktop.portal.Request", "Response");
             signal << code << results;
             m_bus.send(signal);
         });
@@ -119,7 +122,8 @@ private:
         const QVariantMap options = optionsOf(message.arguments().value(1));
         screenshotOptions << options;
         if (screenshotAnswer == ScreenshotAnswer::CallError) {
-            connection.send(message.createErrorReply("org.freedesktop.DBus.Error.AccessDenied", "screenshots are off"));
+            connection.send(
+                message.createErrorReply("org.freedesktop.DBus.Error.AccessDenied", "screenshots are off"));
             return true;
         }
         const QString path = requestPath(message, options);
@@ -128,7 +132,8 @@ private:
         case ScreenshotAnswer::Png:
         case ScreenshotAnswer::Jpeg: {
             const bool png = screenshotAnswer == ScreenshotAnswer::Png;
-            lastPicture = m_files.filePath(QString("Screenshot-%1.%2").arg(screenshotOptions.size()).arg(png ? "png" : "jpg"));
+            lastPicture = m_files.filePath(
+                QString("Screenshot-%1.%2").arg(screenshotOptions.size()).arg(png ? "png" : "jpg"));
             QImage picture(pictureSize, QImage::Format_RGB32);
             picture.fill(QColor(200, 30, 40));
             picture.save(lastPicture, png ? "PNG" : "JPEG");
@@ -179,7 +184,8 @@ private:
         }
         list.endArray();
         if (!createdSessions.contains(session)) {
-            connection.send(message.createErrorReply("org.freedesktop.DBus.Error.InvalidArgs", "unknown session"));
+            connection.send(
+                message.createErrorReply("org.freedesktop.DBus.Error.InvalidArgs", "unknown session"));
             return true;
         }
         bindCalls << shortcuts;

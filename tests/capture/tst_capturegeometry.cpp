@@ -23,16 +23,16 @@ private slots:
         QTest::addColumn<qreal>("ratio");
         QTest::addColumn<QPoint>("origin");
         QTest::addColumn<QRect>("expected");
-        QTest::newRow("drag down-right, ratio 1") << QPointF(100, 100) << QPointF(500, 400) << 1.0 << QPoint(0, 0)
-                                                 << QRect(100, 100, 400, 300);
+        QTest::newRow("drag down-right, ratio 1")
+            << QPointF(100, 100) << QPointF(500, 400) << 1.0 << QPoint(0, 0) << QRect(100, 100, 400, 300);
         QTest::newRow("drag up-left gives the same rectangle")
             << QPointF(500, 400) << QPointF(100, 100) << 1.0 << QPoint(0, 0) << QRect(100, 100, 400, 300);
         QTest::newRow("ratio 2 doubles the native size")
             << QPointF(100, 100) << QPointF(500, 400) << 2.0 << QPoint(0, 0) << QRect(200, 200, 800, 600);
         QTest::newRow("ratio 1.5 on a second screen")
             << QPointF(10, 20) << QPointF(110, 220) << 1.5 << QPoint(1920, 0) << QRect(1935, 30, 150, 300);
-        QTest::newRow("a click is empty") << QPointF(50, 50) << QPointF(50, 50) << 1.0 << QPoint(0, 0)
-                                          << QRect(50, 50, 0, 0);
+        QTest::newRow("a click is empty")
+            << QPointF(50, 50) << QPointF(50, 50) << 1.0 << QPoint(0, 0) << QRect(50, 50, 0, 0);
     }
     void selection()
     {
@@ -134,7 +134,8 @@ private slots:
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<QString>("trigger");
         QTest::newRow("Shift+Meta+Alt+P")
-            << int(Qt::Key_P) << int(Qt::ShiftModifier | Qt::MetaModifier | Qt::AltModifier) << "ALT+SHIFT+LOGO+p";
+            << int(Qt::Key_P) << int(Qt::ShiftModifier | Qt::MetaModifier | Qt::AltModifier)
+            << "ALT+SHIFT+LOGO+p";
         QTest::newRow("Ctrl+F2") << int(Qt::Key_F2) << int(Qt::ControlModifier) << "CTRL+F2";
         QTest::newRow("unsupported key") << int(Qt::Key_Escape) << int(Qt::ShiftModifier) << "";
     }
@@ -143,7 +144,8 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, modifiers);
         QFETCH(QString, trigger);
-        QCOMPARE(PortalGlobalHotkeys::preferredTrigger({Qt::Key(key), Qt::KeyboardModifiers(modifiers), {}}), trigger);
+        QCOMPARE(PortalGlobalHotkeys::preferredTrigger({Qt::Key(key), Qt::KeyboardModifiers(modifiers), {}}),
+                 trigger);
     }
 
     void portalRequestPath()

@@ -48,10 +48,11 @@ private slots:
                                         << QStringList{"minimize", "capture:region", "show"};
         QTest::newRow("region, kept") << "ScreenshotService.takeScreenshot(ScreenshotMode.Region, false)"
                                       << QStringList{"capture:region", "show"};
-        QTest::newRow("window without shadow") << "ScreenshotService.takeScreenshot(ScreenshotMode.WindowNoShadow)"
-                                               << QStringList{"capture:windowNoShadow", "show"};
-        QTest::newRow("screen by name") << "ScreenshotService.takeScreenshot(\"screen\", false)"
-                                        << QStringList{"capture:screen", "show"};
+        QTest::newRow("window without shadow")
+            << "ScreenshotService.takeScreenshot(ScreenshotMode.WindowNoShadow)"
+            << QStringList{"capture:windowNoShadow", "show"};
+        QTest::newRow("screen by name")
+            << "ScreenshotService.takeScreenshot(\"screen\", false)" << QStringList{"capture:screen", "show"};
     }
     void calls()
     {
@@ -62,7 +63,9 @@ private slots:
         QQmlComponent component(&engine);
         component.setData(("import QtQml\nimport Vellumo\nQtObject {\n"
                            "    readonly property string portion: HotkeyTable.text(\"P\")\n"
-                           "    function run() { " + call + " }\n}\n").toUtf8(),
+                           "    function run() { " +
+                           call + " }\n}\n")
+                              .toUtf8(),
                           QUrl("qrc:/tst_captureqml.qml"));
         std::unique_ptr<QObject> object(component.create());
         QVERIFY2(object, qPrintable(component.errorString()));

@@ -90,7 +90,8 @@ private slots:
             keys << registration.hotkey.key;
             QCOMPARE(int(registration.hotkey.modifiers), modifiers);
         }
-        QCOMPARE(keys, (QList<int>{Qt::Key_E, Qt::Key_C, Qt::Key_V, Qt::Key_P, Qt::Key_O, Qt::Key_W, Qt::Key_F}));
+        QCOMPARE(keys,
+                 (QList<int>{Qt::Key_E, Qt::Key_C, Qt::Key_V, Qt::Key_P, Qt::Key_O, Qt::Key_W, Qt::Key_F}));
         QVERIFY(log.lines().contains("AppService: registerHotKeys"));
         QCOMPARE(HotkeyTable::shortcutText(Qt::Key_P), portionText);
         QCOMPARE(HotkeyTable::instance().text("o"), portionText.replace("P", "O"));
@@ -156,14 +157,14 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("line");
         QTest::addColumn<QStringList>("steps");
-        QTest::newRow("P hides the window")
-            << int(Qt::Key_P) << "AppService: portion + hide" << QStringList{"minimize", "capture:region", "show"};
+        QTest::newRow("P hides the window") << int(Qt::Key_P) << "AppService: portion + hide"
+                                            << QStringList{"minimize", "capture:region", "show"};
         QTest::newRow("O keeps it") << int(Qt::Key_O) << "AppService: portion + no hide"
                                     << QStringList{"capture:region", "show"};
         QTest::newRow("W picks a window without shadow")
             << int(Qt::Key_W) << "AppService: window" << QStringList{"capture:windowNoShadow", "show"};
-        QTest::newRow("F takes the screen") << int(Qt::Key_F) << "AppService: full"
-                                            << QStringList{"capture:screen", "show"};
+        QTest::newRow("F takes the screen")
+            << int(Qt::Key_F) << "AppService: full" << QStringList{"capture:screen", "show"};
     }
     void captureKeys()
     {

@@ -62,12 +62,13 @@ private slots:
         const QString config = m_dir.filePath("bus.conf");
         QFile file(config);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                   " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                   "<busconfig><type>session</type><listen>unix:dir=" +
-                   m_dir.path().toUtf8() +
-                   "</listen><auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\" "
-                   "eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
+        file.write(
+            "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+            " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+            "<busconfig><type>session</type><listen>unix:dir=" +
+            m_dir.path().toUtf8() +
+            "</listen><auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\" "
+            "eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
         file.close();
         m_daemon.start("dbus-daemon", {"--config-file=" + config, "--print-address", "--nofork"});
         if (!m_daemon.waitForStarted(5000))
@@ -97,9 +98,11 @@ private slots:
         QFETCH(ScreenshotMode, mode);
         QFETCH(bool, interactive);
         // The folder does not exist yet: the facility makes it.
-        const QString path = m_dir.filePath(QString("support/%1/screenshot_1.png").arg(QTest::currentDataTag()));
+        const QString path =
+            m_dir.filePath(QString("support/%1/screenshot_1.png").arg(QTest::currentDataTag()));
         FakePortal *seen = nullptr;
-        const std::optional<CaptureResult> result = captureWith(FakePortal::ScreenshotAnswer::Png, mode, path, &seen);
+        const std::optional<CaptureResult> result =
+            captureWith(FakePortal::ScreenshotAnswer::Png, mode, path, &seen);
         std::unique_ptr<FakePortal> portal(seen);
         QVERIFY(result);
         QVERIFY2(result->isCaptured(), qPrintable(result->error));
@@ -134,9 +137,12 @@ private slots:
     {
         QTest::addColumn<FakePortal::ScreenshotAnswer>("answer");
         QTest::addColumn<int>("status");
-        QTest::newRow("user cancelled (1)") << FakePortal::ScreenshotAnswer::Cancel << int(CaptureResult::Status::Cancelled);
-        QTest::newRow("ended otherwise (2)") << FakePortal::ScreenshotAnswer::Other << int(CaptureResult::Status::Failed);
-        QTest::newRow("the call is refused") << FakePortal::ScreenshotAnswer::CallError << int(CaptureResult::Status::Failed);
+        QTest::newRow("user cancelled (1)")
+            << FakePortal::ScreenshotAnswer::Cancel << int(CaptureResult::Status::Cancelled);
+        QTest::newRow("ended otherwise (2)")
+            << FakePortal::ScreenshotAnswer::Other << int(CaptureResult::Status::Failed);
+        QTest::newRow("the call is refused")
+            << FakePortal::ScreenshotAnswer::CallError << int(CaptureResult::Status::Failed);
     }
     void endingsWithoutAPicture()
     {
@@ -169,9 +175,11 @@ private slots:
         const Qt::KeyboardModifiers modifiers = Qt::ShiftModifier | Qt::MetaModifier | Qt::AltModifier;
         QStringList fired;
         QStringList ids;
-        for (const Qt::Key key : {Qt::Key_E, Qt::Key_C, Qt::Key_V, Qt::Key_P, Qt::Key_O, Qt::Key_W, Qt::Key_F}) {
+        for (const Qt::Key key :
+             {Qt::Key_E, Qt::Key_C, Qt::Key_V, Qt::Key_P, Qt::Key_O, Qt::Key_W, Qt::Key_F}) {
             const QString letter = QChar(char16_t(key));
-            ids << hotkeys.registerHotkey({key, modifiers, "Action " + letter}, [&fired, letter] { fired << letter; });
+            ids << hotkeys.registerHotkey({key, modifiers, "Action " + letter},
+                                          [&fired, letter] { fired << letter; });
         }
         QCOMPARE(hotkeys.registeredIds(), ids);
         QTRY_COMPARE_WITH_TIMEOUT(bound.size(), 1, 5000);

@@ -81,20 +81,20 @@ private slots:
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QString>("event");
         QTest::addColumn<bool>("plainBox"); // radius and border width 0
-        QTest::newRow("region, hidden") << ScreenshotMode::Region << true
-                                        << QStringList{"minimize", "capture:region", "show"}
-                                        << "screenshot-capturemode.region" << false;
-        QTest::newRow("region, not hidden") << ScreenshotMode::Region << false
-                                            << QStringList{"capture:region", "show"}
-                                            << "screenshot-capturemode.region" << false;
-        QTest::newRow("screen never hides") << ScreenshotMode::Screen << true
-                                            << QStringList{"capture:screen", "show"}
-                                            << "screenshot-capturemode.screen" << false;
+        QTest::newRow("region, hidden")
+            << ScreenshotMode::Region << true << QStringList{"minimize", "capture:region", "show"}
+            << "screenshot-capturemode.region" << false;
+        QTest::newRow("region, not hidden")
+            << ScreenshotMode::Region << false << QStringList{"capture:region", "show"}
+            << "screenshot-capturemode.region" << false;
+        QTest::newRow("screen never hides")
+            << ScreenshotMode::Screen << true << QStringList{"capture:screen", "show"}
+            << "screenshot-capturemode.screen" << false;
         QTest::newRow("window") << ScreenshotMode::Window << true << QStringList{"capture:window", "show"}
                                 << "screenshot-capturemode.window" << true;
-        QTest::newRow("window without shadow") << ScreenshotMode::WindowNoShadow << true
-                                               << QStringList{"capture:windowNoShadow", "show"}
-                                               << "screenshot-capturemode.windownoshadow" << true;
+        QTest::newRow("window without shadow")
+            << ScreenshotMode::WindowNoShadow << true << QStringList{"capture:windowNoShadow", "show"}
+            << "screenshot-capturemode.windownoshadow" << true;
     }
     void oneCapturePerMode()
     {
@@ -112,7 +112,8 @@ private slots:
         QCOMPARE(m_facility->paths.size(), 1);
         const QFileInfo file(m_facility->paths.first());
         QCOMPARE(file.absolutePath(), QFileInfo(ScreenshotService::captureFolder()).absoluteFilePath());
-        const QRegularExpressionMatch name = QRegularExpression("^screenshot_(\\d+)\\.png$").match(file.fileName());
+        const QRegularExpressionMatch name =
+            QRegularExpression("^screenshot_(\\d+)\\.png$").match(file.fileName());
         QVERIFY2(name.hasMatch(), qPrintable(file.fileName()));
         QVERIFY(name.captured(1).toLongLong() >= before && name.captured(1).toLongLong() <= after);
         QVERIFY(file.exists());
@@ -207,7 +208,8 @@ private slots:
         QFETCH(QStringList, steps);
         fixtures::LogCapture log;
         QSignalSpy finished(m_service, &ScreenshotService::screenshotFinished);
-        QVERIFY(QMetaObject::invokeMethod(m_service, "takeScreenshot", Q_ARG(QString, name), Q_ARG(bool, true)));
+        QVERIFY(
+            QMetaObject::invokeMethod(m_service, "takeScreenshot", Q_ARG(QString, name), Q_ARG(bool, true)));
         if (steps.isEmpty()) {
             QVERIFY(log.lines().contains("ScreenshotService: no capture mode named everything"));
         } else {

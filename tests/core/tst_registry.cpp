@@ -11,27 +11,48 @@ namespace {
 QStringList g_events;
 
 struct Counting : Service {
-    explicit Counting(QString name) : name(std::move(name)) { g_events << "build:" + this->name; }
+    explicit Counting(QString name)
+        : name(std::move(name))
+    {
+        g_events << "build:" + this->name;
+    }
     void onInit() override { g_events << "init:" + name; }
     void onReady() override { g_events << "ready:" + name; }
     void onClose() override { g_events << "close:" + name; }
     QString name;
 };
 struct LazyA : Counting {
-    LazyA() : Counting("LazyA") {}
+    LazyA()
+        : Counting("LazyA")
+    {
+    }
 };
 struct LazyB : Counting {
-    LazyB() : Counting("LazyB") {}
+    LazyB()
+        : Counting("LazyB")
+    {
+    }
 };
 struct Immediate : Counting {
-    Immediate() : Counting("Immediate") {}
+    Immediate()
+        : Counting("Immediate")
+    {
+    }
 };
 struct NeedsA : Counting {
-    NeedsA() : Counting("NeedsA") { a = ServiceRegistry::instance().get<LazyA>(); }
+    NeedsA()
+        : Counting("NeedsA")
+    {
+        a = ServiceRegistry::instance().get<LazyA>();
+    }
     LazyA *a = nullptr;
 };
 struct SelfLooking : Counting {
-    SelfLooking() : Counting("SelfLooking") { ServiceRegistry::instance().get<SelfLooking>(); }
+    SelfLooking()
+        : Counting("SelfLooking")
+    {
+        ServiceRegistry::instance().get<SelfLooking>();
+    }
 };
 struct Plain {
     int value = 7;
@@ -149,11 +170,12 @@ private slots:
         console.error("no colors set");
         console.wtf("session count: 2");
         Console::setSink({});
-        QCOMPARE(lines, QStringList({"EditorController: a", "EditorController: b", "EditorController: c",
-                                     "EditorController: no colors set", "EditorController: session count: 2"}));
-        QCOMPARE(levels, QList<Console::Level>({Console::Level::Debug, Console::Level::Info,
-                                                Console::Level::Warning, Console::Level::Error,
-                                                Console::Level::Wtf}));
+        QCOMPARE(lines,
+                 QStringList({"EditorController: a", "EditorController: b", "EditorController: c",
+                              "EditorController: no colors set", "EditorController: session count: 2"}));
+        QCOMPARE(levels,
+                 QList<Console::Level>({Console::Level::Debug, Console::Level::Info, Console::Level::Warning,
+                                        Console::Level::Error, Console::Level::Wtf}));
     }
 
     void platformPredicates_data()
@@ -164,11 +186,14 @@ private slots:
         using P = PlatformInfo::Platform;
         QTest::newRow("windows") << int(P::Windows) << "Windows"
                                  << QList<bool>{true, false, true, false, true, false, false};
-        QTest::newRow("linux") << int(P::Linux) << "Linux" << QList<bool>{true, false, true, false, false, true, false};
-        QTest::newRow("macos") << int(P::MacOS) << "macOS" << QList<bool>{true, false, false, true, false, false, true};
+        QTest::newRow("linux") << int(P::Linux) << "Linux"
+                               << QList<bool>{true, false, true, false, false, true, false};
+        QTest::newRow("macos") << int(P::MacOS) << "macOS"
+                               << QList<bool>{true, false, false, true, false, false, true};
         QTest::newRow("android") << int(P::Android) << "Android"
                                  << QList<bool>{false, true, false, false, false, false, true};
-        QTest::newRow("ios") << int(P::IOS) << "iOS" << QList<bool>{false, true, false, false, false, false, true};
+        QTest::newRow("ios") << int(P::IOS) << "iOS"
+                             << QList<bool>{false, true, false, false, false, false, true};
         QTest::newRow("fuchsia") << int(P::Fuchsia) << "Fuchsia"
                                  << QList<bool>{false, false, false, false, false, false, false};
     }
@@ -178,9 +203,12 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QList<bool>, expected);
         PlatformInfo::setOverride(PlatformInfo::Platform(platform));
-        const QList<bool> actual{PlatformInfo::isDesktop(),  PlatformInfo::isMobile(),
-                                 PlatformInfo::isWindowsLinux(), PlatformInfo::isMac(),
-                                 PlatformInfo::isWindows(),  PlatformInfo::isLinux(),
+        const QList<bool> actual{PlatformInfo::isDesktop(),
+                                 PlatformInfo::isMobile(),
+                                 PlatformInfo::isWindowsLinux(),
+                                 PlatformInfo::isMac(),
+                                 PlatformInfo::isWindows(),
+                                 PlatformInfo::isLinux(),
                                  PlatformInfo::isRateReviewSupported()};
         QCOMPARE(actual, expected);
         QCOMPARE(PlatformInfo::name(), name);

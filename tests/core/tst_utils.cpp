@@ -72,18 +72,18 @@ private slots:
     {
         QTest::addColumn<QImage>("image");
         QTest::addColumn<QRgb>("expected");
-        QTest::newRow("opaque corner") << imageWithCorner(QImage::Format_ARGB32, qRgba(18, 52, 86, 255))
-                                       << qRgba(18, 52, 86, 255);
+        QTest::newRow("opaque corner")
+            << imageWithCorner(QImage::Format_ARGB32, qRgba(18, 52, 86, 255)) << qRgba(18, 52, 86, 255);
         QTest::newRow("transparent black gives white")
             << imageWithCorner(QImage::Format_ARGB32, qRgba(0, 0, 0, 0)) << qRgba(255, 255, 255, 255);
-        QTest::newRow("transparent white stays") << imageWithCorner(QImage::Format_ARGB32, qRgba(255, 255, 255, 0))
-                                                 << qRgba(255, 255, 255, 0);
+        QTest::newRow("transparent white stays")
+            << imageWithCorner(QImage::Format_ARGB32, qRgba(255, 255, 255, 0)) << qRgba(255, 255, 255, 0);
         QTest::newRow("half transparent kept as stored")
             << imageWithCorner(QImage::Format_ARGB32, qRgba(10, 20, 30, 128)) << qRgba(10, 20, 30, 128);
-        QTest::newRow("opaque black is not white") << imageWithCorner(QImage::Format_RGB32, qRgb(0, 0, 0))
-                                                   << qRgba(0, 0, 0, 255);
-        QTest::newRow("rgba8888 source") << imageWithCorner(QImage::Format_RGBA8888, qRgba(1, 2, 3, 4))
-                                         << qRgba(1, 2, 3, 4);
+        QTest::newRow("opaque black is not white")
+            << imageWithCorner(QImage::Format_RGB32, qRgb(0, 0, 0)) << qRgba(0, 0, 0, 255);
+        QTest::newRow("rgba8888 source")
+            << imageWithCorner(QImage::Format_RGBA8888, qRgba(1, 2, 3, 4)) << qRgba(1, 2, 3, 4);
         QImage onePixel(1, 1, QImage::Format_ARGB32);
         onePixel.setPixel(0, 0, qRgba(90, 80, 70, 255));
         QTest::newRow("one pixel") << onePixel << qRgba(90, 80, 70, 255);
@@ -112,11 +112,20 @@ private slots:
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("numeric");
         QTest::addColumn<QString>("noSpaces");
-        QTest::newRow("digits") << "1080" << "1080" << "1080";
-        QTest::newRow("mixed") << "12a 3.5-" << "1235" << "12a3.5-";
-        QTest::newRow("tabs and newlines") << "a\tb\nc d" << "" << "abcd";
-        QTest::newRow("non-latin digits dropped") << QString::fromUtf8("١٢3") << "3" << QString::fromUtf8("١٢3");
-        QTest::newRow("empty") << "" << "" << "";
+        QTest::newRow("digits") << "1080"
+                                << "1080"
+                                << "1080";
+        QTest::newRow("mixed") << "12a 3.5-"
+                               << "1235"
+                               << "12a3.5-";
+        QTest::newRow("tabs and newlines") << "a\tb\nc d"
+                                           << ""
+                                           << "abcd";
+        QTest::newRow("non-latin digits dropped")
+            << QString::fromUtf8("١٢3") << "3" << QString::fromUtf8("١٢3");
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "";
     }
     void inputFilters()
     {
@@ -248,16 +257,18 @@ private slots:
     {
         NotificationsManager::onForegroundPayload(QString());
         NotificationsManager::onBackgroundPayload(QStringLiteral("p1"));
-        QVERIFY(m_lines.contains(QStringLiteral("info NotificationsManager: onForegroundPayload payload: null")));
-        QVERIFY(m_lines.contains(QStringLiteral("info NotificationsManager: onBackgroundPayload payload: p1")));
+        QVERIFY(
+            m_lines.contains(QStringLiteral("info NotificationsManager: onForegroundPayload payload: null")));
+        QVERIFY(
+            m_lines.contains(QStringLiteral("info NotificationsManager: onBackgroundPayload payload: p1")));
     }
 
     void simpleDialogDefaultsToOkayAndContinuesWhenClosed()
     {
         QSignalSpy requested(&UIUtils::instance(), &UIUtils::dialogRequested);
         bool closed = false;
-        const int id = UIUtils::instance().showSimpleDialog(QStringLiteral("T"), QStringLiteral("M"), QString(),
-                                                            [&] { closed = true; });
+        const int id = UIUtils::instance().showSimpleDialog(QStringLiteral("T"), QStringLiteral("M"),
+                                                            QString(), [&] { closed = true; });
         QCOMPARE(requested.count(), 1);
         const QVariantMap options = requested.at(0).at(1).toMap();
         QCOMPARE(options.value("closeText").toString(), QStringLiteral("Okay"));

@@ -14,8 +14,14 @@ Q_DECLARE_METATYPE(QList<QColor>)
 namespace {
 const QVariant white = QColor(Qt::white);
 
-QVariant colors(std::initializer_list<QColor> list) { return QVariant::fromValue(QList<QColor>(list)); }
-QVariant points(std::initializer_list<QPointF> list) { return QVariant::fromValue(QList<QPointF>(list)); }
+QVariant colors(std::initializer_list<QColor> list)
+{
+    return QVariant::fromValue(QList<QColor>(list));
+}
+QVariant points(std::initializer_list<QPointF> list)
+{
+    return QVariant::fromValue(QList<QPointF>(list));
+}
 } // namespace
 
 class TstEditorController : public QObject {
@@ -66,7 +72,8 @@ private slots:
         row("gradientColors", colors({}), colors({Qt::red}));
         row("paletteColors", colors({}), colors({Qt::red, Qt::blue}), true);
         row("autoGradient", false, true);
-        row("linearAlignment", points({QPointF(-1, 1), QPointF(1, -1)}), points({QPointF(-1, -1), QPointF(1, 1)}));
+        row("linearAlignment", points({QPointF(-1, 1), QPointF(1, -1)}),
+            points({QPointF(-1, -1), QPointF(1, 1)}));
         row("radialCenter", QPointF(0, 0), QPointF(-1, -1));
         row("radialRadius", 50.0, 25.0);
         row("stockPhotos", QVariantList(), QVariantList{1}, true);
@@ -94,7 +101,8 @@ private slots:
         EditorController editor;
         QCOMPARE(editor.property(name.constData()), initial);
 
-        const int notifyIndex = editor.metaObject()->property(editor.metaObject()->indexOfProperty(name)).notifySignalIndex();
+        const int notifyIndex =
+            editor.metaObject()->property(editor.metaObject()->indexOfProperty(name)).notifySignalIndex();
         QVERIFY(notifyIndex >= 0);
         QSignalSpy spy(&editor, editor.metaObject()->method(notifyIndex));
         QVERIFY(editor.setProperty(name.constData(), changed));
@@ -110,10 +118,10 @@ private slots:
     void gradientsInitialAndReset()
     {
         EditorController editor;
-        const LinearGradientSpec linear{{QColor::fromRgba(0xFFD558C8), QColor::fromRgba(0xFF24D292)},
-                                        QPointF(-1, 0), QPointF(1, 0)};
-        const RadialGradientSpec radial{{QColor::fromRgba(0xFFD558C8), QColor::fromRgba(0xFF24D292)},
-                                        QPointF(0, 0), 0.5};
+        const LinearGradientSpec linear{
+            {QColor::fromRgba(0xFFD558C8), QColor::fromRgba(0xFF24D292)}, QPointF(-1, 0), QPointF(1, 0)};
+        const RadialGradientSpec radial{
+            {QColor::fromRgba(0xFFD558C8), QColor::fromRgba(0xFF24D292)}, QPointF(0, 0), 0.5};
         QCOMPARE(editor.linearGradient(), linear);
         QCOMPARE(editor.radialGradient(), radial);
         editor.setGradientColors({Qt::red, Qt::blue});
@@ -177,26 +185,30 @@ private slots:
         QTest::addColumn<bool>("isUrl");
         const QByteArray b("bytes");
         const QString u("https://example.invalid/p.jpg");
-        QTest::newRow("fresh") << "" << QByteArray() << "" << "" << QByteArray() << false << false << false << false;
-        QTest::newRow("type without bytes") << "file" << QByteArray() << "" << "" << QByteArray() << false << false
-                                            << false << false;
-        QTest::newRow("bytes without type") << "" << b << "" << "" << QByteArray() << false << false << false << false;
-        QTest::newRow("media only") << "file" << b << "" << "" << QByteArray() << true << false << false << false;
-        QTest::newRow("url kept, no type") << "file" << b << "" << u << QByteArray() << true << false << false
-                                           << false;
-        QTest::newRow("url background") << "file" << b << "url" << u << QByteArray() << true << true << false
-                                        << true;
-        QTest::newRow("url type, no address") << "file" << b << "url" << "" << QByteArray() << true << false
-                                              << false << true;
-        QTest::newRow("file background") << "file" << b << "file" << "" << b << true << true << true << false;
-        QTest::newRow("file type, no bytes") << "file" << b << "file" << "" << QByteArray() << true << false << true
-                                             << false;
-        QTest::newRow("solid alone") << "file" << b << "solid" << "" << QByteArray() << true << true << false
-                                     << false;
-        QTest::newRow("gradient alone") << "file" << b << "gradient" << "" << QByteArray() << true << true << false
-                                        << false;
-        QTest::newRow("background without media") << "" << QByteArray() << "solid" << "" << QByteArray() << false
-                                                  << true << false << false;
+        QTest::newRow("fresh") << "" << QByteArray() << ""
+                               << "" << QByteArray() << false << false << false << false;
+        QTest::newRow("type without bytes") << "file" << QByteArray() << ""
+                                            << "" << QByteArray() << false << false << false << false;
+        QTest::newRow("bytes without type") << "" << b << ""
+                                            << "" << QByteArray() << false << false << false << false;
+        QTest::newRow("media only") << "file" << b << ""
+                                    << "" << QByteArray() << true << false << false << false;
+        QTest::newRow("url kept, no type")
+            << "file" << b << "" << u << QByteArray() << true << false << false << false;
+        QTest::newRow("url background")
+            << "file" << b << "url" << u << QByteArray() << true << true << false << true;
+        QTest::newRow("url type, no address") << "file" << b << "url"
+                                              << "" << QByteArray() << true << false << false << true;
+        QTest::newRow("file background") << "file" << b << "file"
+                                         << "" << b << true << true << true << false;
+        QTest::newRow("file type, no bytes") << "file" << b << "file"
+                                             << "" << QByteArray() << true << false << true << false;
+        QTest::newRow("solid alone") << "file" << b << "solid"
+                                     << "" << QByteArray() << true << true << false << false;
+        QTest::newRow("gradient alone") << "file" << b << "gradient"
+                                        << "" << QByteArray() << true << true << false << false;
+        QTest::newRow("background without media") << "" << QByteArray() << "solid"
+                                                  << "" << QByteArray() << false << true << false << false;
     }
     void derivedValues()
     {

@@ -41,8 +41,7 @@ inline QRgb straight(const QImage &image, int x, int y)
 
 // Estimates a corner radius from the uncovered area of the corner square: a quarter circle of radius r
 // leaves r^2 (1 - pi / 4) uncovered. `coverage` gives 0..1 for a pixel.
-template <typename Coverage>
-double cornerRadius(int left, int top, int extent, Coverage coverage)
+template <typename Coverage> double cornerRadius(int left, int top, int extent, Coverage coverage)
 {
     double uncovered = 0;
     for (int y = top; y < top + extent; ++y)

@@ -1,7 +1,7 @@
 #include "RenderFixtures.h"
 
-#include "render/DesignRenderer.h"
 #include "render/ColorMatrix.h"
+#include "render/DesignRenderer.h"
 #include "render/PhotoFilters.h"
 
 #include <QTest>
@@ -62,10 +62,16 @@ private slots:
         d.backgroundBorderColor = Qt::red;
         const QImage out = DesignRenderer().renderCanvas(d, 1);
         for (const QPoint &edge : {QPoint(0, 400), QPoint(999, 400), QPoint(500, 0), QPoint(500, 799)}) {
-            const QPoint inwards(edge.x() == 0 ? 1 : edge.x() == 999 ? -1 : 0, edge.y() == 0 ? 1 : edge.y() == 799 ? -1 : 0);
+            const QPoint inwards(edge.x() == 0     ? 1
+                                 : edge.x() == 999 ? -1
+                                                   : 0,
+                                 edge.y() == 0     ? 1
+                                 : edge.y() == 799 ? -1
+                                                   : 0);
             QCOMPARE(straight(out, edge.x(), edge.y()), first);
             QCOMPARE(straight(out, edge.x() + inwards.x(), edge.y() + inwards.y()), second);
-            QCOMPARE(straight(out, edge.x() + 2 * inwards.x(), edge.y() + 2 * inwards.y()), qRgb(255, 255, 255));
+            QCOMPARE(straight(out, edge.x() + 2 * inwards.x(), edge.y() + 2 * inwards.y()),
+                     qRgb(255, 255, 255));
         }
     }
 
@@ -171,7 +177,8 @@ private slots:
         d.solidColor = QColor(120, 60, 200);
         d.filter = PhotoFilters::indexOf(filter);
         const QImage out = DesignRenderer().renderCanvas(d, 1);
-        QCOMPARE(straight(out, 5, 5), ColorMatrices::applyToColor(PhotoFilters::at(d.filter).matrix, qRgb(120, 60, 200)));
+        QCOMPARE(straight(out, 5, 5),
+                 ColorMatrices::applyToColor(PhotoFilters::at(d.filter).matrix, qRgb(120, 60, 200)));
     }
 
     void imageGroupAloneIsTransparentAroundAndUnfiltered()

@@ -26,8 +26,7 @@ bool isBlue(QRgb p)
 }
 
 // First and last x of the run of pixels in row y that satisfy `pred`.
-template <typename Pred>
-std::pair<int, int> run(const QImage &image, int y, Pred pred)
+template <typename Pred> std::pair<int, int> run(const QImage &image, int y, Pred pred)
 {
     int first = -1, last = -1;
     for (int x = 0; x < image.width(); ++x) {
@@ -67,7 +66,8 @@ private slots:
         d.mediaRadius = 0;
         const QImage out = DesignRenderer().renderCanvas(d, ratio);
         const int y = out.height() / 2;
-        const auto white = run(out, y, [](QRgb p) { return qRed(p) > 250 && qGreen(p) > 250 && qBlue(p) > 250; });
+        const auto white =
+            run(out, y, [](QRgb p) { return qRed(p) > 250 && qGreen(p) > 250 && qBlue(p) > 250; });
         const auto blue = run(out, y, isBlue);
         QVERIFY(blue.first > 0);
         QCOMPARE(blue.second - blue.first + 1, int(200 * ratio));
@@ -150,14 +150,18 @@ private slots:
             const double gy = phi((y - shadow.top()) / sigma) - phi((y - shadow.bottom()) / sigma);
             return 77.0 * gx * gy;
         };
-        const std::array<QPoint, 9> probes{QPoint(500, 500), QPoint(500, 505), QPoint(500, 510), QPoint(500, 520),
-                                           QPoint(500, 530), QPoint(299, 400), QPoint(290, 400), QPoint(500, 299),
-                                           QPoint(701, 480)};
+        const std::array<QPoint, 9> probes{QPoint(500, 500), QPoint(500, 505), QPoint(500, 510),
+                                           QPoint(500, 520), QPoint(500, 530), QPoint(299, 400),
+                                           QPoint(290, 400), QPoint(500, 299), QPoint(701, 480)};
         for (const QPoint &p : probes) {
             const QRgb pixel = out.pixel(p);
             const double want = expected(p.x() + 0.5, p.y() + 0.5);
             QVERIFY2(std::abs(qAlpha(pixel) - want) <= 3.0,
-                     qPrintable(QStringLiteral("at %1,%2: %3, expected %4").arg(p.x()).arg(p.y()).arg(qAlpha(pixel)).arg(want)));
+                     qPrintable(QStringLiteral("at %1,%2: %3, expected %4")
+                                    .arg(p.x())
+                                    .arg(p.y())
+                                    .arg(qAlpha(pixel))
+                                    .arg(want)));
             QCOMPARE(qRed(pixel) | qGreen(pixel) | qBlue(pixel), 0);
         }
         // The shadow reaches further below than above: it is offset downwards.
@@ -221,7 +225,8 @@ private slots:
         const int midY = int(top + label.height() / 2);
         const auto pill = run(out, midY, grey);
         QVERIFY2(std::abs(pill.first - left) <= 1.5, qPrintable(QString::number(pill.first)));
-        QVERIFY2(std::abs(pill.second + 1 - (left + label.width())) <= 1.5, qPrintable(QString::number(pill.second)));
+        QVERIFY2(std::abs(pill.second + 1 - (left + label.width())) <= 1.5,
+                 qPrintable(QString::number(pill.second)));
         // The gap between box and label is background.
         const int gapY = below ? int(450 + label.height() / 4) : int(350 - label.height() / 4);
         QCOMPARE(run(out, gapY, grey).first, -1);
@@ -242,8 +247,14 @@ private slots:
         const double ax = 0.3 / 200 * d.mediaTilt.y(), ay = -0.3 / 200 * d.mediaTilt.x();
         using M = std::array<std::array<double, 4>, 4>;
         const M persp{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0.001, 1}}};
-        const M rx{{{1, 0, 0, 0}, {0, std::cos(ax), -std::sin(ax), 0}, {0, std::sin(ax), std::cos(ax), 0}, {0, 0, 0, 1}}};
-        const M ry{{{std::cos(ay), 0, std::sin(ay), 0}, {0, 1, 0, 0}, {-std::sin(ay), 0, std::cos(ay), 0}, {0, 0, 0, 1}}};
+        const M rx{{{1, 0, 0, 0},
+                    {0, std::cos(ax), -std::sin(ax), 0},
+                    {0, std::sin(ax), std::cos(ax), 0},
+                    {0, 0, 0, 1}}};
+        const M ry{{{std::cos(ay), 0, std::sin(ay), 0},
+                    {0, 1, 0, 0},
+                    {-std::sin(ay), 0, std::cos(ay), 0},
+                    {0, 0, 0, 1}}};
         const auto mul = [](const M &a, const M &b) {
             M r{};
             for (int i = 0; i < 4; ++i)
@@ -263,7 +274,8 @@ private slots:
             return QPointF(r[0] / r[3], r[1] / r[3]) + centre;
         };
 
-        const std::array<QPointF, 4> corners{QPointF(300, 300), QPointF(700, 300), QPointF(700, 500), QPointF(300, 500)};
+        const std::array<QPointF, 4> corners{QPointF(300, 300), QPointF(700, 300), QPointF(700, 500),
+                                             QPointF(300, 500)};
         for (const QPointF &corner : corners) {
             const QPointF moved = project(corner);
             QVERIFY2(QLineF(moved, corner).length() > 8, "the tilt should move the corner noticeably");
@@ -340,7 +352,8 @@ private slots:
             const QImage out = DesignRenderer().renderCanvas(d, ratio);
             for (int y = 0; y < int(385 * ratio); ++y)
                 for (int x = 0; x < out.width(); ++x)
-                    QVERIFY2(qBlue(out.pixel(x, y)) < 20, qPrintable(QStringLiteral("%1 at %2,%3").arg(ratio).arg(x).arg(y)));
+                    QVERIFY2(qBlue(out.pixel(x, y)) < 20,
+                             qPrintable(QStringLiteral("%1 at %2,%3").arg(ratio).arg(x).arg(y)));
         }
     }
 

@@ -33,7 +33,10 @@ class TestImageLoader : public QObject {
     quint16 m_port = 0;
     QHash<QString, int> m_hits;
 
-    QString address(const QString &path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path); }
+    QString address(const QString &path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path);
+    }
 
     static QHttpServerResponse picture(const QByteArray &bytes)
     {
@@ -163,8 +166,8 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(pngOf(Qt::blue, QSize(5, 4)));
         file.close();
-        const QString addressOf = kind == "path"    ? path
-                                  : kind == "file"  ? QUrl::fromLocalFile(path).toString()
+        const QString addressOf = kind == "path"      ? path
+                                  : kind == "file"    ? QUrl::fromLocalFile(path).toString()
                                   : kind == "missing" ? dir.filePath("none.png")
                                                       : QStringLiteral("ftp://example.invalid/x.png");
         ImageLoader loader;

@@ -89,7 +89,8 @@ private slots:
         QTest::addColumn<QRgb>("input");
         QTest::addColumn<QRgb>("expected");
         QTest::newRow("no filter, colour") << "No Filter" << qRgb(12, 200, 77) << qRgb(12, 200, 77);
-        QTest::newRow("no filter, translucent") << "No Filter" << qRgba(90, 10, 250, 100) << qRgba(90, 10, 250, 100);
+        QTest::newRow("no filter, translucent")
+            << "No Filter" << qRgba(90, 10, 250, 100) << qRgba(90, 10, 250, 100);
         QTest::newRow("inkwell, red") << "Inkwell" << qRgb(255, 0, 0) << qRgb(54, 54, 54);
         QTest::newRow("inkwell, white") << "Inkwell" << qRgb(255, 255, 255) << qRgb(255, 255, 255);
         QTest::newRow("addictive red") << "AddictiveRed" << qRgb(100, 100, 100) << qRgb(150, 100, 100);
@@ -112,8 +113,8 @@ private slots:
         image.fill(qPremultiply(input));
         ColorMatrices::apply(image, PhotoFilters::at(index).matrix);
         const QRgb out = qUnpremultiply(image.pixel(2, 1));
-        QVERIFY2(std::abs(qRed(out) - qRed(expected)) <= 1 && std::abs(qGreen(out) - qGreen(expected)) <= 1
-                     && std::abs(qBlue(out) - qBlue(expected)) <= 1 && qAlpha(out) == qAlpha(expected),
+        QVERIFY2(std::abs(qRed(out) - qRed(expected)) <= 1 && std::abs(qGreen(out) - qGreen(expected)) <= 1 &&
+                     std::abs(qBlue(out) - qBlue(expected)) <= 1 && qAlpha(out) == qAlpha(expected),
                  qPrintable(QStringLiteral("%1").arg(out, 8, 16)));
     }
 
@@ -122,7 +123,8 @@ private slots:
         // Half-transparent red through Inkwell is half-transparent grey 54, not a darker grey.
         QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
         image.fill(qPremultiply(qRgba(255, 0, 0, 128)));
-        ColorMatrices::apply(image, PhotoFilters::at(PhotoFilters::indexOf(QStringLiteral("Inkwell"))).matrix);
+        ColorMatrices::apply(image,
+                             PhotoFilters::at(PhotoFilters::indexOf(QStringLiteral("Inkwell"))).matrix);
         const QRgb out = qUnpremultiply(image.pixel(0, 0));
         QCOMPARE(qAlpha(out), 128);
         QVERIFY2(std::abs(qRed(out) - 54) <= 1, qPrintable(QString::number(qRed(out))));
@@ -130,7 +132,8 @@ private slots:
         // Offsets do not make transparent pixels visible.
         QImage clear(1, 1, QImage::Format_ARGB32_Premultiplied);
         clear.fill(Qt::transparent);
-        ColorMatrices::apply(clear, PhotoFilters::at(PhotoFilters::indexOf(QStringLiteral("AddictiveRed"))).matrix);
+        ColorMatrices::apply(clear,
+                             PhotoFilters::at(PhotoFilters::indexOf(QStringLiteral("AddictiveRed"))).matrix);
         QCOMPARE(clear.pixel(0, 0), qRgba(0, 0, 0, 0));
     }
 };

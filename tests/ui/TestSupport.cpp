@@ -8,7 +8,8 @@
 
 using namespace vellumo;
 
-TestSupport::TestSupport(QObject *parent) : QObject(parent)
+TestSupport::TestSupport(QObject *parent)
+    : QObject(parent)
 {
     Console::setSink([this](Console::Level, const QString &line) {
         m_lines.append(line);
@@ -28,7 +29,10 @@ void TestSupport::setPlatform(const QString &name)
     PlatformInfo::setOverride(name.isEmpty() ? std::nullopt : PlatformInfo::fromName(name));
 }
 
-void TestSupport::setSignedIn(bool signedIn) { m_signedIn = signedIn; }
+void TestSupport::setSignedIn(bool signedIn)
+{
+    m_signedIn = signedIn;
+}
 
 void TestSupport::setImported()
 {

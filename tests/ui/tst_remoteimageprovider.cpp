@@ -53,7 +53,8 @@ private slots:
 
     void reportsAMissingPicture()
     {
-        QQuickImageResponse *response = request(QUrl::fromLocalFile(m_dir.filePath("none.png")).toString(), QSize());
+        QQuickImageResponse *response =
+            request(QUrl::fromLocalFile(m_dir.filePath("none.png")).toString(), QSize());
         QSignalSpy finished(response, &QQuickImageResponse::finished);
         QVERIFY(finished.wait(5000));
         QVERIFY(!response->errorString().isEmpty());

@@ -17,10 +17,12 @@ namespace {
 class RemoteImageResponse : public QQuickImageResponse {
 public:
     RemoteImageResponse(QString address, QSize requestedSize)
-        : m_address(std::move(address)), m_requestedSize(requestedSize)
+        : m_address(std::move(address))
+        , m_requestedSize(requestedSize)
     {
         moveToThread(QCoreApplication::instance()->thread());
-        QMetaObject::invokeMethod(this, [this] { start(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { start(); }, Qt::QueuedConnection);
     }
 
     QQuickTextureFactory *textureFactory() const override
@@ -33,8 +35,9 @@ private:
     void start()
     {
         ServiceRegistry &registry = ServiceRegistry::instance();
-        ImageLoader *loader = registry.isRegistered<ImageLoader>() ? registry.find<ImageLoader>()
-                                                                   : registry.registerImmediate<ImageLoader>();
+        ImageLoader *loader = registry.isRegistered<ImageLoader>()
+                                  ? registry.find<ImageLoader>()
+                                  : registry.registerImmediate<ImageLoader>();
         const QImage cached = loader->load(m_address);
         if (!cached.isNull()) {
             deliver(cached, QString());
@@ -55,12 +58,14 @@ private:
         if (m_done)
             return;
         m_done = true;
-        m_image = m_requestedSize.isValid() && !image.isNull()
-                      ? image.scaled(m_requestedSize, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)
-                      : image;
+        m_image =
+            m_requestedSize.isValid() && !image.isNull()
+                ? image.scaled(m_requestedSize, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)
+                : image;
         m_error = error;
         if (!error.isEmpty())
-            Console(QStringLiteral("RemoteImageProvider")).error(QStringLiteral("cannot load a picture: ") + error);
+            Console(QStringLiteral("RemoteImageProvider"))
+                .error(QStringLiteral("cannot load a picture: ") + error);
         emit finished();
     }
 

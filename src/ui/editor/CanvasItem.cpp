@@ -19,7 +19,8 @@ constexpr double mouseSlop = 2.0;
 constexpr double touchSlop = 18.0;
 } // namespace
 
-CanvasItem::CanvasItem(QQuickItem *parent) : QQuickItem(parent)
+CanvasItem::CanvasItem(QQuickItem *parent)
+    : QQuickItem(parent)
 {
     setFlag(ItemHasContents, true);
     setAcceptedMouseButtons(Qt::LeftButton);
@@ -45,8 +46,10 @@ void CanvasItem::setController(EditorController *controller)
     disconnect(m_tabConnection);
     m_controller = controller;
     if (m_controller) {
-        m_designConnection = connect(m_controller, &EditorController::designChanged, this, &CanvasItem::scheduleRender);
-        m_tabConnection = connect(m_controller, &EditorController::activeTabChanged, this, &CanvasItem::updateAcceptedButtons);
+        m_designConnection =
+            connect(m_controller, &EditorController::designChanged, this, &CanvasItem::scheduleRender);
+        m_tabConnection = connect(m_controller, &EditorController::activeTabChanged, this,
+                                  &CanvasItem::updateAcceptedButtons);
     }
     updateAcceptedButtons();
     emit controllerChanged();
@@ -85,18 +88,21 @@ void CanvasItem::wirePictureSource()
     // canvas that needs it first, and answers the design state's picture requests; an arriving picture
     // makes the design state announce a change, and so a redraw.
     ServiceRegistry &registry = ServiceRegistry::instance();
-    if (!m_controller || registry.find<EditorController>() != m_controller || registry.isRegistered<ImageLoader>())
+    if (!m_controller || registry.find<EditorController>() != m_controller ||
+        registry.isRegistered<ImageLoader>())
         return;
     ImageLoader *loader = registry.registerImmediate<ImageLoader>();
     EditorController *editor = m_controller;
-    connect(loader, &ImageLoader::loaded, editor, [editor](const QString &address) { editor->pictureArrived(address); });
+    connect(loader, &ImageLoader::loaded, editor,
+            [editor](const QString &address) { editor->pictureArrived(address); });
     editor->setPictureSource([loader](const QString &address) { return loader->load(address); });
 }
 
 void CanvasItem::updateAcceptedButtons()
 {
     // While the annotations tab is open the drawing layer takes the pointer; the image is not tilted.
-    const bool drawing = m_controller && m_controller->activeTab() == EditorController::ActiveTab::Annotations;
+    const bool drawing =
+        m_controller && m_controller->activeTab() == EditorController::ActiveTab::Annotations;
     setAcceptedMouseButtons(drawing ? Qt::NoButton : Qt::LeftButton);
     if (drawing)
         endGesture();
@@ -118,11 +124,12 @@ QTransform CanvasItem::canvasToItem(const Design &design) const
     const double fit = std::min(area.width() / cw, area.height() / ch);
     const double zoom = (m_controller ? m_controller->zoom() : 100.0) / 100.0;
     const QPointF c = area.center();
-    const QTransform fitted = QTransform::fromTranslate(-cw / 2, -ch / 2) * QTransform::fromScale(fit, fit)
-                              * QTransform::fromTranslate(c.x(), c.y());
-    const QTransform zoomed = QTransform::fromTranslate(-c.x(), -c.y()) * QTransform::fromScale(zoom, zoom)
-                              * QTransform::fromTranslate(c.x(), c.y());
-    const QTransform view = m_controller ? m_controller->viewTransformController().toTransform() : QTransform();
+    const QTransform fitted = QTransform::fromTranslate(-cw / 2, -ch / 2) * QTransform::fromScale(fit, fit) *
+                              QTransform::fromTranslate(c.x(), c.y());
+    const QTransform zoomed = QTransform::fromTranslate(-c.x(), -c.y()) * QTransform::fromScale(zoom, zoom) *
+                              QTransform::fromTranslate(c.x(), c.y());
+    const QTransform view =
+        m_controller ? m_controller->viewTransformController().toTransform() : QTransform();
     return fitted * zoomed * view;
 }
 
@@ -135,7 +142,8 @@ QPointF CanvasItem::mapToCanvas(QPointF point) const
 
 void CanvasItem::updatePolish()
 {
-    const bool shown = m_controller && isVisible() && m_controller->hasBackground() && width() > 0 && height() > 0;
+    const bool shown =
+        m_controller && isVisible() && m_controller->hasBackground() && width() > 0 && height() > 0;
     if (!shown) {
         if (!m_frame.isNull()) {
             m_frame = {};
@@ -210,7 +218,8 @@ void CanvasItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeom
 void CanvasItem::itemChange(ItemChange change, const ItemChangeData &value)
 {
     QQuickItem::itemChange(change, value);
-    if (change == ItemDevicePixelRatioHasChanged || change == ItemVisibleHasChanged || change == ItemSceneChange)
+    if (change == ItemDevicePixelRatioHasChanged || change == ItemVisibleHasChanged ||
+        change == ItemSceneChange)
         scheduleRender();
 }
 
@@ -254,7 +263,8 @@ void CanvasItem::mouseMoveEvent(QMouseEvent *event)
         return;
     const QPointF point = event->position();
     if (m_gesture == Gesture::Pressed) {
-        const bool touch = event->pointingDevice() && event->pointingDevice()->type() == QInputDevice::DeviceType::TouchScreen;
+        const bool touch = event->pointingDevice() &&
+                           event->pointingDevice()->type() == QInputDevice::DeviceType::TouchScreen;
         if (QLineF(m_pressPoint, point).length() < (touch ? touchSlop : mouseSlop))
             return;
         m_longPressTimer.stop();

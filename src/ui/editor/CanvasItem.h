@@ -13,7 +13,6 @@
 
 namespace vellumo {
 
-
 // The canvas on screen: draws the design of an EditorController through the same DesignRenderer that
 // exports use, at display resolution, fitted into `fitArea`, zoomed by the design's display zoom about
 // that area's centre and moved by the pan-and-zoom matrix of the view. It redraws whenever a design
@@ -22,7 +21,8 @@ namespace vellumo {
 class CanvasItem : public QQuickItem {
     Q_OBJECT
     // The controller drawn; the registry's instance unless one is given.
-    Q_PROPERTY(vellumo::EditorController *controller READ controller WRITE setController NOTIFY controllerChanged FINAL)
+    Q_PROPERTY(vellumo::EditorController *controller READ controller WRITE setController NOTIFY
+                   controllerChanged FINAL)
     // Where the canvas is fitted, in this item's coordinates (the editor area less its inset).
     Q_PROPERTY(QRectF fitArea READ fitArea WRITE setFitArea NOTIFY fitAreaChanged FINAL)
     // Where the whole canvas lands on this item after fit, display zoom and view transform.

@@ -20,7 +20,8 @@ int main(int argc, char **argv)
     if (!server.listening())
         return 1;
     if (argc >= 3)
-        server.answer(QStringLiteral("otp"), QByteArray(argv[2]).toInt(), R"({"code":429,"msg":"Email rate limit exceeded"})");
+        server.answer(QStringLiteral("otp"), QByteArray(argv[2]).toInt(),
+                      R"({"code":429,"msg":"Email rate limit exceeded"})");
     qsizetype printed = 0;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {

@@ -81,14 +81,16 @@ void landscape(QPainter &p, const QRectF &r, QColor sky1, QColor sky2, QColor hi
     p.fillRect(r, sky);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 244, 214, 235));
-    p.drawEllipse(QPointF(r.left() + r.width() * 0.68, r.top() + r.height() * 0.38), r.width() * 0.09, r.width() * 0.09);
+    p.drawEllipse(QPointF(r.left() + r.width() * 0.68, r.top() + r.height() * 0.38), r.width() * 0.09,
+                  r.width() * 0.09);
     for (int layer = 0; layer < 2; ++layer) {
         QPainterPath hills;
         const double base = r.top() + r.height() * (layer == 0 ? 0.62 : 0.74);
         hills.moveTo(r.left(), r.bottom());
         for (int i = 0; i <= 40; ++i) {
             const double x = r.left() + r.width() * i / 40.0;
-            const double y = base - std::sin(i / 40.0 * M_PI * (layer == 0 ? 2.2 : 3.1) + layer) * r.height() * 0.08;
+            const double y =
+                base - std::sin(i / 40.0 * M_PI * (layer == 0 ? 2.2 : 3.1) + layer) * r.height() * 0.08;
             hills.lineTo(x, y);
         }
         hills.lineTo(r.right(), r.bottom());
@@ -103,7 +105,8 @@ void heart(QPainter &p, const QPointF &c, double s, const QColor &color, bool fi
 {
     QPainterPath path;
     path.moveTo(c + QPointF(0, s * 0.35));
-    path.cubicTo(c + QPointF(-s * 0.9, -s * 0.25), c + QPointF(-s * 0.35, -s * 0.85), c + QPointF(0, -s * 0.3));
+    path.cubicTo(c + QPointF(-s * 0.9, -s * 0.25), c + QPointF(-s * 0.35, -s * 0.85),
+                 c + QPointF(0, -s * 0.3));
     path.cubicTo(c + QPointF(s * 0.35, -s * 0.85), c + QPointF(s * 0.9, -s * 0.25), c + QPointF(0, s * 0.35));
     p.setBrush(filled ? QBrush(color) : Qt::NoBrush);
     p.setPen(filled ? Qt::NoPen : QPen(color, s * 0.12));
@@ -165,7 +168,8 @@ QImage reachShot()
     text(p, {56, 44, 1000, 50}, QStringLiteral("Post reach"), font(40, QFont::Bold), ink);
     text(p, {56, 100, 1000, 40}, QStringLiteral("Last 7 days"), font(28), grey);
     text(p, {56, 150, 1000, 90}, QStringLiteral("48,213"), font(76, QFont::Bold), QColor(0x18, 0x77, 0xF2));
-    text(p, {390, 186, 600, 40}, QStringLiteral("▲ 32% vs. previous week"), font(30), QColor(0x31, 0xA2, 0x4C));
+    text(p, {390, 186, 600, 40}, QStringLiteral("▲ 32% vs. previous week"), font(30),
+         QColor(0x31, 0xA2, 0x4C));
     const double values[] = {0.35, 0.48, 0.42, 0.66, 0.58, 0.81, 0.97};
     const QStringList days{"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
     for (int i = 0; i < 7; ++i) {
@@ -177,7 +181,8 @@ QImage reachShot()
         p.setPen(Qt::NoPen);
         p.setBrush(g);
         p.drawRoundedRect(bar, 12, 12);
-        text(p, {bar.left() - 10, 676, bar.width() + 20, 40}, days[i], font(26), grey, Qt::AlignHCenter | Qt::AlignTop);
+        text(p, {bar.left() - 10, 676, bar.width() + 20, 40}, days[i], font(26), grey,
+             Qt::AlignHCenter | Qt::AlignTop);
     }
     return image;
 }
@@ -189,8 +194,8 @@ QImage instaShot()
     p.setRenderHint(QPainter::Antialiasing);
     avatar(p, {62, 60}, 34, QColor(0xF7, 0x70, 0x62), QColor(0xFE, 0x51, 0x96));
     text(p, {112, 40, 700, 40}, QStringLiteral("wanderlust.ada"), font(30, QFont::Bold), ink);
-    landscape(p, {0, 120, 900, 720}, QColor(0xFF, 0xB3, 0x8A), QColor(0xFF, 0xE0, 0xC2), QColor(0x9B, 0x5D, 0x73),
-              QColor(0x5B, 0x3A, 0x5E));
+    landscape(p, {0, 120, 900, 720}, QColor(0xFF, 0xB3, 0x8A), QColor(0xFF, 0xE0, 0xC2),
+              QColor(0x9B, 0x5D, 0x73), QColor(0x5B, 0x3A, 0x5E));
     heart(p, {60, 900}, 34, QColor(0xED, 0x49, 0x56), true);
     p.setPen(QPen(ink, 4));
     p.setBrush(Qt::NoBrush);
@@ -223,12 +228,13 @@ QImage profileShot()
     const QStringList numbers{"248", "12.4k", "310"};
     const QStringList labels{"posts", "followers", "following"};
     for (int i = 0; i < 3; ++i) {
-        text(p, {280.0 + i * 200, 90, 200, 50}, numbers[i], font(40, QFont::Bold), ink, Qt::AlignHCenter | Qt::AlignTop);
+        text(p, {280.0 + i * 200, 90, 200, 50}, numbers[i], font(40, QFont::Bold), ink,
+             Qt::AlignHCenter | Qt::AlignTop);
         text(p, {280.0 + i * 200, 142, 200, 40}, labels[i], font(26), grey, Qt::AlignHCenter | Qt::AlignTop);
     }
     text(p, {40, 260, 820, 40}, QStringLiteral("Ada · Travel & light"), font(30, QFont::Bold), ink);
-    text(p, {40, 302, 820, 80}, QStringLiteral("Chasing sunrises on three continents. New story every Friday."),
-         font(28), ink);
+    text(p, {40, 302, 820, 80},
+         QStringLiteral("Chasing sunrises on three continents. New story every Friday."), font(28), ink);
     const QColor tiles[6][2] = {{QColor(0xF7, 0x70, 0x62), QColor(0xFE, 0x51, 0x96)},
                                 {QColor(0x43, 0xE9, 0x7B), QColor(0x38, 0xF9, 0xD7)},
                                 {QColor(0x66, 0x7E, 0xEA), QColor(0x76, 0x4B, 0xA2)},
@@ -248,7 +254,8 @@ QImage reviewShot()
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     avatar(p, {96, 96}, 46, QColor(0xEB, 0xBB, 0xA7), QColor(0x8E, 0x7C, 0xE8));
-    text(p, {168, 52, 900, 44}, QStringLiteral("Grace Hopper recommends Tarnwell Coffee"), font(32, QFont::Bold), ink);
+    text(p, {168, 52, 900, 44}, QStringLiteral("Grace Hopper recommends Tarnwell Coffee"),
+         font(32, QFont::Bold), ink);
     text(p, {168, 98, 900, 40}, QStringLiteral("3 days ago · Public"), font(26), grey);
     for (int i = 0; i < 5; ++i)
         star(p, {80.0 + i * 62, 200}, 26, QColor(0xF7, 0xB9, 0x28));
@@ -259,7 +266,8 @@ QImage reviewShot()
     p.fillRect(QRectF(48, 430, 1104, 2), QColor(228, 230, 235));
     heart(p, {64, 478}, 22, QColor(0x18, 0x77, 0xF2), true);
     text(p, {96, 460, 500, 40}, QStringLiteral("214"), font(28), grey);
-    text(p, {700, 460, 452, 40}, QStringLiteral("18 comments"), font(28), grey, Qt::AlignRight | Qt::AlignTop);
+    text(p, {700, 460, 452, 40}, QStringLiteral("18 comments"), font(28), grey,
+         Qt::AlignRight | Qt::AlignTop);
     return image;
 }
 
@@ -268,20 +276,23 @@ QImage tiktokShot()
     QImage image = canvas(640, 1136, QColor(12, 12, 16));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    landscape(p, {0, 0, 640, 1136}, QColor(0x1F, 0x1C, 0x5C), QColor(0xE9, 0x5E, 0x8B), QColor(0x3A, 0x1F, 0x5C),
-              QColor(0x14, 0x0F, 0x2E));
+    landscape(p, {0, 0, 640, 1136}, QColor(0x1F, 0x1C, 0x5C), QColor(0xE9, 0x5E, 0x8B),
+              QColor(0x3A, 0x1F, 0x5C), QColor(0x14, 0x0F, 0x2E));
     text(p, {0, 60, 640, 40}, QStringLiteral("Following   |   For You"), font(28, QFont::Bold), Qt::white,
          Qt::AlignHCenter | Qt::AlignTop);
     const double x = 570;
     avatar(p, {x, 560}, 36, QColor(0x25, 0xF4, 0xEE), QColor(0xFE, 0x2C, 0x55));
     heart(p, {x, 670}, 36, Qt::white, true);
-    text(p, {x - 60, 700, 120, 36}, QStringLiteral("98.1K"), font(24, QFont::Bold), Qt::white, Qt::AlignHCenter | Qt::AlignTop);
+    text(p, {x - 60, 700, 120, 36}, QStringLiteral("98.1K"), font(24, QFont::Bold), Qt::white,
+         Qt::AlignHCenter | Qt::AlignTop);
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
     p.drawEllipse(QPointF(x, 790), 30, 26);
-    text(p, {x - 60, 826, 120, 36}, QStringLiteral("1,024"), font(24, QFont::Bold), Qt::white, Qt::AlignHCenter | Qt::AlignTop);
+    text(p, {x - 60, 826, 120, 36}, QStringLiteral("1,024"), font(24, QFont::Bold), Qt::white,
+         Qt::AlignHCenter | Qt::AlignTop);
     text(p, {32, 930, 500, 40}, QStringLiteral("@ada.dances"), font(30, QFont::Bold), Qt::white);
-    text(p, {32, 974, 500, 80}, QStringLiteral("Night drive playlist on repeat #citylights"), font(26), Qt::white);
+    text(p, {32, 974, 500, 80}, QStringLiteral("Night drive playlist on repeat #citylights"), font(26),
+         Qt::white);
     text(p, {32, 1060, 560, 40}, QStringLiteral("♫ original sound - ada.dances"), font(24), Qt::white);
     return image;
 }
@@ -337,7 +348,11 @@ int main(int argc, char **argv)
         {"twitter", twitterShot, {QColor(0x4F, 0xAC, 0xFE), QColor(0x00, 0xF2, 0xFE)}, bottomLeft, topRight},
         {"fb-reach", reachShot, {QColor(0x66, 0x7E, 0xEA), QColor(0x76, 0x4B, 0xA2)}, topLeft, bottomRight},
         {"insta", instaShot, {QColor(0xFA, 0xD9, 0x61), QColor(0xF7, 0x6B, 0x1C)}, bottomLeft, topRight},
-        {"instaprofile", profileShot, {QColor(0xA1, 0x8C, 0xD1), QColor(0xFB, 0xC2, 0xEB)}, topLeft, bottomRight},
+        {"instaprofile",
+         profileShot,
+         {QColor(0xA1, 0x8C, 0xD1), QColor(0xFB, 0xC2, 0xEB)},
+         topLeft,
+         bottomRight},
         {"fb-review", reviewShot, {QColor(0x43, 0xE9, 0x7B), QColor(0x38, 0xF9, 0xD7)}, bottomLeft, topRight},
         {"tiktok", tiktokShot, {QColor(0x25, 0xF4, 0xEE), QColor(0xFE, 0x2C, 0x55)}, topLeft, bottomRight},
     };

@@ -15,7 +15,8 @@ namespace {
 
 class Source : public QRasterWindow {
 public:
-    explicit Source(QList<QUrl> urls) : m_urls(std::move(urls))
+    explicit Source(QList<QUrl> urls)
+        : m_urls(std::move(urls))
     {
         setTitle(QStringLiteral("drag-source"));
         resize(200, 200);

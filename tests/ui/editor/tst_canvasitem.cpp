@@ -100,9 +100,11 @@ private slots:
         QVERIFY(waitForFrame());
         const double fit = 680.0 / 3000.0;
         const QRectF rect = m_canvas->canvasRect();
-        QVERIFY2(near(rect.width(), 4000 * fit) && near(rect.height(), 680), qPrintable(QStringLiteral("%1 x %2").arg(rect.width()).arg(rect.height())));
+        QVERIFY2(near(rect.width(), 4000 * fit) && near(rect.height(), 680),
+                 qPrintable(QStringLiteral("%1 x %2").arg(rect.width()).arg(rect.height())));
         QVERIFY(near(rect.center().x(), 600) && near(rect.top(), 0));
-        QVERIFY(std::abs(m_canvas->frame().width() - 4000 * fit) <= 2.0); // whole device pixels, edges included
+        QVERIFY(std::abs(m_canvas->frame().width() - 4000 * fit) <=
+                2.0); // whole device pixels, edges included
         QVERIFY(std::abs(m_canvas->frame().height() - 680) <= 1.0);
         // The export of the same design still has every logical pixel.
         QCOMPARE(DesignRenderer().renderCanvas(m_editor->snapshot(), 1).size(), QSize(4000, 3000));
@@ -125,7 +127,8 @@ private slots:
         QVERIFY(waitForFrame());
         const QRectF after = m_canvas->canvasRect();
         QVERIFY(near(after.width(), 2 * before.width()));
-        QVERIFY(near(after.center().x(), before.center().x()) && near(after.center().y(), before.center().y()));
+        QVERIFY(near(after.center().x(), before.center().x()) &&
+                near(after.center().y(), before.center().y()));
         // Only what lies inside the item is drawn.
         QVERIFY(m_canvas->frameRect().top() >= 0 && m_canvas->frameRect().bottom() <= 700.5);
         QVERIFY(m_canvas->frame().height() <= 701);
