@@ -3,6 +3,7 @@
 #include "core/Console.h"
 #include "core/ServiceRegistry.h"
 #include "core/Translations.h"
+#include "design/EditorController.h"
 #include "persistence/Persistence.h"
 #include "services/ConfigDefaults.h"
 #include "services/ConfigService.h"
@@ -19,9 +20,16 @@ namespace vellumo {
 void ConfigurationStartup::registerServices(ServiceRegistry &registry)
 {
     registry.registerLazy<FunctionsService>([] { return std::make_unique<FunctionsService>(); });
-    // The function client is looked up in the registry when the configuration is fetched.
-    registry.registerLazy<ConfigService>(
-        [] { return std::make_unique<ConfigService>(ConfigDefaults::builtIn()); });
+    // The function client is looked up in the registry when the configuration is fetched. The
+    // configuration hands its watermark text to the editor through this receiver; it knows no editor.
+    registry.registerLazy<ConfigService>([] {
+        auto config = std::make_unique<ConfigService>(ConfigDefaults::builtIn());
+        config->setWatermarkReceiver([](const QString &text) {
+            if (EditorController *editor = ServiceRegistry::instance().find<EditorController>())
+                editor->setConfiguredWatermarkText(text);
+        });
+        return config;
+    });
 }
 
 void ConfigurationStartup::loadConfiguration()

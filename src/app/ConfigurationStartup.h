@@ -9,8 +9,8 @@ class ServiceRegistry;
 // store the user's choice.
 class ConfigurationStartup {
 public:
-    // Lazy registrations of FunctionsService and ConfigService (with its built-in defaults), in that
-    // order, at their place among the lazy ones.
+    // Lazy registrations of FunctionsService and ConfigService (with its built-in defaults, handing its
+    // watermark text to the editor), in that order, at their place among the lazy ones.
     static void registerServices(ServiceRegistry &registry);
 
     // ConfigService.init. On Windows and Linux it returns once the "getRemoteConfig" call has finished;

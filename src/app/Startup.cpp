@@ -37,15 +37,12 @@ void Startup::step(const QString &name, const std::function<void()> &fn)
 void Startup::registerServices()
 {
     ServiceRegistry &registry = ServiceRegistry::instance();
-    // Lazy registrations, in this order: CrashlyticsService, Persistence, AppService, ConnectivityService,
-    // LocalAuthService, FunctionsService, ConfigService.
+    // The lazy registrations first (built at their first lookup), then the immediate ones (built and
+    // started here, in this order); the sign-in service is the first immediate one.
     registry.registerLazy<Persistence>([] { return std::make_unique<Persistence>(); });
     registry.registerLazy<AppService>([] { return std::make_unique<AppService>(); });
     ConfigurationStartup::registerServices(registry);
 
-    // Immediate registrations, in this order: SupabaseAuthService, AnalyticsService, ScreenshotService,
-    // UnsplashService, EditorController, DrawerMenuController, AnnotationControlsController,
-    // MainScreenController.
     SignInRoutes::install(registry.registerImmediate<SupabaseAuthService>());
     registry.registerImmediate<ScreenshotService>();
     auto *editor = registry.registerImmediate<EditorController>();
@@ -96,7 +93,7 @@ void Startup::run()
     // 5 and 6. The registry.
     step(QStringLiteral("registry"), [] { registerServices(); });
 
-    // 7. Errors that escape every handler are logged; error reporting records them once it exists.
+    // 7. Errors that escape every handler are logged (UncaughtErrors); no recorder is installed.
     step(QStringLiteral("errorHook"), [] {});
 
     // 8. The metadata record.

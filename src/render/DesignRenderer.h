@@ -59,8 +59,8 @@ struct LabelKey {
 } // namespace RendererCache
 
 // Paints a `Design` with QPainter: the background layer, the image group (framed, rounded and shadowed
-// image box, watermark label, rotation, opacity, perspective tilt, scale), the annotation objects, and
-// the photo filter's colour matrix over the whole canvas. The output depends on the design alone; the
+// image box, watermark label, rotation, opacity, perspective tilt, scale) and the photo filter's colour
+// matrix over the whole canvas. The output depends on the design alone; the
 // instance only keeps caches of expensive intermediate pictures keyed by their inputs, so it is not
 // shared between threads (each thread renders with its own instance).
 class DesignRenderer {
@@ -118,7 +118,8 @@ private:
                            double localScale);
     void paintWatermark(QPainter &painter, const Design &design, const ImageGroupLayout &layout,
                         double localScale);
-    // The annotation objects over the image group, in canvas coordinates; drawn by the annotation work.
+    // The place of the drawing layer's objects: over the image group, under the filter. The design
+    // carries none yet, so it paints nothing.
     void paintAnnotations(QPainter &painter, const Design &design);
 
     const ShadowMask &shadowMask(const ShadowKey &key);

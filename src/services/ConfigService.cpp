@@ -4,7 +4,6 @@
 #include "JsonReader.h"
 #include "core/PlatformInfo.h"
 #include "core/ServiceRegistry.h"
-#include "design/EditorController.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -153,10 +152,10 @@ void ConfigService::postInit()
         m_startStockPhotos();
     else
         m_console.debug(QStringLiteral("postInit: no stock-photo service to start"));
-    if (EditorController *editor = ServiceRegistry::instance().find<EditorController>())
-        editor->setConfiguredWatermarkText(m_app.watermark);
+    if (m_watermarkReceiver)
+        m_watermarkReceiver(m_app.watermark);
     else
-        m_console.debug(QStringLiteral("postInit: no editor to give the watermark"));
+        m_console.debug(QStringLiteral("postInit: nobody takes the watermark"));
     emit postInitFinished();
 }
 

@@ -56,12 +56,20 @@ public:
     // the built-in defaults stay. postInit runs in both cases, so the dependent services start and the
     // watermark is the configured one even offline. done runs after postInit.
     void fetchFromFunctions(std::function<void()> done = {});
-    // Starts what depends on the configuration: authentication, stock photos, the editor's watermark.
+    // Starts what depends on the configuration, in this order: authentication, stock photos, then hands
+    // the configured watermark text on.
     void postInit();
 
-    // The authentication and stock-photo services install their start-up here once they exist.
+    // What postInit starts is installed from outside: the configuration knows none of the services that
+    // depend on it. Authentication installs its own start-up; no stock-photo service exists yet, so
+    // nothing installs that one.
     void setAuthStarter(Hook hook) { m_startAuth = std::move(hook); }
     void setStockPhotosStarter(Hook hook) { m_startStockPhotos = std::move(hook); }
+    // Receives the configured watermark text at every postInit; the start-up passes it to the editor.
+    void setWatermarkReceiver(std::function<void(const QString &text)> receiver)
+    {
+        m_watermarkReceiver = std::move(receiver);
+    }
     // Delay of the second fetch on the platforms that use the client; 3 seconds.
     void setRefetchDelay(std::chrono::milliseconds delay) { m_refetchDelay = delay; }
 
@@ -83,6 +91,7 @@ private:
     ConfigSecrets m_secrets;
     Hook m_startAuth;
     Hook m_startStockPhotos;
+    std::function<void(const QString &text)> m_watermarkReceiver;
     std::chrono::milliseconds m_refetchDelay{3000};
     Console m_console{QStringLiteral("ConfigService")};
 };

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "FakeAuthServer.h"
+#include "LogCapture.h"
 
-#include "core/Console.h"
 #include "core/ServiceRegistry.h"
 #include "core/Translations.h"
 #include "core/UIUtils.h"
@@ -31,8 +31,6 @@ public:
     {
         QStandardPaths::setTestModeEnabled(true);
         vellumo::Translations::instance().setLanguageCode(QStringLiteral("en"));
-        vellumo::Console::setSink(
-            [this](vellumo::Console::Level, const QString &line) { m_log.append(line); });
         // A connected listener is what UIUtils takes for a window that shows its requests.
         dialogs =
             std::make_unique<QSignalSpy>(&vellumo::UIUtils::instance(), &vellumo::UIUtils::dialogRequested);
@@ -44,7 +42,6 @@ public:
     {
         vellumo::ServiceRegistry::instance().clear();
         vellumo::HiveService::reset();
-        vellumo::Console::setSink({});
     }
 
     void start()
@@ -102,17 +99,10 @@ public:
         return session.persistenceText();
     }
 
-    const QStringList &log() const { return m_log; }
-    bool logged(const QString &line) const { return m_log.contains(line); }
+    QStringList log() const { return m_log.lines(); }
+    bool logged(const QString &line) const { return m_log.has(line); }
     // Whether any log line so far contains text.
-    bool logMentions(const QString &text) const
-    {
-        for (const QString &line : m_log) {
-            if (line.contains(text))
-                return true;
-        }
-        return false;
-    }
+    bool logMentions(const QString &text) const { return !m_log.lineContainingAny({text}).isEmpty(); }
 
     FakeAuthServer server;
     vellumo::SupabaseAuthService *auth = nullptr;
@@ -121,5 +111,5 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    QStringList m_log;
+    testsupport::LogCapture m_log;
 };

@@ -2,8 +2,8 @@
 // D-Bus calls, the request/Response handshake, the file handling, the shortcut session.
 
 #include "FakePortal.h"
+#include "LogCapture.h"
 
-#include "core/Console.h"
 #include "platform/PortalCaptureFacility.h"
 #include "platform/PortalGlobalHotkeys.h"
 
@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -224,21 +225,22 @@ private slots:
     {
         FakePortal portal(connect("portal"), false);
         QVERIFY(portal.start());
-        QStringList lines;
-        Console::setSink([&](Console::Level level, const QString &line) {
-            if (level == Console::Level::Warning && line.startsWith("PortalGlobalHotkeys:"))
-                lines << line;
-        });
+        testsupport::LogCapture log;
         PortalGlobalHotkeys hotkeys(connect("client"));
         QVERIFY(!hotkeys.registerHotkey({Qt::Key_E, Qt::ShiftModifier, {}}, [] {}).isEmpty());
-        QTRY_COMPARE_WITH_TIMEOUT(lines.size(), 1, 5000);
-        QVERIFY2(lines.first().contains("no global shortcuts portal"), qPrintable(lines.first()));
-        // Later registrations are refused without another line.
+        QCOMPARE(hotkeys.registeredIds().size(), 1);
+        // The desktop's answer that it has no such portal drops the registration: the hotkeys are off.
+        QTRY_VERIFY_WITH_TIMEOUT(hotkeys.registeredIds().isEmpty(), 5000);
+        // Later registrations are refused at once.
         QVERIFY(hotkeys.registerHotkey({Qt::Key_C, Qt::ShiftModifier, {}}, [] {}).isEmpty());
         QTest::qWait(100);
-        Console::setSink({});
-        QCOMPARE(lines.size(), 1);
+        QVERIFY(hotkeys.registeredIds().isEmpty());
         QVERIFY(portal.createdSessions.isEmpty());
+        QVERIFY(portal.bindCalls.isEmpty());
+        // The one notice of it is a single warning, not one per registration.
+        QStringList warnings = log.lines(testsupport::LogCapture::Level::Warning);
+        warnings = warnings.filter(QRegularExpression("^PortalGlobalHotkeys: "));
+        QCOMPARE(warnings.size(), 1);
         portal.stop();
     }
 };

@@ -1,3 +1,6 @@
+#include "Images.h"
+#include "LogCapture.h"
+
 #include "core/Console.h"
 #include "core/NotificationsManager.h"
 #include "core/PlatformInfo.h"
@@ -5,12 +8,13 @@
 #include "core/UIUtils.h"
 #include "core/Utils.h"
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+
+#include <optional>
 
 using namespace vellumo;
 
@@ -45,20 +49,27 @@ QImage imageWithCorner(QImage::Format format, QRgb corner)
 
 class TstUtils : public QObject {
     Q_OBJECT
-    QStringList m_lines;
+    std::optional<testsupport::LogCapture> m_log;
+
+    // Every line so far as "<level> <line>", for the lines whose level is part of the behaviour.
+    QStringList lines() const
+    {
+        QStringList out;
+        for (const auto &entry : m_log->entries())
+            out.append(Console::levelName(entry.level) + QLatin1Char(' ') + entry.line);
+        return out;
+    }
 
 private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
-        Console::setSink([this](Console::Level level, const QString &line) {
-            m_lines.append(Console::levelName(level) + QLatin1Char(' ') + line);
-        });
+        m_log.emplace();
         Translations::instance().setLanguageCode(QStringLiteral("en"));
         // The overlay host of a window; without it the helpers only log.
         connect(&UIUtils::instance(), &UIUtils::dialogRequested, this, [] {});
     }
-    void init() { m_lines.clear(); }
+    void init() { m_log->clear(); }
     void cleanup()
     {
         PlatformInfo::setOverride(std::nullopt);
@@ -66,7 +77,7 @@ private slots:
         NotificationsManager::setLocalNotifications(nullptr);
         NotificationsManager::setIdStore({});
     }
-    void cleanupTestCase() { Console::setSink({}); }
+    void cleanupTestCase() { m_log.reset(); }
 
     void backgroundColor_data()
     {
@@ -99,10 +110,9 @@ private slots:
     // A PNG whose corner is transparent white decodes to the same stored bytes.
     void backgroundColorOfDecodedPng()
     {
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        QVERIFY(imageWithCorner(QImage::Format_ARGB32, qRgba(255, 255, 255, 0)).save(&buffer, "PNG"));
+        const QByteArray png =
+            testsupport::encode(imageWithCorner(QImage::Format_ARGB32, qRgba(255, 255, 255, 0)));
+        QVERIFY(!png.isEmpty());
         const QImage decoded = QImage::fromData(png, "PNG");
         QCOMPARE(Utils::extractBackgroundColorFromImage(decoded).rgba(), qRgba(255, 255, 255, 0));
     }
@@ -198,8 +208,8 @@ private slots:
         launcher->launched = &launched;
         Utils::instance().setUrlLauncher(std::move(launcher));
         Utils::instance().openUrl(QStringLiteral("nosuchscheme://x/y"));
-        QVERIFY(m_lines.contains(QStringLiteral("info Utils: launching: nosuchscheme://x/y")));
-        QCOMPARE(m_lines.contains(QStringLiteral("error Utils: cannot launch")), !possible);
+        QVERIFY(lines().contains(QStringLiteral("info Utils: launching: nosuchscheme://x/y")));
+        QCOMPARE(lines().contains(QStringLiteral("error Utils: cannot launch")), !possible);
         // The platform is asked to open it in any case.
         QCOMPARE(launched, QList<QUrl>{QUrl(QStringLiteral("nosuchscheme://x/y"))});
     }
@@ -250,7 +260,7 @@ private slots:
         QCOMPARE(local->ids, (QList<qint64>{0, 1}));
         QCOMPARE(stored, 2);
         QCOMPARE(snack.count(), 0);
-        QCOMPARE(m_lines.count(QStringLiteral("info NotificationsManager: notified")), 2);
+        QCOMPARE(lines().count(QStringLiteral("info NotificationsManager: notified")), 2);
     }
 
     void payloadHandlersOnlyLog()
@@ -258,9 +268,9 @@ private slots:
         NotificationsManager::onForegroundPayload(QString());
         NotificationsManager::onBackgroundPayload(QStringLiteral("p1"));
         QVERIFY(
-            m_lines.contains(QStringLiteral("info NotificationsManager: onForegroundPayload payload: null")));
+            lines().contains(QStringLiteral("info NotificationsManager: onForegroundPayload payload: null")));
         QVERIFY(
-            m_lines.contains(QStringLiteral("info NotificationsManager: onBackgroundPayload payload: p1")));
+            lines().contains(QStringLiteral("info NotificationsManager: onBackgroundPayload payload: p1")));
     }
 
     void simpleDialogDefaultsToOkayAndContinuesWhenClosed()

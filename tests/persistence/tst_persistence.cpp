@@ -2,7 +2,8 @@
 // box, one change notification per write, the first-run language, and opening the box with the
 // deployment's key.
 
-#include "core/Console.h"
+#include "LogCapture.h"
+
 #include "core/PlatformInfo.h"
 #include "persistence/HiveService.h"
 #include "persistence/Persistence.h"
@@ -14,14 +15,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 using namespace vellumo;
+using testsupport::LogCapture;
 
 class TestPersistence : public QObject {
     Q_OBJECT
 
 private:
     QTemporaryDir m_dir;
-    QStringList m_lines;
+    std::optional<LogCapture> m_log;
 
     std::shared_ptr<SettingsBox> openBox()
     {
@@ -46,13 +50,12 @@ private slots:
         QVERIFY(m_dir.isValid());
         QDir(m_dir.path()).removeRecursively();
         QDir().mkpath(m_dir.path());
-        m_lines.clear();
-        Console::setSink([this](Console::Level, const QString &line) { m_lines << line; });
+        m_log.emplace();
     }
 
     void cleanup()
     {
-        Console::setSink({});
+        m_log.reset();
         PlatformInfo::setOverride(std::nullopt);
         HiveService::reset();
         qunsetenv("VELLUMO_SETTINGS_BOX_KEY");
@@ -257,8 +260,10 @@ private slots:
         auto persistence = openPersistence();
         persistence->box()->put(std::string("session-count"), BoxValue("seven"));
         QCOMPARE(persistence->sessionCount().val(), qint64(1));
-        QVERIFY(m_lines.contains(QStringLiteral("Persistence: the stored value of \"session-count\" is a "
-                                                "text, not a integer; reading the default")));
+        // A read error: reported once, at error level, on the settings' console.
+        const QStringList errors = m_log->lines(LogCapture::Level::Error);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().startsWith(QStringLiteral("Persistence: ")), qPrintable(errors.first()));
     }
 
     void hiveServiceTakesTheDocumentsDirectory()
@@ -266,7 +271,7 @@ private slots:
         HiveService::init();
         QCOMPARE(HiveService::directory(),
                  QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-        QVERIFY(m_lines.contains(QStringLiteral("HiveService: init")));
+        QVERIFY(m_log->has(QStringLiteral("HiveService: init")));
     }
 
     void openUsesTheDeploymentKey()

@@ -3,8 +3,6 @@
 #include "LogCapture.h"
 
 #include "core/PlatformInfo.h"
-#include "core/ServiceRegistry.h"
-#include "design/EditorController.h"
 #include "services/ConfigService.h"
 #include "services/FunctionsService.h"
 
@@ -15,6 +13,7 @@
 
 using namespace vellumo;
 using Platform = PlatformInfo::Platform;
+using testsupport::LogCapture;
 
 namespace {
 
@@ -60,7 +59,6 @@ class TstConfigService : public QObject {
 
 private slots:
     void initTestCase();
-    void cleanupTestCase() { ServiceRegistry::instance().clear(); }
     void init();
     void cleanup();
     void emptyBeforeInit();
@@ -76,20 +74,25 @@ private slots:
     void fetchIsNotForWindowsLinux();
 
 private:
-    EditorController *editor() { return ServiceRegistry::instance().get<EditorController>(); }
+    // Keeps the watermark texts the service hands on, as the start-up's receiver would.
+    void receiveWatermark(ConfigService &service)
+    {
+        service.setWatermarkReceiver([this](const QString &text) { m_watermarks << text; });
+    }
     void expectDefaults(const ConfigService &service);
+
+    QStringList m_watermarks;
 };
 
 void TstConfigService::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
-    ServiceRegistry::instance().registerImmediate<EditorController>();
 }
 
 void TstConfigService::init()
 {
     PlatformInfo::setOverride(Platform::Linux);
-    editor()->setConfiguredWatermarkText(QString());
+    m_watermarks.clear();
 }
 
 void TstConfigService::cleanup()
@@ -105,8 +108,8 @@ void TstConfigService::expectDefaults(const ConfigService &service)
     QVERIFY(service.app() == defaults.app);
     QVERIFY(service.secrets() == defaults.secrets);
     QCOMPARE(service.displayName(), "Vellumo");
-    QCOMPARE(editor()->watermarkText(), "Made in Vellumo");
-    QCOMPARE(editor()->configuredWatermarkText(), "Made in Vellumo");
+    QVERIFY(!m_watermarks.isEmpty());
+    QCOMPARE(m_watermarks.last(), "Made in Vellumo");
 }
 
 void TstConfigService::emptyBeforeInit()
@@ -140,6 +143,7 @@ void TstConfigService::fetchFromFunctions()
 
     FunctionsService functions;
     ConfigService service(ConfigDefaults::builtIn(), &functions);
+    receiveWatermark(service);
     QSignalSpy postInits(&service, &ConfigService::postInitFinished);
     bool done = false;
     service.init([&done] { done = true; });
@@ -152,7 +156,7 @@ void TstConfigService::fetchFromFunctions()
     QCOMPARE(service.general().app.links.privacy, "https://vellumo.example/privacy");
     QCOMPARE(service.secrets().unsplash.accessKey, "ACCESS-KEY-VALUE");
     QCOMPARE(service.app().watermark, "Made remotely");
-    QCOMPARE(editor()->watermarkText(), "Made remotely");
+    QCOMPARE(m_watermarks, QStringList{"Made remotely"});
 
     QVERIFY(log.has("ConfigService: populated! local: true"));
     QVERIFY(log.has("ConfigService: fetching..."));
@@ -195,6 +199,7 @@ void TstConfigService::templateThatDoesNotDecode()
 
     FunctionsService functions;
     ConfigService service(ConfigDefaults::builtIn(), &functions);
+    receiveWatermark(service);
     QSignalSpy postInits(&service, &ConfigService::postInitFinished);
     bool done = false;
     service.init([&done] { done = true; });
@@ -218,6 +223,7 @@ void TstConfigService::offlineStartWithoutAddress()
     LogCapture log;
     FunctionsService functions;
     ConfigService service(ConfigDefaults::builtIn(), &functions);
+    receiveWatermark(service);
     QSignalSpy postInits(&service, &ConfigService::postInitFinished);
     bool done = false;
     service.init([&done] { done = true; });
@@ -236,6 +242,7 @@ void TstConfigService::serverThatNeverAnswers()
     FunctionsService functions;
     functions.setTimeout(std::chrono::milliseconds(200));
     ConfigService service(ConfigDefaults::builtIn(), &functions);
+    receiveWatermark(service);
     LogCapture log;
     bool done = false;
     service.init([&done] { done = true; });
@@ -251,14 +258,13 @@ void TstConfigService::postInitStartsDependentsInOrder()
     ConfigService service(ConfigDefaults::builtIn());
     QStringList started;
     service.setAuthStarter([&started] { started << "auth"; });
-    service.setStockPhotosStarter(
-        [&started, this] { started << "stock:" + editor()->configuredWatermarkText(); });
+    service.setStockPhotosStarter([&started] { started << "stock"; });
+    service.setWatermarkReceiver([&started](const QString &text) { started << "watermark:" + text; });
     QString error;
     QVERIFY(service.applyParameters(fixtures::text(fixtures::general()), fixtures::text(fixtures::secrets()),
                                     fixtures::text(fixtures::app()), &error));
     service.postInit();
-    QCOMPARE(started, (QStringList{"auth", "stock:"}));
-    QCOMPARE(editor()->configuredWatermarkText(), "Made remotely");
+    QCOMPARE(started, (QStringList{"auth", "stock", "watermark:Made remotely"}));
 }
 
 void TstConfigService::otherPlatformsOffline()
@@ -268,6 +274,7 @@ void TstConfigService::otherPlatformsOffline()
     auto client = std::make_unique<FakeRemoteConfigClient>(false, QMap<QString, QString>{});
     FakeRemoteConfigClient *fake = client.get();
     ConfigService service(ConfigDefaults::builtIn(), nullptr, std::move(client));
+    receiveWatermark(service);
     service.setRefetchDelay(std::chrono::milliseconds(0));
     QSignalSpy postInits(&service, &ConfigService::postInitFinished);
     bool done = false;
@@ -292,10 +299,11 @@ void TstConfigService::otherPlatformsFetch()
                                      {"secrets_config", fixtures::text(fixtures::secrets())},
                                      {"app_config", fixtures::text(fixtures::app())}});
     ConfigService service(ConfigDefaults::builtIn(), nullptr, std::move(client));
+    receiveWatermark(service);
     service.setRefetchDelay(std::chrono::hours(1));
     service.init();
     QCOMPARE(service.displayName(), "Remote Vellumo");
-    QCOMPARE(editor()->watermarkText(), "Made remotely");
+    QCOMPARE(m_watermarks, QStringList{"Made remotely"});
     QVERIFY(log.has("ConfigService: fetch updated: true"));
     QVERIFY(log.has("ConfigService: populated! local: false"));
     QCOMPARE(log.lineContainingAny(secretValues), QString());
@@ -305,6 +313,7 @@ void TstConfigService::fetchIsNotForWindowsLinux()
 {
     LogCapture log;
     ConfigService service(ConfigDefaults::builtIn());
+    receiveWatermark(service);
     QSignalSpy postInits(&service, &ConfigService::postInitFinished);
     service.fetch();
     QVERIFY(log.has("ConfigService: Not Supported"));

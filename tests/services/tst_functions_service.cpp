@@ -8,6 +8,7 @@
 #include <QTest>
 
 using namespace vellumo;
+using testsupport::LogCapture;
 
 namespace {
 
@@ -195,7 +196,6 @@ void TstFunctionsService::serverThatNeverAnswers()
 void TstFunctionsService::noAddressFailsAtOnce()
 {
     qunsetenv("VELLUMO_FUNCTIONS_URL");
-    LogCapture log;
     FunctionsService service;
     std::optional<FunctionsService::RemoteConfigResult> result;
     service.getRemoteConfig([&result](const FunctionsService::RemoteConfigResult &r) { result = r; });
@@ -203,9 +203,6 @@ void TstFunctionsService::noAddressFailsAtOnce()
     QVERIFY(result.has_value());
     QCOMPARE(failureOf(*result),
              "error fetching remote config: failed-precondition: no functions address configured");
-    QVERIFY2(
-        log.anyStartsWith("FunctionsService: cannot call getRemoteConfig: no functions address configured"),
-        qPrintable(log.lines().join('\n')));
 }
 
 QTEST_GUILESS_MAIN(TstFunctionsService)

@@ -2,6 +2,7 @@
 // the undo of a failed append.
 
 #include "BoxTestSupport.h"
+#include "HeldInChild.h"
 
 #include "settingsbox/BoxError.h"
 
@@ -12,8 +13,6 @@
 #include <cstring>
 
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace vellumo;
 using namespace boxtest;
@@ -245,35 +244,12 @@ private slots:
 
     void secondProcessCannotOpen()
     {
-        int ready[2];
-        int release[2];
-        QCOMPARE(pipe(ready), 0);
-        QCOMPARE(pipe(release), 0);
-        const pid_t child = fork();
-        QVERIFY(child >= 0);
-        if (child == 0) {
-            // The child holds the box until the parent lets it go.
-            ::close(ready[0]);
-            ::close(release[1]);
-            char ok = 'n';
-            try {
-                auto box = openBox();
-                box->put(std::string("holder"), BoxValue(true));
-                ok = 'y';
-                (void)::write(ready[1], &ok, 1);
-                char c;
-                (void)::read(release[0], &c, 1);
-                box->close();
-            } catch (...) {
-                (void)::write(ready[1], &ok, 1);
-            }
-            _exit(0);
-        }
-        ::close(ready[1]);
-        ::close(release[0]);
-        char ok = 'n';
-        QCOMPARE(::read(ready[0], &ok, 1), ssize_t(1));
-        QCOMPARE(ok, 'y');
+        testsupport::HeldInChild holder([this] {
+            auto box = openBox();
+            box->put(std::string("holder"), BoxValue(true));
+            return [box] { box->close(); };
+        });
+        QVERIFY(holder.holding());
 
         bool locked = false;
         try {
@@ -286,12 +262,7 @@ private slots:
         // The failed open touched nothing: the holder's lock file is still in place.
         QVERIFY(QFile::exists(QString::fromStdString(paths().lock)));
 
-        (void)::write(release[1], "x", 1);
-        int status = 0;
-        QCOMPARE(waitpid(child, &status, 0), child);
-        ::close(ready[0]);
-        ::close(release[1]);
-
+        QVERIFY(holder.release());
         auto box = openBox();
         QCOMPARE(box->get(std::string("holder")), std::optional<BoxValue>(BoxValue(true)));
     }

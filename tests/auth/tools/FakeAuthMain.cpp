@@ -28,7 +28,7 @@ int main(int argc, char **argv)
         const auto &requests = server.requests();
         for (; printed < requests.size(); ++printed) {
             const auto &r = requests.at(printed);
-            std::printf("%s %s %s\n", r.method.constData(), qPrintable(r.endpoint), r.body.constData());
+            std::printf("%s %s %s\n", r.method.constData(), qPrintable(r.name), r.body.constData());
             std::fflush(stdout);
         }
     });
