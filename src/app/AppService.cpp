@@ -1,15 +1,14 @@
 #include "AppService.h"
 
+#include "Actions.h"
 #include "DeepLinks.h"
 #include "HotkeyTable.h"
-#include "ScreenshotService.h"
 #include "core/PlatformInfo.h"
 #include "core/ServiceRegistry.h"
 #include "core/Translations.h"
 #include "design/EditorController.h"
 #include "persistence/Persistence.h"
 #include "platform/GlobalHotkeys.h"
-#include "platform/ScreenshotMode.h"
 
 #include <algorithm>
 
@@ -72,50 +71,20 @@ void AppService::registerHotKeys()
     // Registering again replaces the earlier set, so a restart of this service never doubles a hotkey.
     hotkeys->unregisterAll();
     const Qt::KeyboardModifiers modifiers = HotkeyTable::modifiers();
-    for (const HotkeyTable::Entry &entry : HotkeyTable::entries()) {
-        // Handlers look the design up when they fire, so they act on whatever is on the canvas then.
-        const QString logLine = QString::fromLatin1(entry.logLine);
-        std::function<void()> action;
-        switch (entry.action) {
-        case HotkeyTable::Action::Export:
-            action = [this] {
-                EditorController *editor = EditorController::to();
-                if (editor->hasBackground() && editor->hasMedia())
-                    editor->exportDesign();
-                else
-                    m_console.warning(QStringLiteral("not ready"));
-            };
-            break;
-        case HotkeyTable::Action::Copy:
-            action = [this] {
-                EditorController *editor = EditorController::to();
-                if (editor->isReady())
-                    editor->copy();
-                else
-                    m_console.warning(QStringLiteral("not ready"));
-            };
-            break;
-        case HotkeyTable::Action::Paste:
-            action = [] { EditorController::to()->paste(); };
-            break;
-        case HotkeyTable::Action::PortionHide:
-            action = [] { ScreenshotService::to()->takeScreenshot(ScreenshotMode::Region); };
-            break;
-        case HotkeyTable::Action::PortionNoHide:
-            action = [] { ScreenshotService::to()->takeScreenshot(ScreenshotMode::Region, false); };
-            break;
-        case HotkeyTable::Action::Window:
-            action = [] { ScreenshotService::to()->takeScreenshot(ScreenshotMode::WindowNoShadow); };
-            break;
-        case HotkeyTable::Action::FullScreen:
-            action = [] { ScreenshotService::to()->takeScreenshot(ScreenshotMode::Screen); };
-            break;
-        }
-        const Hotkey hotkey{entry.key, modifiers,
-                            Translations::instance().translate(QLatin1String(entry.titleKey))};
-        hotkeys->registerHotkey(hotkey, [this, logLine, action] {
-            m_console.debug(logLine);
-            action();
+    for (const Actions::Row &row : Actions::table()) {
+        if (row.definition.hotkey == Qt::Key_unknown)
+            continue;
+        const Hotkey hotkey{row.definition.hotkey, modifiers,
+                            translate(QLatin1String(row.definition.hotkeyNameKey))};
+        // The handler finds the action when it fires, so it acts on whatever is on the canvas then.
+        hotkeys->registerHotkey(hotkey, [this, id = row.id] {
+            Action *action = Actions::to()->action(id);
+            m_console.debug(action->hotkeyLog());
+            if (!action->isEnabled()) {
+                m_console.warning(QStringLiteral("not ready"));
+                return;
+            }
+            action->trigger();
         });
     }
     m_console.debug(QStringLiteral("registerHotKeys"));

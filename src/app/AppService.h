@@ -36,7 +36,7 @@ public:
     EditorController *editor() const { return m_editor; }
     QDateTime inactiveSince() const { return m_inactiveSince; }
 
-    // Binds the seven global hotkeys of HotkeyTable (desktop only), dropping any bound before.
+    // Binds the global hotkeys of the action table (desktop only), dropping any bound before.
     void registerHotKeys();
     // The hotkey service; the session's own unless one was given (tests).
     GlobalHotkeys *globalHotkeys();

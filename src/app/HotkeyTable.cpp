@@ -1,22 +1,11 @@
 #include "HotkeyTable.h"
 
+#include "Action.h"
+#include "Actions.h"
 #include "core/PlatformInfo.h"
+#include "core/Utils.h"
 
 namespace vellumo {
-
-const QList<HotkeyTable::Entry> &HotkeyTable::entries()
-{
-    static const QList<Entry> table{
-        {Qt::Key_E, Action::Export, "export", "export", ""},
-        {Qt::Key_C, Action::Copy, "copy", "export_copy", ""},
-        {Qt::Key_V, Action::Paste, "paste", "paste_import", ""},
-        {Qt::Key_P, Action::PortionHide, "portion + hide", "portion_screenshot", ""},
-        {Qt::Key_O, Action::PortionNoHide, "portion + no hide", "portion", "dont_hide"},
-        {Qt::Key_W, Action::Window, "window", "window_screenshot", ""},
-        {Qt::Key_F, Action::FullScreen, "full", "full_screenshot", ""},
-    };
-    return table;
-}
 
 Qt::KeyboardModifiers HotkeyTable::modifiers()
 {
@@ -27,9 +16,7 @@ Qt::KeyboardModifiers HotkeyTable::modifiers()
 
 QString HotkeyTable::shortcutText(Qt::Key key)
 {
-    const QString letter = QString(QChar(char16_t(key)));
-    const QString base = QStringLiteral("⌘⇧") + letter;
-    return PlatformInfo::isMac() ? base : QStringLiteral("Alt + ") + base;
+    return Utils::instance().metaKey() + QStringLiteral("\u21E7") + QChar(char16_t(key));
 }
 
 HotkeyTable &HotkeyTable::instance()
@@ -40,9 +27,10 @@ HotkeyTable &HotkeyTable::instance()
 
 QString HotkeyTable::text(const QString &letter) const
 {
-    for (const Entry &entry : entries()) {
-        if (letter.compare(QString(QChar(char16_t(entry.key))), Qt::CaseInsensitive) == 0)
-            return shortcutText(entry.key);
+    for (const Actions::Row &row : Actions::table()) {
+        const Qt::Key key = row.definition.hotkey;
+        if (key != Qt::Key_unknown && letter.compare(QChar(char16_t(key)), Qt::CaseInsensitive) == 0)
+            return shortcutText(key);
     }
     return {};
 }

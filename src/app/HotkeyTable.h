@@ -1,31 +1,17 @@
 #pragma once
 
-#include <QList>
 #include <QObject>
 #include <QString>
 
 namespace vellumo {
 
-// The seven global hotkeys as the user meets them: the one table that the registration, the menus, the
-// app bar, the settings screen and the empty-canvas panel read, so a shortcut is written the same
-// everywhere. QML reaches it as the singleton `HotkeyTable`.
+// How a global hotkey is pressed and written on this platform: the modifiers every hotkey shares and the
+// text the user reads ("Alt + ⌘⇧P"). Which letters are hotkeys, and what they do, is the action table's
+// (Actions); this is the one place that spells a hotkey, so menus, the app bar, the settings screen and
+// the empty-canvas panel write it alike. QML reaches it as the singleton `HotkeyTable`.
 class HotkeyTable : public QObject {
     Q_OBJECT
 public:
-    enum class Action { Export, Copy, Paste, PortionHide, PortionNoHide, Window, FullScreen };
-    Q_ENUM(Action)
-
-    struct Entry {
-        Qt::Key key;
-        Action action;
-        const char *logLine;     // what the handler logs when it fires
-        const char *titleKey;    // translation key of the name shown next to the shortcut
-        const char *subtitleKey; // a second translation key where the name has two parts, else empty
-    };
-
-    // In the order of registration: E, C, V, P, O, W, F.
-    static const QList<Entry> &entries();
-
     // The modifiers of every hotkey on this platform: Shift + Command on macOS (Qt's Control there),
     // Shift + Meta + Alt on Windows and Linux.
     static Qt::KeyboardModifiers modifiers();

@@ -3,6 +3,7 @@
 #include "App.h"
 #include "AppService.h"
 #include "DrawerMenuController.h"
+#include "ScreenTable.h"
 #include "ScreenshotService.h"
 #include "core/AnalyticsEvents.h"
 #include "core/PlatformInfo.h"
@@ -18,8 +19,6 @@
 #include "services/SupabaseAuthService.h"
 
 #include <QEvent>
-#include <QHash>
-#include <QMetaMethod>
 #include <QWindow>
 
 namespace vellumo {
@@ -28,43 +27,16 @@ namespace {
 
 using Tab = EditorController::ActiveTab;
 
-struct TabItem {
-    Tab tab;
-    const char *label;
-    const char *icon;
-};
-
-// The items of the tab bar in their order; transform ("adjustments") only on narrow windows, where the
-// media panel is not in the side menu.
-const TabItem tabItems[] = {
-    {Tab::Images, "backgrounds", "image"},     {Tab::Gradients, "gradients", "gradient"},
-    {Tab::Solids, "colors", "palette"},        {Tab::Filters, "filters", "filter"},
-    {Tab::Annotations, "annotations", "draw"}, {Tab::Transform, "adjustments", "tune"},
-    {Tab::Frames, "frames", "devices"},
-};
-
-QList<TabItem> tabsFor(bool narrow)
+// The tab bar's rows for a window width: a tab that belongs to narrow windows only (transform, whose panel
+// wide windows keep in the side menu) is left out from 800.
+QList<ScreenTable::Tab> tabsFor(bool narrow)
 {
-    QList<TabItem> items;
-    for (const TabItem &item : tabItems) {
-        if (item.tab != Tab::Transform || narrow)
+    QList<ScreenTable::Tab> items;
+    for (const ScreenTable::Tab &item : ScreenTable::tabs()) {
+        if (!item.narrowOnly || narrow)
             items.append(item);
     }
     return items;
-}
-
-QVariantMap entry(const QString &id, const QString &label, const QString &icon,
-                  const QString &hint = QString())
-{
-    return {{QStringLiteral("id"), id},
-            {QStringLiteral("label"), label},
-            {QStringLiteral("icon"), icon},
-            {QStringLiteral("hint"), hint}};
-}
-
-QString hint(const char *key)
-{
-    return Utils::instance().metaKey() + QStringLiteral("\u21E7") + QLatin1String(key);
 }
 
 } // namespace
@@ -79,8 +51,7 @@ MainScreenController::MainScreenController(QObject *parent)
     registry.get<DrawerMenuController>();
     if (!registry.find<SupabaseAuthService>())
         m_console.debug(QStringLiteral("the sign-in service is not registered yet"));
-    m_screenshotService = registry.find<ScreenshotService>();
-    if (!m_screenshotService)
+    if (!registry.find<ScreenshotService>())
         m_console.debug(QStringLiteral("the capture service is not registered"));
 
     m_narrowTabs = Utils::instance().isSmallScreen();
@@ -207,10 +178,10 @@ void MainScreenController::setSelectedTabIndex(int value)
 QVariantList MainScreenController::tabs() const
 {
     QVariantList list;
-    for (const TabItem &item : tabsFor(m_narrowTabs)) {
+    for (const ScreenTable::Tab &item : tabsFor(m_narrowTabs)) {
         list.append(QVariantMap{{QStringLiteral("tab"), int(item.tab)},
-                                {QStringLiteral("label"), translate(QLatin1String(item.label))},
-                                {QStringLiteral("icon"), QLatin1String(item.icon)}});
+                                {QStringLiteral("label"), translate(item.labelKey)},
+                                {QStringLiteral("icon"), item.icon}});
     }
     return list;
 }
@@ -229,8 +200,8 @@ void MainScreenController::followWidth()
     if (narrow == m_narrowTabs)
         return;
     // The transform tab comes and goes at 800; keep the highlight on the same tab, not the same place.
-    const QList<TabItem> before = tabsFor(m_narrowTabs);
-    const QList<TabItem> after = tabsFor(narrow);
+    const QList<ScreenTable::Tab> before = tabsFor(m_narrowTabs);
+    const QList<ScreenTable::Tab> after = tabsFor(narrow);
     m_narrowTabs = narrow;
     if (m_selectedTabIndex >= 0 && m_selectedTabIndex < before.size()) {
         const Tab highlighted = before.at(m_selectedTabIndex).tab;
@@ -255,7 +226,7 @@ void MainScreenController::sidePanelAnimationFinished()
 
 int MainScreenController::activeTabOf(int index) const
 {
-    const QList<TabItem> items = tabsFor(m_narrowTabs);
+    const QList<ScreenTable::Tab> items = tabsFor(m_narrowTabs);
     return index >= 0 && index < items.size() ? int(items.at(index).tab) : -1;
 }
 
@@ -271,115 +242,11 @@ MainScreenController::TabChoice MainScreenController::chooseTab(int index, bool 
     }
     // A new panel ends free-style drawing.
     m_console.debug(QStringLiteral("the annotation controls are not available yet"));
-    if (Tab(tab) == Tab::Transform)
+    if (ScreenTable::findTab(Tab(tab))->placement == ScreenTable::Placement::Sheet)
         return TabChoice::OpenSheet;
     setSelectedTabIndex(index);
     m_editor->setActiveTab(Tab(tab));
     return TabChoice::ShowPanel;
-}
-
-QVariantList MainScreenController::captureEntries() const
-{
-    const bool windows = PlatformInfo::isWindows();
-    const QString first = windows ? QStringLiteral("Snip") : translate(QStringLiteral("portion"));
-    QVariantList entries;
-    entries.append(entry(QStringLiteral("capture-portion"), first, QStringLiteral("crop"), hint("P")));
-    if (!windows)
-        entries.append(entry(QStringLiteral("capture-window"), translate(QStringLiteral("window")),
-                             QStringLiteral("window"), hint("W")));
-    entries.append(entry(QStringLiteral("capture-full"), translate(QStringLiteral("full_screen")),
-                         QStringLiteral("fullscreen"), hint("F")));
-    entries.append(
-        entry(QStringLiteral("capture-portion-keep"),
-              first + QStringLiteral(" (") + translate(QStringLiteral("dont_hide")) + QStringLiteral(")"),
-              QStringLiteral("crop_free"), hint("O")));
-    return entries;
-}
-
-QVariantList MainScreenController::exportEntries() const
-{
-    return {entry(QStringLiteral("export"), translate(QStringLiteral("export")), QStringLiteral("save"),
-                  hint("E")),
-            entry(QStringLiteral("copy"), translate(QStringLiteral("copy")), QStringLiteral("content_copy"),
-                  hint("C"))};
-}
-
-QVariantList MainScreenController::moreOptionsEntries() const
-{
-    QVariantList entries;
-    if (m_editor->mediaType() == QLatin1String("file"))
-        entries.append(entry(QStringLiteral("export_original_image"),
-                             translate(QStringLiteral("export_original_image")), QStringLiteral("image")));
-    if (!m_editor->mediaTilt().isNull())
-        entries.append(entry(QStringLiteral("reset_3d_tilt"), translate(QStringLiteral("reset_3d_tilt")),
-                             QStringLiteral("3d_rotation")));
-    entries.append(
-        entry(QStringLiteral("need_help"), translate(QStringLiteral("need_help")), QStringLiteral("help")));
-    if (m_editor->isReady())
-        entries.append(entry(QStringLiteral("reset"), translate(QStringLiteral("reset")),
-                             QStringLiteral("restart_alt")));
-    return entries;
-}
-
-void MainScreenController::activate(const QString &entryId)
-{
-    if (entryId == QLatin1String("capture-portion"))
-        takeScreenshot(QStringLiteral("region"), true);
-    else if (entryId == QLatin1String("capture-window"))
-        takeScreenshot(QStringLiteral("windowNoShadow"), true);
-    else if (entryId == QLatin1String("capture-full"))
-        takeScreenshot(QStringLiteral("screen"), false);
-    else if (entryId == QLatin1String("capture-portion-keep"))
-        takeScreenshot(QStringLiteral("region"), false);
-    else if (entryId == QLatin1String("export"))
-        runEditorOperation(QStringLiteral("exportDesign"));
-    else if (entryId == QLatin1String("copy"))
-        runEditorOperation(QStringLiteral("copy"));
-    else if (entryId == QLatin1String("export_original_image"))
-        runEditorOperation(QStringLiteral("exportOriginalMedia"));
-    else if (entryId == QLatin1String("reset_3d_tilt"))
-        m_editor->setMediaTilt(QPointF(0, 0));
-    else if (entryId == QLatin1String("need_help"))
-        openRoute(QStringLiteral("/feedback"));
-    else if (entryId == QLatin1String("reset"))
-        showResetPrompt();
-    else
-        m_console.error(QStringLiteral("no menu entry ") + entryId);
-}
-
-void MainScreenController::takeScreenshot(const QString &mode, bool hide)
-{
-    static const QHash<QString, ScreenshotMode> modes{
-        {QStringLiteral("region"), ScreenshotMode::Region},
-        {QStringLiteral("screen"), ScreenshotMode::Screen},
-        {QStringLiteral("window"), ScreenshotMode::Window},
-        {QStringLiteral("windowNoShadow"), ScreenshotMode::WindowNoShadow}};
-    const auto found = modes.constFind(mode);
-    if (found == modes.constEnd()) {
-        m_console.error(QStringLiteral("no capture mode ") + mode);
-        return;
-    }
-    if (!m_screenshotService) {
-        m_console.warning(QStringLiteral("capture is not available (%1%2)")
-                              .arg(mode, hide ? QStringLiteral(", hide") : QString()));
-        return;
-    }
-    m_screenshotService->takeScreenshot(*found, hide);
-}
-
-bool MainScreenController::hasEditorOperation(const QString &name) const
-{
-    const QByteArray signature = name.toLatin1() + "()";
-    return m_editor->metaObject()->indexOfMethod(signature.constData()) >= 0;
-}
-
-void MainScreenController::runEditorOperation(const QString &name)
-{
-    if (!hasEditorOperation(name)) {
-        m_console.warning(name + QStringLiteral(" is not available yet"));
-        return;
-    }
-    QMetaObject::invokeMethod(m_editor, name.toLatin1().constData());
 }
 
 void MainScreenController::watchDemo()
@@ -401,11 +268,6 @@ void MainScreenController::showResetPrompt()
     if (!m_editor->isReady())
         return;
     emit resetPromptRequested();
-}
-
-void MainScreenController::openRoute(const QString &route, int method)
-{
-    Utils::instance().adaptiveRouteOpen(route, Utils::NavigationMethod(qBound(0, method, 2)));
 }
 
 } // namespace vellumo

@@ -15,15 +15,14 @@ namespace vellumo {
 
 class EditorController;
 class Persistence;
-class ScreenshotService;
 class WindowControl;
 Q_MOC_INCLUDE("design/EditorController.h")
 Q_MOC_INCLUDE("persistence/Persistence.h")
 
-// The values of the main screen and the actions of its bars: the side panel of wide windows, the
-// highlighted tab of the bottom bar and how a tap on a tab is answered, the entries of the capture,
-// export and more-options menus, the reset prompt and the embedded start. Registered at start; reached
-// from QML as the singleton `MainScreenController`.
+// The values of the main screen: the side panel of wide windows, the highlighted tab of the bottom bar and
+// how a tap on a tab is answered, the reset prompt, the demo link and the embedded start, and the main
+// window's duties. The actions of its bars and menus are the action table's (Actions). Registered at
+// start; reached from QML as the singleton `MainScreenController`.
 class MainScreenController : public QObject, public Service {
     Q_OBJECT
     Q_PROPERTY(vellumo::Persistence *persistence READ persistence CONSTANT FINAL)
@@ -69,8 +68,8 @@ public:
     void setSidePanelOpen(bool value);
     int selectedTabIndex() const { return m_selectedTabIndex; }
     void setSelectedTabIndex(int value);
-    // The items of the tab bar for the current window width: {tab, label}; the transform tab only below
-    // 800 wide.
+    // The items of the tab bar for the current window width: {tab, label, icon} (ScreenTable's tabs); the
+    // transform tab only below 800 wide.
     QVariantList tabs() const;
     QString windowTitle() const;
 
@@ -81,29 +80,14 @@ public:
     Q_INVOKABLE void sidePanelAnimationFinished();
 
     // A tap on the tab at index; panelVisible is the bar's own flag. Selects the tab, or tells the bar to
-    // toggle its panel (the highlighted tab again) or to open the adjustments sheet (transform).
+    // toggle its panel (the highlighted tab again) or to open the controls sheet (a tab whose panel shows
+    // there: transform).
     Q_INVOKABLE vellumo::MainScreenController::TabChoice chooseTab(int index, bool panelVisible);
 
-    // Menu entries, built when a menu opens: {id, label, icon, hint}.
-    Q_INVOKABLE QVariantList captureEntries() const;
-    Q_INVOKABLE QVariantList exportEntries() const;
-    Q_INVOKABLE QVariantList moreOptionsEntries() const;
-    // Runs the action of a menu entry by its id.
-    Q_INVOKABLE void activate(const QString &entryId);
-
-    // The capture of a mode ("region", "screen", "windowNoShadow"), hiding the window first or not.
-    Q_INVOKABLE void takeScreenshot(const QString &mode, bool hide);
-    // An operation of the editor (importMedia, exportDesign, copy, exportOriginalMedia, importDemo,
-    // paste) when the editor offers it; otherwise the missing operation is logged.
-    Q_INVOKABLE void runEditorOperation(const QString &name);
-    Q_INVOKABLE bool hasEditorOperation(const QString &name) const;
     // The demo link: logs "watch-demo" and opens the website (the mobile demo on phones).
     Q_INVOKABLE void watchDemo();
     // The reset prompt, only while the design is ready.
     Q_INVOKABLE void showResetPrompt();
-    // Opens a secondary screen through Utils.adaptiveRouteOpen (method: 0 push, 1 replace-current,
-    // 2 replace-all).
-    Q_INVOKABLE void openRoute(const QString &route, int method = 0);
 
 signals:
     void sidePanelShownChanged();
@@ -126,7 +110,6 @@ private:
     Console m_console{QStringLiteral("MainScreenController")};
     Persistence *m_persistence = nullptr;
     EditorController *m_editor = nullptr;
-    QPointer<ScreenshotService> m_screenshotService;
     QPointer<QWindow> m_window;
     std::unique_ptr<WindowControl> m_windowControl;
     bool m_sidePanelShown = false;

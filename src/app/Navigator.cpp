@@ -2,14 +2,11 @@
 
 #include "AuthCallbackMiddleware.h"
 #include "AuthenticationMiddleware.h"
-
-#include <QDirIterator>
+#include "ScreenTable.h"
 
 namespace vellumo {
 
 namespace {
-// Where the QML module "Vellumo" keeps its files among the resources.
-const QString moduleRoot = QStringLiteral(":/qt/qml/Vellumo");
 // A guard that keeps redirecting is a mistake in the table; stop rather than loop.
 constexpr int maxRedirects = 5;
 } // namespace
@@ -72,17 +69,47 @@ Navigator::Destination Navigator::resolve(const QString &route, bool runGuards, 
     return destination;
 }
 
-QString Navigator::componentUrl(const QString &screen) const
+QString Navigator::componentUrl(const QString &name) const
 {
-    if (auto it = m_screenUrls.constFind(screen); it != m_screenUrls.constEnd())
-        return *it;
-    QString url;
-    const QString fileName = screen + QStringLiteral(".qml");
-    QDirIterator files(moduleRoot, {fileName}, QDir::Files, QDirIterator::Subdirectories);
-    if (files.hasNext())
-        url = QStringLiteral("qrc") + files.next();
-    m_screenUrls.insert(screen, url);
-    return url;
+    const ScreenTable::Component *component = ScreenTable::find(name);
+    if (!component) {
+        m_console.error(QStringLiteral("no screen or panel named ") + name);
+        return {};
+    }
+    return component->built() ? QStringLiteral("qrc") + ScreenTable::moduleRoot + component->file : QString();
+}
+
+QString Navigator::panelForTab(EditorController::ActiveTab tab) const
+{
+    const ScreenTable::Tab *row = ScreenTable::findTab(tab);
+    return row && row->placement == ScreenTable::Placement::Card ? row->panel : QString();
+}
+
+QString Navigator::sheetPanelForTab(EditorController::ActiveTab tab) const
+{
+    const ScreenTable::Tab *row = ScreenTable::findTab(tab);
+    return row && row->placement == ScreenTable::Placement::Sheet ? row->panel : QString();
+}
+
+QVariantList Navigator::drawerSections() const
+{
+    QVariantList sections;
+    for (const ScreenTable::DrawerSection &section : ScreenTable::drawerSections()) {
+        sections.append(QVariantMap{{QStringLiteral("id"), section.id},
+                                    {QStringLiteral("titleKey"), section.titleKey},
+                                    {QStringLiteral("panel"), section.panel},
+                                    {QStringLiteral("expanded"), section.expanded},
+                                    {QStringLiteral("wideOnly"), section.wideOnly}});
+    }
+    return sections;
+}
+
+QStringList Navigator::pageRoutes() const
+{
+    QStringList routes;
+    for (const Page &page : m_pages)
+        routes.append(page.route);
+    return routes;
 }
 
 QVariantMap Navigator::page(const Destination &destination, const QVariantMap &parameters) const
@@ -120,13 +147,46 @@ void Navigator::toNamed(const QString &route, Utils::NavigationMethod method, co
     const Destination destination = resolve(route, true, arguments);
     if (destination.route != AppPages::path(route))
         m_console.info(QStringLiteral("%1 leads to %2").arg(AppPages::path(route), destination.route));
+    // The first page has nothing to go on top of or to replace.
+    if (m_pages.isEmpty())
+        method = Utils::NavigationMethod::ReplaceAll;
+    const Page opened{destination.route, parameters, destination.arguments};
+    switch (method) {
+    case Utils::NavigationMethod::Push:
+        m_pages.append(opened);
+        break;
+    case Utils::NavigationMethod::ReplaceCurrent:
+        m_pages.last() = opened;
+        break;
+    case Utils::NavigationMethod::ReplaceAll:
+        m_pages = {opened};
+        break;
+    }
     setCurrent(destination.route, parameters, destination.arguments);
     emit pageRequested(page(destination, parameters), method);
 }
 
 void Navigator::back()
 {
-    emit backRequested();
+    if (!m_dialog.route.isEmpty()) {
+        // The dialog's closing is reported back through dialogClosed, as for Escape.
+        emit dialogCloseRequested();
+        return;
+    }
+    if (m_pages.size() > 1) {
+        const Page closed = m_pages.takeLast();
+        const Page &below = m_pages.last();
+        setCurrent(below.route, below.parameters, below.arguments);
+        emit popRequested();
+        emit routeClosed(closed.route);
+        return;
+    }
+    if (!m_pages.isEmpty() && m_pages.first().route != AppPages::initialRoute) {
+        // A screen that replaced the editor goes back to it.
+        const QString closed = m_pages.first().route;
+        toNamed(AppPages::initialRoute, Utils::NavigationMethod::ReplaceAll);
+        emit routeClosed(closed);
+    }
 }
 
 void Navigator::adaptiveRouteOpen(const QString &route, Utils::NavigationMethod method,
@@ -139,12 +199,25 @@ void Navigator::adaptiveRouteOpen(const QString &route, Utils::NavigationMethod 
     // On wide windows the screen shows over the editor whatever the method, and its guard does not run.
     const Destination destination = resolve(route, false);
     setCurrent(destination.route, parameters, QVariant());
-    emit dialogRequested(page(destination, parameters));
+    // A dialog that is still open is replaced; its closing, reported later, must not clear this one.
+    m_dialog = {++m_lastDialog, destination.route};
+    m_openDialogs.insert(m_dialog.number, m_dialog.route);
+    QVariantMap shown = page(destination, parameters);
+    shown.insert(QStringLiteral("dialog"), m_dialog.number);
+    emit dialogRequested(shown);
 }
 
-void Navigator::closed(const QString &route)
+void Navigator::dialogClosed(int dialog)
 {
-    emit routeClosed(route);
+    const QString route = m_openDialogs.take(dialog);
+    if (dialog == m_dialog.number && !m_dialog.route.isEmpty()) {
+        // Back to the page under it.
+        m_dialog = {};
+        if (!m_pages.isEmpty())
+            setCurrent(m_pages.last().route, m_pages.last().parameters, m_pages.last().arguments);
+    }
+    if (!route.isEmpty())
+        emit routeClosed(route);
 }
 
 } // namespace vellumo

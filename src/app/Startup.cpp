@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "Actions.h"
 #include "AppService.h"
 #include "ConfigurationStartup.h"
 #include "DrawerMenuController.h"
@@ -55,6 +56,7 @@ void Startup::registerServices()
     });
     registry.registerImmediate<DrawerMenuController>();
     registry.registerImmediate<MainScreenController>();
+    registry.registerImmediate<Actions>();
 }
 
 void Startup::run()

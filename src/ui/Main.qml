@@ -13,9 +13,9 @@ ApplicationWindow {
     minimumHeight: 700
     visible: true
 
-    Material.theme: App.themeMode === "light" ? Material.Light : App.themeMode === "system" ? Material.System : Material.Dark
-    Material.primary: Material.DeepPurple
-    Material.accent: Material.DeepPurple
+    Material.theme: Style.theme
+    Material.primary: Style.primary
+    Material.accent: Style.accent
     font.family: App.fontFamily
 
     Binding {

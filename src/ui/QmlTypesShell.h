@@ -5,6 +5,8 @@
 // and the navigator are single instances of their own.
 
 #include "QmlTypes.h"
+#include "app/Action.h"
+#include "app/Actions.h"
 #include "app/App.h"
 #include "app/DrawerMenuController.h"
 #include "app/MainScreenController.h"
@@ -31,6 +33,23 @@ public:
     {
         return registryInstance<MainScreenController>();
     }
+};
+
+// The action table: `Actions.exportDesign.enabled`, `Actions.menu(Actions.MoreOptionsMenu)`.
+struct ActionsForeign {
+    Q_GADGET
+    QML_FOREIGN(vellumo::Actions)
+    QML_NAMED_ELEMENT(Actions)
+    QML_SINGLETON
+public:
+    static Actions *create(QQmlEngine *, QJSEngine *) { return registryInstance<Actions>(); }
+};
+
+struct ActionForeign {
+    Q_GADGET
+    QML_FOREIGN(vellumo::Action)
+    QML_NAMED_ELEMENT(Action)
+    QML_UNCREATABLE("Actions are the rows of the action table.")
 };
 
 struct DrawerMenuControllerForeign {

@@ -1,6 +1,8 @@
+#include "app/Actions.h"
 #include "app/App.h"
 #include "app/DrawerMenuController.h"
 #include "app/MainScreenController.h"
+#include "app/ScreenTable.h"
 #include "app/Startup.h"
 #include "core/Console.h"
 #include "core/PlatformInfo.h"
@@ -154,22 +156,8 @@ private slots:
         QVERIFY(!m_controller->sidePanelShown());
     }
 
-    void moreOptionsFollowTheDesign()
-    {
-        QCOMPARE(field(m_controller->moreOptionsEntries(), "id"), QStringList{"need_help"});
-        importSomething(m_editor);
-        QVERIFY(m_editor->isReady());
-        QCOMPARE(field(m_controller->moreOptionsEntries(), "id"),
-                 (QStringList{"export_original_image", "need_help", "reset"}));
-        m_editor->setMediaTilt(QPointF(0.2, -0.1));
-        QCOMPARE(field(m_controller->moreOptionsEntries(), "id"),
-                 (QStringList{"export_original_image", "reset_3d_tilt", "need_help", "reset"}));
-        m_controller->activate(QStringLiteral("reset_3d_tilt"));
-        QCOMPARE(m_editor->mediaTilt(), QPointF(0, 0));
-    }
-
-    // Every icon a menu or the tab bar names is a ligature of the bundled icon font; a name it does not
-    // know shows as nothing at all.
+    // Every icon an action (menus, buttons) or the tab bar names is a ligature of the bundled icon font; a
+    // name it does not know shows as nothing at all.
     void iconsExistInTheIconFont()
     {
         const int id = QFontDatabase::addApplicationFont(QStringLiteral(VELLUMO_ICON_FONT));
@@ -186,17 +174,15 @@ private slots:
                 count += run.glyphIndexes().size();
             return count;
         };
-        importSomething(m_editor);
-        m_editor->setMediaTilt(QPointF(0.2, -0.1));
-        QVariantList entries = m_controller->captureEntries() + m_controller->exportEntries() +
-                               m_controller->moreOptionsEntries() + m_controller->tabs();
-        Utils::instance().setWindowWidth(500);
-        entries += m_controller->tabs();
-        QVERIFY(entries.size() > 10);
-        for (const QString &icon : field(entries, "icon")) {
-            if (!icon.isEmpty())
-                QVERIFY2(glyphCount(icon) == 1, qPrintable(icon));
-        }
+        QStringList icons;
+        for (const Actions::Row &row : Actions::table())
+            icons.append(QLatin1String(row.definition.icon));
+        for (const ScreenTable::Tab &tab : ScreenTable::tabs())
+            icons.append(tab.icon);
+        icons.removeAll(QString());
+        QVERIFY(icons.size() > 20);
+        for (const QString &icon : std::as_const(icons))
+            QVERIFY2(glyphCount(icon) == 1, qPrintable(icon));
     }
 
     // A close request of the main window: with "minimize-to-tray" the window stays and the application
@@ -232,60 +218,13 @@ private slots:
         window.close();
     }
 
-    void captureEntries_data()
-    {
-        QTest::addColumn<int>("platform");
-        QTest::addColumn<QStringList>("labels");
-        QTest::addColumn<QStringList>("hints");
-        using P = PlatformInfo::Platform;
-        QTest::newRow("windows") << int(P::Windows) << QStringList{"Snip", "Full screen", "Snip (Don't hide)"}
-                                 << QStringList{"Alt + ⌘⇧P", "Alt + ⌘⇧F", "Alt + ⌘⇧O"};
-        QTest::newRow("linux") << int(P::Linux)
-                               << QStringList{"Portion", "Window", "Full screen", "Portion (Don't hide)"}
-                               << QStringList{"Alt + ⌘⇧P", "Alt + ⌘⇧W", "Alt + ⌘⇧F", "Alt + ⌘⇧O"};
-        QTest::newRow("macos") << int(P::MacOS)
-                               << QStringList{"Portion", "Window", "Full screen", "Portion (Don't hide)"}
-                               << QStringList{"⌘⇧P", "⌘⇧W", "⌘⇧F", "⌘⇧O"};
-    }
-    void captureEntries()
-    {
-        QFETCH(int, platform);
-        QFETCH(QStringList, labels);
-        QFETCH(QStringList, hints);
-        PlatformInfo::setOverride(PlatformInfo::Platform(platform));
-        QCOMPARE(field(m_controller->captureEntries(), "label"), labels);
-        QCOMPARE(field(m_controller->captureEntries(), "hint"), hints);
-    }
-
-    void captureEntriesReachTheCaptureService_data()
-    {
-        QTest::addColumn<QString>("entry");
-        QTest::addColumn<QString>("line");
-        QTest::newRow("portion") << "capture-portion"
-                                 << "takeScreenshot: region, hide: true";
-        QTest::newRow("window") << "capture-window"
-                                << "takeScreenshot: windowNoShadow, hide: true";
-        QTest::newRow("full screen") << "capture-full"
-                                     << "takeScreenshot: screen, hide: false";
-        QTest::newRow("portion, don't hide") << "capture-portion-keep"
-                                             << "takeScreenshot: region, hide: false";
-    }
-    void captureEntriesReachTheCaptureService()
-    {
-        QFETCH(QString, entry);
-        QFETCH(QString, line);
-        m_controller->activate(entry);
-        QVERIFY2(m_lines.contains(QStringLiteral("ScreenshotService: ") + line),
-                 qPrintable(m_lines.join('\n')));
-    }
-
     void resetPromptOnlyWhenReady()
     {
         QSignalSpy prompt(m_controller, &MainScreenController::resetPromptRequested);
         m_controller->showResetPrompt();
         QCOMPARE(prompt.count(), 0);
         importSomething(m_editor);
-        m_controller->activate(QStringLiteral("reset"));
+        m_controller->showResetPrompt();
         QCOMPARE(prompt.count(), 1);
     }
 

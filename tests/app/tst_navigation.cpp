@@ -2,6 +2,7 @@
 #include "app/AuthCallbackMiddleware.h"
 #include "app/AuthenticationMiddleware.h"
 #include "app/Navigator.h"
+#include "app/ScreenTable.h"
 #include "core/Console.h"
 #include "core/Utils.h"
 
@@ -10,6 +11,41 @@
 #include <QTest>
 
 using namespace vellumo;
+using Tab = EditorController::ActiveTab;
+using Method = Utils::NavigationMethod;
+
+namespace {
+
+// Stands in for the window: records what the navigator asks of it, and closes a dialog at once when
+// asked, reporting it back as the window does.
+class FakeWindow : public QObject {
+public:
+    QStringList requests;
+    int openDialog = 0;
+
+    explicit FakeWindow(Navigator &navigator)
+    {
+        connect(&navigator, &Navigator::pageRequested, this, [this](const QVariantMap &page, Method method) {
+            static const char *names[] = {"push", "replace", "all"};
+            requests.append(QLatin1String(names[int(method)]) + QLatin1Char(' ') +
+                            page.value("route").toString());
+        });
+        connect(&navigator, &Navigator::dialogRequested, this, [this](const QVariantMap &page) {
+            requests.append(QStringLiteral("dialog ") + page.value("route").toString());
+            openDialog = page.value("dialog").toInt();
+        });
+        connect(&navigator, &Navigator::popRequested, this,
+                [this] { requests.append(QStringLiteral("pop")); });
+        connect(&navigator, &Navigator::dialogCloseRequested, this, [this, &navigator] {
+            requests.append(QStringLiteral("close dialog"));
+            navigator.dialogClosed(openDialog);
+        });
+        connect(&navigator, &Navigator::routeClosed, this,
+                [this](const QString &route) { requests.append(QStringLiteral("closed ") + route); });
+    }
+};
+
+} // namespace
 
 class TstNavigation : public QObject {
     Q_OBJECT
@@ -121,6 +157,159 @@ private slots:
         QVERIFY(redirect);
         QCOMPARE(redirect->route, QStringLiteral("/welcome"));
         QVERIFY(m_signInLinks.isEmpty());
+    }
+
+    // What back() closes after a series of openings: steps are "push ROUTE", "replace ROUTE", "all ROUTE"
+    // (by name, narrow or not), "dialog ROUTE" (adaptive on a wide window), "escape" (the window closes the
+    // dialog itself) and "back".
+    void back_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("requestsOfTheLastBack");
+        QTest::addColumn<QStringList>("pages");
+        QTest::addColumn<QString>("current");
+        QTest::newRow("a page on top of the editor")
+            << QStringList{"push /feedback", "back"} << QStringList{"pop", "closed /feedback"}
+            << QStringList{"/"} << "/";
+        QTest::newRow("two pages on top")
+            << QStringList{"push /feedback", "push /unlock", "back"} << QStringList{"pop", "closed /unlock"}
+            << QStringList{"/", "/feedback"} << "/feedback";
+        QTest::newRow("a screen that replaced the editor goes back to it")
+            << QStringList{"replace /feedback", "back"} << QStringList{"all /", "closed /feedback"}
+            << QStringList{"/"} << "/";
+        QTest::newRow("the editor alone: nothing")
+            << QStringList{"back"} << QStringList{} << QStringList{"/"} << "/";
+        QTest::newRow("a dialog closes first") << QStringList{"push /feedback", "dialog /settings", "back"}
+                                               << QStringList{"close dialog", "closed /settings"}
+                                               << QStringList{"/", "/feedback"} << "/feedback";
+        QTest::newRow("after Escape closed the dialog, the page")
+            << QStringList{"push /feedback", "dialog /settings", "escape", "back"}
+            << QStringList{"pop", "closed /feedback"} << QStringList{"/"} << "/";
+        QTest::newRow("a dialog replaced by another")
+            << QStringList{"dialog /settings", "dialog /about", "escape first", "back"}
+            << QStringList{"close dialog", "closed /about"} << QStringList{"/"} << "/";
+    }
+    void back()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, requestsOfTheLastBack);
+        QFETCH(QStringList, pages);
+        QFETCH(QString, current);
+        m_signedIn = true;
+        Navigator &navigator = Navigator::instance();
+        Utils::instance().setWindowWidth(1280);
+        navigator.toNamed(QStringLiteral("/"), Method::ReplaceAll);
+        FakeWindow window(navigator);
+        QList<int> dialogs;
+        connect(&navigator, &Navigator::dialogRequested, &window,
+                [&dialogs](const QVariantMap &page) { dialogs.append(page.value("dialog").toInt()); });
+        for (const QString &step : std::as_const(steps)) {
+            window.requests.clear();
+            const QString route = step.section(' ', 1);
+            if (step.startsWith("push"))
+                navigator.toNamed(route, Method::Push);
+            else if (step.startsWith("replace"))
+                navigator.toNamed(route, Method::ReplaceCurrent);
+            else if (step.startsWith("all"))
+                navigator.toNamed(route, Method::ReplaceAll);
+            else if (step.startsWith("dialog"))
+                navigator.adaptiveRouteOpen(route, Method::Push, {});
+            else if (step == "escape")
+                navigator.dialogClosed(dialogs.last());
+            else if (step == "escape first") // the first dialog's closing, reported after the second opened
+                navigator.dialogClosed(dialogs.first());
+            else
+                navigator.back();
+        }
+        QCOMPARE(window.requests, requestsOfTheLastBack);
+        QCOMPARE(navigator.pageRoutes(), pages);
+        QCOMPARE(navigator.currentRoute(), current);
+        if (navigator.dialogRoute().isEmpty() == false)
+            navigator.back(); // leave no dialog open for the next row
+        QCOMPARE(navigator.dialogRoute(), QString());
+    }
+
+    void firstPageReplacesEverything()
+    {
+        // The stack is the window's: a fresh window gets its first page whatever the method asked.
+        m_signedIn = true;
+        Navigator &navigator = Navigator::instance();
+        navigator.toNamed(QStringLiteral("/"), Method::ReplaceAll);
+        QSignalSpy pages(&navigator, &Navigator::pageRequested);
+        navigator.toNamed(QStringLiteral("/feedback"), Method::ReplaceCurrent);
+        QCOMPARE(pages.at(0).at(1).value<Method>(), Method::ReplaceCurrent);
+        QCOMPARE(navigator.pageRoutes(), QStringList{"/feedback"});
+    }
+
+    // Which panel a tab opens, and where.
+    void tabPanels_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("sheet");
+        QTest::newRow("images") << int(Tab::Images) << "ImageControls"
+                                << "";
+        QTest::newRow("gradients") << int(Tab::Gradients) << "GradientControls"
+                                   << "";
+        QTest::newRow("solids") << int(Tab::Solids) << "SolidControls"
+                                << "";
+        QTest::newRow("filters") << int(Tab::Filters) << "FilterControls"
+                                 << "";
+        QTest::newRow("annotations") << int(Tab::Annotations) << "AnnotationControls"
+                                     << "";
+        QTest::newRow("transform: the sheet, no card") << int(Tab::Transform) << ""
+                                                       << "MediaControls";
+        QTest::newRow("frames") << int(Tab::Frames) << "DeviceFrameControls"
+                                << "";
+        QTest::newRow("not a tab") << -1 << ""
+                                   << "";
+    }
+    void tabPanels()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, card);
+        QFETCH(QString, sheet);
+        QCOMPARE(Navigator::instance().panelForTab(Tab(tab)), card);
+        QCOMPARE(Navigator::instance().sheetPanelForTab(Tab(tab)), sheet);
+    }
+
+    void drawerSections()
+    {
+        QStringList summary;
+        for (const QVariant &section : Navigator::instance().drawerSections()) {
+            const QVariantMap map = section.toMap();
+            summary.append(
+                QStringLiteral("%1 %2 %3%4%5")
+                    .arg(map.value("id").toString(), map.value("panel").toString(),
+                         map.value("titleKey").toString(),
+                         map.value("expanded").toBool() ? QStringLiteral(" expanded") : QString(),
+                         map.value("wideOnly").toBool() ? QStringLiteral(" wide only") : QString()));
+        }
+        QCOMPARE(summary,
+                 (QStringList{"canvas CanvasControls canvas", "media MediaControls media expanded wide only",
+                              "background BackgroundControls background",
+                              "watermark WatermarkControls watermark"}));
+    }
+
+    void componentUrls_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("error");
+        QTest::newRow("built") << "MainScreen"
+                               << "qrc:/qt/qml/Vellumo/shell/MainScreen.qml" << false;
+        QTest::newRow("not built yet") << "SettingsScreen"
+                                       << "" << false;
+        QTest::newRow("misspelt") << "FilterControl"
+                                  << "" << true;
+    }
+    void componentUrls()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, url);
+        QFETCH(bool, error);
+        QCOMPARE(Navigator::instance().componentUrl(name), url);
+        QCOMPARE(m_lines.contains(QStringLiteral("Navigator: no screen or panel named ") + name), error);
     }
 
     void adaptiveRouteOpen_data()

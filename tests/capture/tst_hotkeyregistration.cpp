@@ -1,10 +1,12 @@
-// AppService.registerHotKeys over a recording hotkey service: the seven combinations in their order with
-// the platform's modifiers, registering again replacing the earlier set, and what each handler does
-// with the design it finds when it fires. Also the shortcut texts the menus show.
+// AppService.registerHotKeys over a recording hotkey service: the seven combinations of the action table
+// in their order with the platform's modifiers, registering again replacing the earlier set, and what
+// each handler does with the design it finds when it fires (the actions' own rules). Also the shortcut
+// texts the menus show.
 
 #include "CaptureFakes.h"
 
 #include "../media/MediaFixtures.h"
+#include "app/Actions.h"
 #include "app/AppService.h"
 #include "app/HotkeyTable.h"
 #include "app/ScreenshotService.h"
@@ -52,6 +54,7 @@ private slots:
             std::move(facility), std::make_unique<fakes::WindowControl>(m_events)));
         m_editor = registry.registerImmediate<EditorController>();
         registry.registerImmediate<MediaController>(m_editor)->setDialogs(&m_dialogs);
+        registry.registerImmediate<Actions>();
         m_app = std::make_unique<AppService>();
         auto hotkeys = std::make_unique<fakes::GlobalHotkeys>();
         m_hotkeys = hotkeys.get();
@@ -150,6 +153,38 @@ private slots:
             QTRY_VERIFY(log.contains("copied: "));
         }
         QTRY_VERIFY(!m_editor->isExporting());
+    }
+
+    // A key whose action is busy does not start it a second time: E or C while an export runs, V while an
+    // import runs.
+    void busyActionsWait_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("importing");
+        QTest::newRow("E while exporting") << int(Qt::Key_E) << "AppService: export" << false;
+        QTest::newRow("C while exporting") << int(Qt::Key_C) << "AppService: copy" << false;
+        QTest::newRow("V while importing") << int(Qt::Key_V) << "AppService: paste" << true;
+    }
+    void busyActionsWait()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, line);
+        QFETCH(bool, importing);
+        PlatformInfo::setOverride(P::Linux);
+        m_app->registerHotKeys();
+        importPicture();
+        if (importing)
+            m_editor->setIsImporting(true);
+        else
+            m_editor->setIsExporting(true);
+        fixtures::LogCapture log;
+        QVERIFY(m_hotkeys->press(Qt::Key(key)));
+        QCOMPARE(log.lines(), (QStringList{line, "AppService: not ready"}));
+        QTest::qWait(50);
+        QVERIFY(m_dialogs.opened.isEmpty());
+        QVERIFY(!log.contains("copied: "));
+        QVERIFY(!log.contains("null pasted image"));
     }
 
     void captureKeys_data()

@@ -1,3 +1,4 @@
+#include "app/Actions.h"
 #include "core/PlatformInfo.h"
 #include "core/ServiceRegistry.h"
 #include "core/Translations.h"
@@ -66,6 +67,7 @@ public slots:
         if (!registry.isRegistered<vellumo::EditorController>()) {
             auto *editor = registry.registerImmediate<vellumo::EditorController>();
             registry.registerImmediate<vellumo::MediaController>(editor);
+            registry.registerImmediate<vellumo::Actions>(); // the import panel shows a hotkey of the table
             vellumo::Translations::instance().setLanguageCode(QStringLiteral("en"));
             qmlRegisterSingletonInstance("VellumoMediaTest", 1, 0, "Support", new MediaTestSupport(this));
         }

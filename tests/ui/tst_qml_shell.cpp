@@ -4,6 +4,8 @@
 #include "core/ServiceRegistry.h"
 #include "core/Translations.h"
 #include "design/EditorController.h"
+#include "persistence/HiveService.h"
+#include "persistence/Persistence.h"
 
 #include <QQmlEngine>
 #include <QQmlEngineExtensionPlugin>
@@ -13,8 +15,9 @@
 
 Q_IMPORT_QML_PLUGIN(VellumoPlugin)
 
-// Brings up what the window has at start: the registry of services and controllers, the root's fonts
-// and navigator, English texts, and the test helpers as the QML singleton VellumoTest.TestSupport.
+// Brings up what the window has at start: the registry of services and controllers, the settings box
+// (in the test's private HOME, so theme changes are read back), the root's fonts and navigator, English
+// texts, and the test helpers as the QML singleton VellumoTest.TestSupport.
 class Setup : public QObject {
     Q_OBJECT
 
@@ -30,6 +33,8 @@ public slots:
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         if (!vellumo::ServiceRegistry::instance().isRegistered<vellumo::EditorController>()) {
             vellumo::Startup::registerServices();
+            vellumo::HiveService::init();
+            vellumo::ServiceRegistry::instance().get<vellumo::Persistence>()->open();
             vellumo::App::instance().build();
             vellumo::Translations::instance().setLanguageCode(QStringLiteral("en"));
             m_support = new TestSupport(this);

@@ -30,7 +30,7 @@ Item {
     Text {
         visible: root.label !== ""
         text: root.label
-        color: "white"
+        color: Style.tileLabel
         font.pixelSize: 11
         width: Utils.mediaButtonSize.width - 10
         x: 5 + (Utils.mediaButtonSize.width - width) / 2
@@ -43,7 +43,7 @@ Item {
             verticalOffset: 1
             radius: 3
             samples: 7
-            color: "#B3000000"
+            color: Style.tileLabelShadow
         }
     }
 

@@ -79,7 +79,7 @@ Item {
                         id: bubbleText
                         anchors.centerIn: parent
                         text: Math.trunc(slider.value)
-                        color: "white"
+                        color: Style.textOnAccent
                         font.pixelSize: 12
                     }
                 }

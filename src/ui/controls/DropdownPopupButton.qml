@@ -20,7 +20,7 @@ AbstractButton {
 
     background: Rectangle {
         radius: 8
-        color: root.down ? Qt.rgba(0.5, 0.5, 0.5, 0.25) : root.hovered ? Qt.rgba(0.5, 0.5, 0.5, 0.12) : "transparent"
+        color: root.down ? Style.pressedOverlay : root.hovered ? Style.hoverOverlay : "transparent"
         border.width: 1
         border.color: root.Material.dividerColor
     }

@@ -57,7 +57,7 @@ Menu {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     text: item.modelData.hint || ""
-                    color: "grey"
+                    color: Style.secondaryText
                     font.pixelSize: 13
                 }
             }

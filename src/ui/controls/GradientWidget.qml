@@ -1,5 +1,6 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
+import Vellumo
 
 // Paints its child (a text or an icon) filled with a linear gradient laid across the child's own bounds.
 // start and end are alignments (-1 to 1 on each axis), left to right by default.
@@ -7,8 +8,8 @@ Item {
     id: root
 
     property Gradient gradient: Gradient {
-        GradientStop { position: 0; color: "#D558C8" }
-        GradientStop { position: 1; color: "#24D292" }
+        GradientStop { position: 0; color: Style.logoGradientStart }
+        GradientStop { position: 1; color: Style.logoGradientEnd }
     }
     property point begin: Qt.point(-1, 0)
     property point end: Qt.point(1, 0)

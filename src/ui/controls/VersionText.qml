@@ -5,6 +5,6 @@ import Vellumo
 // The formatted version of the application ("v1.0.0+1"); empty while the metadata is not loaded.
 Label {
     text: App.versionText
-    color: "grey"
+    color: Style.secondaryText
     font.pixelSize: 10
 }

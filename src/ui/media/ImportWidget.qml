@@ -202,7 +202,7 @@ Column {
         visible: root.desktop
         anchors.horizontalCenter: parent.horizontalCenter
         color: root.grey
-        text: Tr.t("or_take_a_screenshot", Tr.revision) + " " + (Utils.isMac() ? "⌘⇧P" : "Alt + ⌘⇧P")
+        text: Tr.t("or_take_a_screenshot", Tr.revision) + " " + Actions.capturePortion.hotkey
     }
 
     // A band of light crossing the item when the panel's timer says so.

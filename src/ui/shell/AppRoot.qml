@@ -5,7 +5,8 @@ import Vellumo
 
 // The root of the interface inside the window: the theme of the persisted settings (light and dark
 // from one colour scheme), the page stack of the route table, secondary screens as dialogs over the
-// editor on wide windows, and the overlay host of dialogs, snack bars and sheets.
+// editor on wide windows, and the overlay host of dialogs, snack bars and sheets. Navigator decides what
+// opens and what closes; this item carries it out.
 Item {
     id: root
 
@@ -13,15 +14,17 @@ Item {
     readonly property alias overlayHost: overlayHost
     property var routeDialog: null
 
-    Material.theme: App.themeMode === "light" ? Material.Light : App.themeMode === "system" ? Material.System : Material.Dark
-    Material.primary: Material.DeepPurple
-    Material.accent: Material.DeepPurple
+    Material.theme: Style.theme
+    Material.primary: Style.primary
+    Material.accent: Style.accent
 
     // Ctrl+Q ends the application on every screen, also when closing the window only minimises it.
     Shortcut {
-        sequences: [StandardKey.Quit]
+        objectName: "quitShortcut"
+        sequences: [Actions.quit.shortcut]
         context: Qt.ApplicationShortcut
-        onActivated: Qt.quit()
+        enabled: Actions.quit.enabled
+        onActivated: Actions.quit.trigger()
     }
 
     function pageComponent(page) {
@@ -43,23 +46,16 @@ Item {
     function showDialog(page) {
         if (routeDialog)
             routeDialog.close()
-        routeDialog = routeDialogComponent.createObject(root, { route: page.route, screenComponent: pageComponent(page) })
+        routeDialog = routeDialogComponent.createObject(root, {
+            route: page.route, number: page.dialog, screenComponent: pageComponent(page)
+        })
         routeDialog.open()
     }
 
-    function back() {
-        if (routeDialog) {
-            routeDialog.close()
-        } else if (stack.depth > 1) {
-            const route = stack.currentItem.route
-            stack.pop()
-            Navigator.closed(route)
-        } else if (stack.currentItem && stack.currentItem.route !== App.initialRoute) {
-            // A screen that replaced the editor goes back to it.
-            const route = stack.currentItem.route
-            Navigator.toNamed(App.initialRoute, Utils.ReplaceAll)
-            Navigator.closed(route)
-        }
+    // A root that goes away with its dialog still open (a rebuilt interface) closes it for the navigator.
+    Component.onDestruction: {
+        if (routeDialog)
+            Navigator.dialogClosed(routeDialog.number)
     }
 
     Rectangle {
@@ -77,7 +73,11 @@ Item {
         target: Navigator
         function onPageRequested(page, method) { root.showPage(page, method) }
         function onDialogRequested(page) { root.showDialog(page) }
-        function onBackRequested() { root.back() }
+        function onPopRequested() { stack.pop() }
+        function onDialogCloseRequested() {
+            if (root.routeDialog)
+                root.routeDialog.close()
+        }
     }
 
     Component {
@@ -97,7 +97,7 @@ Item {
         id: routeDialogComponent
         RouteDialog {
             onClosed: {
-                Navigator.closed(route)
+                Navigator.dialogClosed(number)
                 if (root.routeDialog === this)
                     root.routeDialog = null
                 destroy()

@@ -18,7 +18,7 @@ Popup {
     parent: Overlay.overlay
     modal: true
     Overlay.modal: Rectangle {
-        color: "#80000000"
+        color: Style.scrim
     }
     padding: 15
     width: maxWidth > 0 ? Math.min(maxWidth, parent.width) : parent.width

@@ -4,7 +4,7 @@ import QtQuick.Controls.Material
 import Vellumo
 
 // The side menu: collapsible sections with the canvas, media (wide windows only), background and
-// watermark panels, and the application entries. Its content shows while the side panel has finished
+// watermark panels (Navigator's list), and the application entries (the action table's). Its content shows while the side panel has finished
 // opening, or always on narrow windows; it is built anew when DrawerMenuController asks.
 Item {
     id: menu
@@ -48,31 +48,18 @@ Item {
                     }
                 }
 
-                DrawerSection {
-                    objectName: "section:canvas"
-                    width: parent.width
-                    title: Tr.t("canvas", Tr.revision)
-                    PanelSlot { width: parent.width; panel: "CanvasControls" }
-                }
-                DrawerSection {
-                    objectName: "section:media"
-                    visible: !Utils.isSmallScreen
-                    width: parent.width
-                    title: Tr.t("media", Tr.revision)
-                    expanded: true
-                    PanelSlot { width: parent.width; panel: "MediaControls" }
-                }
-                DrawerSection {
-                    objectName: "section:background"
-                    width: parent.width
-                    title: Tr.t("background", Tr.revision)
-                    PanelSlot { width: parent.width; panel: "BackgroundControls" }
-                }
-                DrawerSection {
-                    objectName: "section:watermark"
-                    width: parent.width
-                    title: Tr.t("watermark", Tr.revision)
-                    PanelSlot { width: parent.width; panel: "WatermarkControls" }
+                // The panel sections, as Navigator lists them.
+                Repeater {
+                    model: Navigator.drawerSections
+                    delegate: DrawerSection {
+                        required property var modelData
+                        objectName: "section:" + modelData.id
+                        visible: !modelData.wideOnly || !Utils.isSmallScreen
+                        width: parent.width
+                        title: Tr.t(modelData.titleKey, Tr.revision)
+                        expanded: modelData.expanded
+                        PanelSlot { width: parent.width; panel: modelData.panel }
+                    }
                 }
                 DrawerSection {
                     id: appSection
@@ -83,14 +70,10 @@ Item {
                     Column {
                         width: parent.width
                         Repeater {
-                            model: [
-                                { key: "settings", icon: "settings", route: "/settings", method: 1 },
-                                { key: "need_help", icon: "help_outline", route: "/feedback", method: 0 },
-                                { key: "about", icon: "info", route: "/about", method: 1 }
-                            ]
+                            model: Actions.menu(Actions.AppMenu, Tr.revision)
                             delegate: ItemDelegate {
                                 required property var modelData
-                                objectName: "appEntry:" + modelData.key
+                                objectName: "appEntry:" + modelData.id
                                 width: parent.width
                                 height: 44
                                 leftPadding: 4
@@ -102,13 +85,13 @@ Item {
                                         anchors.verticalCenter: parent.verticalCenter
                                     }
                                     Label {
-                                        text: Tr.t(modelData.key, Tr.revision)
+                                        text: modelData.label
                                         anchors.verticalCenter: parent.verticalCenter
                                     }
                                 }
                                 onClicked: {
                                     menu.entryChosen()
-                                    MainScreenController.openRoute(modelData.route, modelData.method)
+                                    Actions.trigger(modelData.id)
                                 }
                             }
                         }

@@ -47,12 +47,12 @@ Column {
             x: 10
             width: parent.width - 20
             padding: 15
-            Material.elevation: AppService.isDark ? 0 : 1
+            Material.elevation: Style.dark ? 0 : 1
             background: Rectangle {
                 radius: 10
-                color: AppService.isDark ? Qt.lighter(card.Material.backgroundColor, 1.35) : "#FFFFFF"
-                border.width: AppService.isDark ? 0 : 1
-                border.color: "#E6E0EC"
+                color: Style.drawerCard
+                border.width: Style.dark ? 0 : 1
+                border.color: Style.drawerCardBorder
             }
         }
     }

@@ -17,7 +17,7 @@ Dialog {
     parent: Overlay.overlay
     modal: true
     Overlay.modal: Rectangle {
-        color: "#80000000"
+        color: Style.scrim
     }
     x: (parent.width - width) / 2
     y: (parent.height - height) / 2
@@ -48,7 +48,7 @@ Dialog {
             Layout.fillWidth: true
             visible: (dialog.options.subTitle || "") !== ""
             text: dialog.options.subTitle || ""
-            color: "grey"
+            color: Style.secondaryText
             font.pixelSize: 15
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap

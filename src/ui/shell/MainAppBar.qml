@@ -10,7 +10,6 @@ ToolBar {
     id: bar
 
     readonly property var editor: EditorController
-    readonly property bool exportEnabled: editor.isReady && !editor.isExporting
 
     // Narrow windows: the side menu slides in.
     signal drawerRequested()
@@ -48,21 +47,21 @@ ToolBar {
             visible: Utils.isDesktop()
             iconName: "screenshot_monitor"
             tooltip: Tr.t("take_a_screenshot", Tr.revision)
-            entries: () => MainScreenController.captureEntries()
-            onChosen: entry => MainScreenController.activate(entry.id)
+            entries: () => Actions.menu(Actions.CaptureMenu)
+            onChosen: entry => Actions.trigger(entry.id)
         }
 
         ToolButton {
             id: importButton
             objectName: "importButton"
-            enabled: !bar.editor.isImporting
+            enabled: Actions.importMedia.enabled
             contentItem: Item {
                 implicitWidth: 24
                 implicitHeight: 24
                 Icon {
                     anchors.centerIn: parent
                     visible: !bar.editor.isImporting
-                    name: "add_photo_alternate"
+                    name: Actions.importMedia.icon
                 }
                 BusyIndicator {
                     anchors.centerIn: parent
@@ -72,8 +71,8 @@ ToolBar {
                     color: bar.Material.foreground
                 }
             }
-            onClicked: MainScreenController.runEditorOperation("importMedia")
-            ToolTip.text: bar.editor.hasMedia ? Tr.t("replace_image", Tr.revision) : Tr.t("import_image", Tr.revision)
+            onClicked: Actions.importMedia.trigger()
+            ToolTip.text: Actions.importMedia.label
             ToolTip.visible: hovered
             ToolTip.delay: 500
         }
@@ -81,18 +80,19 @@ ToolBar {
         CustomPopupButton {
             objectName: "exportMenu"
             visible: Utils.isDesktop()
-            enabled: bar.exportEnabled
+            // Export and copy share their rule.
+            enabled: Actions.exportDesign.enabled
             busy: bar.editor.isExporting
             iconName: "ios_share"
             tooltip: Tr.t("export_options", Tr.revision)
-            entries: () => MainScreenController.exportEntries()
-            onChosen: entry => MainScreenController.activate(entry.id)
+            entries: () => Actions.menu(Actions.ExportMenu)
+            onChosen: entry => Actions.trigger(entry.id)
         }
 
         ToolButton {
             objectName: "exportButton"
             visible: !Utils.isDesktop()
-            enabled: bar.exportEnabled
+            enabled: Actions.exportDesign.enabled
             contentItem: Item {
                 implicitWidth: 24
                 implicitHeight: 24
@@ -108,8 +108,8 @@ ToolBar {
                     padding: 0
                 }
             }
-            onClicked: MainScreenController.runEditorOperation("exportDesign")
-            ToolTip.text: Tr.t("export", Tr.revision)
+            onClicked: Actions.exportDesign.trigger()
+            ToolTip.text: Actions.exportDesign.label
             ToolTip.visible: hovered
         }
 
@@ -117,8 +117,8 @@ ToolBar {
             objectName: "moreOptionsMenu"
             iconName: "more_vert"
             tooltip: Tr.t("more_options", Tr.revision)
-            entries: () => MainScreenController.moreOptionsEntries()
-            onChosen: entry => MainScreenController.activate(entry.id)
+            entries: () => Actions.menu(Actions.MoreOptionsMenu)
+            onChosen: entry => Actions.trigger(entry.id)
         }
 
         Item { implicitWidth: 15 }

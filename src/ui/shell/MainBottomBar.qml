@@ -13,19 +13,10 @@ Column {
     // Local to the bar: whether the open tab's panel shows. Starts true each time the bar is built.
     property bool panelVisible: true
     readonly property alias tabRow: tabRow
-    readonly property string panelName: panelOf(editor.activeTab)
-
-    function panelOf(tab) {
-        switch (tab) {
-        case EditorController.Images: return "ImageControls"
-        case EditorController.Gradients: return "GradientControls"
-        case EditorController.Solids: return "SolidControls"
-        case EditorController.Frames: return "DeviceFrameControls"
-        case EditorController.Annotations: return "AnnotationControls"
-        case EditorController.Filters: return "FilterControls"
-        }
-        return ""
-    }
+    // The card's panel for the open tab (none for a tab whose panel opens in the sheet).
+    readonly property string panelName: Navigator.panelForTab(editor.activeTab)
+    // The tab whose panel the controls sheet shows.
+    property int sheetTab: -1
 
     function chooseTab(index) {
         const choice = MainScreenController.chooseTab(index, panelVisible)
@@ -34,19 +25,22 @@ Column {
             return
         }
         panelVisible = true
-        if (choice === MainScreenController.OpenSheet)
-            UIUtils.showControlsSheet(adjustmentsSheet, Tr.t("adjustments", Tr.revision))
+        if (choice === MainScreenController.OpenSheet) {
+            const tab = MainScreenController.tabs[index]
+            sheetTab = tab.tab
+            UIUtils.showControlsSheet(tabSheet, tab.label)
+        }
     }
 
     spacing: 0
 
     Component {
-        id: adjustmentsSheet
+        id: tabSheet
         ListItemAnimation {
             delay: 300
             startOffset: Qt.point(0, 100)
             PanelSlot {
-                panel: "MediaControls"
+                panel: Navigator.sheetPanelForTab(bar.sheetTab)
             }
         }
     }
@@ -63,15 +57,15 @@ Column {
             spacing: 10
             Button {
                 objectName: "tryDemoButton"
-                text: Tr.t("try_demo", Tr.revision)
+                text: Actions.importDemo.label
                 highlighted: true
-                onClicked: MainScreenController.runEditorOperation("importDemo")
+                onClicked: Actions.importDemo.trigger()
             }
             Button {
                 objectName: "watchDemoButton"
-                text: Tr.t("watch_demo", Tr.revision)
+                text: Actions.watchDemo.label
                 flat: true
-                onClicked: MainScreenController.watchDemo()
+                onClicked: Actions.watchDemo.trigger()
             }
         }
     }
@@ -88,7 +82,7 @@ Column {
             width: parent.width - 30
             padding: 15
             Material.elevation: 4
-            Material.background: bar.Material.theme === Material.Dark ? "#2B2930" : "#FFFFFF"
+            Material.background: Style.panelCard
             background: Rectangle {
                 radius: 12
                 color: card.Material.background
@@ -121,7 +115,7 @@ Column {
             width: target ? target.width : 0
             height: 40
             radius: 20
-            color: Qt.rgba(bar.Material.accentColor.r, bar.Material.accentColor.g, bar.Material.accentColor.b, 0.22)
+            color: Style.tabPill
             Behavior on x { NumberAnimation { duration: 500; easing.type: Easing.OutQuint } }
             Behavior on width { NumberAnimation { duration: 500; easing.type: Easing.OutQuint } }
         }

@@ -54,7 +54,7 @@ Item {
             visible: screen.wide
             Layout.fillHeight: true
             Layout.preferredWidth: 0.5
-            color: AppService.isDark ? "black" : "#E0E0E0"
+            color: Style.divider
         }
 
         ColumnLayout {
@@ -95,7 +95,7 @@ Item {
         height: screen.height
         interactive: !screen.wide
         Overlay.modal: Rectangle {
-            color: "#80000000"
+            color: Style.scrim
         }
         Loader {
             anchors.fill: parent
@@ -110,31 +110,32 @@ Item {
         id: resetPrompt
     }
 
-    // Keys of the window itself, next to the system-wide hotkeys: open, paste, save (export) and copy.
-    // A focused text field takes its own copy and paste first; a modal popup blocks them.
+    // Keys of the window itself, next to the system-wide hotkeys: open, paste, save (export) and copy, as
+    // the action table gives them. A focused text field takes its own copy and paste first; a modal popup
+    // blocks them.
     Shortcut {
         objectName: "importShortcut"
-        sequences: [StandardKey.Open]
-        enabled: screen.visible && !EditorController.isImporting
-        onActivated: EditorController.importMedia()
+        sequences: [Actions.importMedia.shortcut]
+        enabled: screen.visible && Actions.importMedia.enabled
+        onActivated: Actions.importMedia.trigger()
     }
     Shortcut {
         objectName: "pasteShortcut"
-        sequences: [StandardKey.Paste]
-        enabled: screen.visible && !EditorController.isImporting
-        onActivated: EditorController.paste()
+        sequences: [Actions.paste.shortcut]
+        enabled: screen.visible && Actions.paste.enabled
+        onActivated: Actions.paste.trigger()
     }
     Shortcut {
         objectName: "exportShortcut"
-        sequences: [StandardKey.Save]
-        enabled: screen.visible && EditorController.isReady && !EditorController.isExporting
-        onActivated: EditorController.exportDesign()
+        sequences: [Actions.exportDesign.shortcut]
+        enabled: screen.visible && Actions.exportDesign.enabled
+        onActivated: Actions.exportDesign.trigger()
     }
     Shortcut {
         objectName: "copyShortcut"
-        sequences: [StandardKey.Copy]
-        enabled: screen.visible && EditorController.isReady && !EditorController.isExporting
-        onActivated: EditorController.copy()
+        sequences: [Actions.copy.shortcut]
+        enabled: screen.visible && Actions.copy.enabled
+        onActivated: Actions.copy.trigger()
     }
 
     Connections {

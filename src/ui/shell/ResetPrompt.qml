@@ -11,7 +11,7 @@ Dialog {
     parent: Overlay.overlay
     modal: true
     Overlay.modal: Rectangle {
-        color: "#80000000"
+        color: Style.scrim
     }
     title: Tr.t("reset", Tr.revision)
     x: (parent.width - width) / 2

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Qt5Compat.GraphicalEffects
+import Vellumo
 
 // A secondary screen shown over the editor on wide windows: 600 x 900 with corners rounded by 10
 // (smaller only where the window itself is smaller).
@@ -9,6 +10,8 @@ Popup {
     id: dialog
 
     property string route
+    // Navigator's number of this dialog, reported back when it closes.
+    property int number
     property Component screenComponent
 
     objectName: "routeDialog"
@@ -28,7 +31,7 @@ Popup {
     }
 
     Overlay.modal: Rectangle {
-        color: "#80000000"
+        color: Style.scrim
     }
 
     // The screen is cut to the rounded corners too (its own bar would otherwise square them).

@@ -15,7 +15,7 @@ Dialog {
     parent: Overlay.overlay
     modal: true
     Overlay.modal: Rectangle {
-        color: "#80000000"
+        color: Style.scrim
     }
     title: options.title || ""
     x: (parent.width - width) / 2

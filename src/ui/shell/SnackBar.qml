@@ -36,7 +36,7 @@ Popup {
 
     background: Rectangle {
         radius: 8
-        color: "#323232"
+        color: Style.snackBar
     }
 
     contentItem: Row {
@@ -44,7 +44,7 @@ Popup {
         Icon {
             name: bar.iconName === "copy" ? "content_copy" : bar.iconName === "error" ? "error_outline"
                   : bar.iconName === "check" ? "check_circle" : "info"
-            color: "white"
+            color: Style.snackBarTitle
             anchors.verticalCenter: parent.verticalCenter
         }
         Column {
@@ -56,7 +56,7 @@ Popup {
                 visible: text !== ""
                 width: parent.width
                 text: bar.title
-                color: "white"
+                color: Style.snackBarTitle
                 font.pixelSize: 16
                 font.bold: true
                 wrapMode: Text.Wrap
@@ -65,7 +65,7 @@ Popup {
                 objectName: "snackMessage"
                 width: parent.width
                 text: bar.message
-                color: "#E0E0E0"
+                color: Style.snackBarMessage
                 font.pixelSize: 14
                 wrapMode: Text.Wrap
             }

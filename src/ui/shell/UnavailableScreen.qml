@@ -13,6 +13,6 @@ Page {
     Label {
         anchors.centerIn: parent
         text: Navigator.currentRoute + " is not available in this build."
-        color: "grey"
+        color: Style.secondaryText
     }
 }

@@ -1,0 +1,355 @@
+// The action table: its rows and keys, each enabling rule against the design state (read and notified),
+// the menus built from it, and what each action reaches when it runs.
+
+#include "app/Actions.h"
+#include "app/MainScreenController.h"
+#include "app/Navigator.h"
+#include "app/Startup.h"
+#include "core/Console.h"
+#include "core/PlatformInfo.h"
+#include "core/ServiceRegistry.h"
+#include "core/Translations.h"
+#include "core/Utils.h"
+#include "design/EditorController.h"
+
+#include <QKeySequence>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace vellumo;
+using Id = Actions::Id;
+
+namespace {
+
+QStringList field(const QVariantList &entries, const char *name)
+{
+    QStringList values;
+    for (const QVariant &entry : entries)
+        values.append(entry.toMap().value(QLatin1String(name)).toString());
+    return values;
+}
+
+// What an import leaves behind: an image file on a stock-photo background.
+void importSomething(EditorController *editor)
+{
+    editor->setMediaBytes(QByteArray("png bytes"));
+    editor->setMediaType(QStringLiteral("file"));
+    editor->setBackgroundUrl(QStringLiteral("qrc:/photo.jpg"));
+    editor->setBackgroundType(QStringLiteral("url"));
+}
+
+// The actions that no state turns off.
+const QStringList alwaysEnabled{
+    "capture-portion", "capture-portion-keep", "capture-window", "capture-full", "need_help",
+    "try_demo",        "watch_demo",           "settings",       "about",        "quit"};
+
+} // namespace
+
+class TstActions : public QObject {
+    Q_OBJECT
+    QStringList m_lines;
+    Actions *m_actions = nullptr;
+    EditorController *m_editor = nullptr;
+
+    // Sets up a named state of the design and the session.
+    void apply(const QString &state)
+    {
+        if (state.contains(QLatin1String("imported")))
+            importSomething(m_editor);
+        if (state.contains(QLatin1String("tilted")))
+            m_editor->setMediaTilt(QPointF(0.2, -0.1));
+        if (state.contains(QLatin1String("importing")))
+            m_editor->setIsImporting(true);
+        if (state.contains(QLatin1String("exporting")))
+            m_editor->setIsExporting(true);
+        if (state.contains(QLatin1String("no background")))
+            m_editor->setBackgroundType(QString());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        Translations::instance().setLanguageCode(QStringLiteral("en"));
+        Console::setSink([this](Console::Level, const QString &line) { m_lines.append(line); });
+        Navigator::instance().install();
+    }
+    void init()
+    {
+        m_lines.clear();
+        Utils::instance().setWindowWidth(1280);
+        Startup::registerServices();
+        m_actions = Actions::to();
+        m_editor = EditorController::to();
+    }
+    void cleanup()
+    {
+        ServiceRegistry::instance().clear();
+        PlatformInfo::setOverride(std::nullopt);
+    }
+    void cleanupTestCase() { Console::setSink({}); }
+
+    void rowsHotkeysAndWindowKeys()
+    {
+        QStringList ids;
+        QString letters;
+        for (const Actions::Row &row : Actions::table()) {
+            QCOMPARE(m_actions->action(row.id)->id(), QLatin1String(row.definition.id));
+            ids.append(QLatin1String(row.definition.id));
+            if (row.definition.hotkey != Qt::Key_unknown)
+                letters.append(QChar(char16_t(row.definition.hotkey)));
+        }
+        QCOMPARE(ids.size(), m_actions->all().size());
+        QCOMPARE(QSet<QString>(ids.begin(), ids.end()).size(), ids.size());
+        // The order of registration.
+        QCOMPARE(letters, QStringLiteral("ECVPOWF"));
+        const QList<std::pair<Id, QKeySequence::StandardKey>> keys{{Id::ImportMedia, QKeySequence::Open},
+                                                                   {Id::Paste, QKeySequence::Paste},
+                                                                   {Id::ExportDesign, QKeySequence::Save},
+                                                                   {Id::Copy, QKeySequence::Copy},
+                                                                   {Id::Quit, QKeySequence::Quit}};
+        int withKeys = 0;
+        for (Action *action : m_actions->all())
+            withKeys += action->shortcut() != QKeySequence::UnknownKey ? 1 : 0;
+        QCOMPARE(withKeys, keys.size());
+        for (const auto &[id, key] : keys)
+            QCOMPARE(m_actions->action(id)->shortcut(), int(key));
+    }
+
+    void hotkeyTexts_data()
+    {
+        QTest::addColumn<int>("platform");
+        QTest::addColumn<QString>("exportText");
+        QTest::newRow("linux") << int(PlatformInfo::Platform::Linux) << "Alt + ⌘⇧E";
+        QTest::newRow("windows") << int(PlatformInfo::Platform::Windows) << "Alt + ⌘⇧E";
+        QTest::newRow("macos") << int(PlatformInfo::Platform::MacOS) << "⌘⇧E";
+    }
+    void hotkeyTexts()
+    {
+        QFETCH(int, platform);
+        QFETCH(QString, exportText);
+        PlatformInfo::setOverride(PlatformInfo::Platform(platform));
+        QCOMPARE(m_actions->exportDesign()->hotkey(), exportText);
+        QCOMPARE(m_actions->capturePortion()->hotkey(), QString(exportText).replace("E", "P"));
+        QCOMPARE(m_actions->importMedia()->hotkey(), QString());
+        QCOMPARE(m_actions->copy()->hotkeyName(), QStringLiteral("Export & Copy"));
+        QCOMPARE(m_actions->capturePortionKeep()->hotkeyName(), QStringLiteral("Portion (Don't hide)"));
+    }
+
+    // Each rule against the state it reads; the enabled property must also have told its bindings of
+    // every change (the table's list of signals to watch is complete).
+    void enablingRules_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QStringList>("enabled");
+        QTest::newRow("empty editor") << "" << QStringList{"paste", "import"};
+        QTest::newRow("imported file")
+            << "imported"
+            << QStringList{"export", "copy", "paste", "import", "export_original_image", "reset"};
+        QTest::newRow("imported, tilted")
+            << "imported, tilted"
+            << QStringList{"export",        "copy", "paste", "import", "export_original_image",
+                           "reset_3d_tilt", "reset"};
+        QTest::newRow("imported, exporting")
+            << "imported, exporting" << QStringList{"paste", "import", "export_original_image", "reset"};
+        QTest::newRow("imported, importing again")
+            << "imported, importing" << QStringList{"export", "copy", "export_original_image", "reset"};
+        QTest::newRow("image without background")
+            << "imported, no background" << QStringList{"paste", "import", "export_original_image"};
+        QTest::newRow("importing into the empty editor") << "importing" << QStringList{};
+    }
+    void enablingRules()
+    {
+        QFETCH(QString, state);
+        QFETCH(QStringList, enabled);
+        QHash<const Action *, bool> told;
+        for (Action *action : m_actions->all()) {
+            told.insert(action, action->property("enabled").toBool());
+            connect(action, &Action::enabledChanged, this,
+                    [&told, action] { told[action] = action->property("enabled").toBool(); });
+        }
+        apply(state);
+        for (Action *action : m_actions->all()) {
+            const bool expected = enabled.contains(action->id()) || alwaysEnabled.contains(action->id());
+            QVERIFY2(action->isEnabled() == expected, qPrintable(action->id()));
+            QVERIFY2(told.value(action) == expected, qPrintable(action->id() + " was not notified"));
+        }
+        // And back to the empty editor.
+        m_editor->reset();
+        m_editor->setIsImporting(false);
+        m_editor->setIsExporting(false);
+        for (Action *action : m_actions->all()) {
+            const bool expected =
+                action->id() == "paste" || action->id() == "import" || alwaysEnabled.contains(action->id());
+            QVERIFY2(told.value(action) == expected, qPrintable(action->id()));
+        }
+    }
+
+    void moreOptionsMenuFollowsTheDesign_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QStringList>("ids");
+        QTest::newRow("empty editor") << "" << QStringList{"need_help"};
+        QTest::newRow("imported") << "imported" << QStringList{"export_original_image", "need_help", "reset"};
+        QTest::newRow("imported, tilted")
+            << "imported, tilted"
+            << QStringList{"export_original_image", "reset_3d_tilt", "need_help", "reset"};
+    }
+    void moreOptionsMenuFollowsTheDesign()
+    {
+        QFETCH(QString, state);
+        QFETCH(QStringList, ids);
+        apply(state);
+        const QVariantList entries = m_actions->menu(Actions::Menu::MoreOptionsMenu);
+        QCOMPARE(field(entries, "id"), ids);
+        QVERIFY(field(entries, "hint").join(QString()).isEmpty());
+    }
+
+    void captureMenu_data()
+    {
+        QTest::addColumn<int>("platform");
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<QStringList>("hints");
+        using P = PlatformInfo::Platform;
+        QTest::newRow("windows") << int(P::Windows) << QStringList{"Snip", "Full screen", "Snip (Don't hide)"}
+                                 << QStringList{"Alt + ⌘⇧P", "Alt + ⌘⇧F", "Alt + ⌘⇧O"};
+        QTest::newRow("linux") << int(P::Linux)
+                               << QStringList{"Portion", "Window", "Full screen", "Portion (Don't hide)"}
+                               << QStringList{"Alt + ⌘⇧P", "Alt + ⌘⇧W", "Alt + ⌘⇧F", "Alt + ⌘⇧O"};
+        QTest::newRow("macos") << int(P::MacOS)
+                               << QStringList{"Portion", "Window", "Full screen", "Portion (Don't hide)"}
+                               << QStringList{"⌘⇧P", "⌘⇧W", "⌘⇧F", "⌘⇧O"};
+    }
+    void captureMenu()
+    {
+        QFETCH(int, platform);
+        QFETCH(QStringList, labels);
+        QFETCH(QStringList, hints);
+        PlatformInfo::setOverride(PlatformInfo::Platform(platform));
+        const QVariantList entries = m_actions->menu(Actions::Menu::CaptureMenu);
+        QCOMPARE(field(entries, "label"), labels);
+        QCOMPARE(field(entries, "hint"), hints);
+    }
+
+    void exportAndAppMenus()
+    {
+        PlatformInfo::setOverride(PlatformInfo::Platform::Linux);
+        const QVariantList exporting = m_actions->menu(Actions::Menu::ExportMenu);
+        QCOMPARE(field(exporting, "label"), (QStringList{"Export", "Copy"}));
+        QCOMPARE(field(exporting, "hint"), (QStringList{"Alt + ⌘⇧E", "Alt + ⌘⇧C"}));
+        // Listed even while disabled: the menu's button is disabled instead.
+        QVERIFY(!m_actions->exportDesign()->isEnabled());
+        const QVariantList app = m_actions->menu(Actions::Menu::AppMenu);
+        QCOMPARE(field(app, "id"), (QStringList{"settings", "need_help", "about"}));
+        QCOMPARE(field(app, "label"), (QStringList{"Settings", "Need help?", "About"}));
+    }
+
+    void labelsFollowTheDesignAndTheLanguage()
+    {
+        Action *import = m_actions->importMedia();
+        QSignalSpy changed(import, &Action::labelChanged);
+        QCOMPARE(import->label(), QStringLiteral("Import Image"));
+        importSomething(m_editor);
+        QCOMPARE(import->label(), QStringLiteral("Replace Image"));
+        QCOMPARE(changed.count(), 1);
+        QSignalSpy exportLabel(m_actions->exportDesign(), &Action::labelChanged);
+        Translations::instance().setLanguageCode(QStringLiteral("de"));
+        const QString german = m_actions->exportDesign()->label();
+        Translations::instance().setLanguageCode(QStringLiteral("en"));
+        QVERIFY(german != QStringLiteral("Export"));
+        QCOMPARE(exportLabel.count(), 2);
+        QCOMPARE(m_actions->exportDesign()->label(), QStringLiteral("Export"));
+    }
+
+    // A disabled action does not run, whoever asks.
+    void disabledActionsDoNotRun()
+    {
+        QSignalSpy prompt(MainScreenController::to(), &MainScreenController::resetPromptRequested);
+        QSignalSpy exporting(m_editor, &EditorController::isExportingChanged);
+        m_actions->exportDesign()->trigger();
+        m_actions->trigger(QStringLiteral("copy"));
+        m_actions->trigger(QStringLiteral("reset"));
+        QCOMPARE(exporting.count(), 0);
+        QCOMPARE(prompt.count(), 0);
+        QVERIFY(m_lines.contains(QStringLiteral("Action: export is not enabled")));
+        importSomething(m_editor);
+        m_actions->trigger(QStringLiteral("reset"));
+        QCOMPARE(prompt.count(), 1);
+    }
+
+    void unknownIdIsAnError()
+    {
+        m_actions->trigger(QStringLiteral("exprot"));
+        QVERIFY(m_lines.contains(QStringLiteral("Actions: no action exprot")));
+        QCOMPARE(m_actions->find(QStringLiteral("exprot")), nullptr);
+    }
+
+    void capturesReachTheCaptureService_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("portion") << "capture-portion"
+                                 << "takeScreenshot: region, hide: true";
+        QTest::newRow("window") << "capture-window"
+                                << "takeScreenshot: windowNoShadow, hide: true";
+        QTest::newRow("full screen") << "capture-full"
+                                     << "takeScreenshot: screen, hide: false";
+        QTest::newRow("portion, don't hide") << "capture-portion-keep"
+                                             << "takeScreenshot: region, hide: false";
+    }
+    void capturesReachTheCaptureService()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, line);
+        m_actions->trigger(id);
+        QVERIFY2(m_lines.contains(QStringLiteral("ScreenshotService: ") + line),
+                 qPrintable(m_lines.join('\n')));
+    }
+
+    void resetTiltPutsTheTiltBack()
+    {
+        importSomething(m_editor);
+        m_editor->setMediaTilt(QPointF(0.2, -0.1));
+        m_actions->trigger(QStringLiteral("reset_3d_tilt"));
+        QCOMPARE(m_editor->mediaTilt(), QPointF(0, 0));
+        QVERIFY(!m_actions->resetTilt()->isEnabled());
+    }
+
+    // The screens open as dialogs on a wide window; settings and about replace the current page on a
+    // narrow one, help goes on top.
+    void screensOpen_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<int>("narrowMethod");
+        QTest::newRow("help") << "need_help"
+                              << "/feedback" << int(Utils::NavigationMethod::Push);
+        QTest::newRow("settings") << "settings"
+                                  << "/settings" << int(Utils::NavigationMethod::ReplaceCurrent);
+        QTest::newRow("about") << "about"
+                               << "/about" << int(Utils::NavigationMethod::ReplaceCurrent);
+    }
+    void screensOpen()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, route);
+        QFETCH(int, narrowMethod);
+        Navigator &navigator = Navigator::instance();
+        QSignalSpy dialogs(&navigator, &Navigator::dialogRequested);
+        m_actions->trigger(id);
+        QCOMPARE(dialogs.count(), 1);
+        QCOMPARE(dialogs.at(0).at(0).toMap().value("route").toString(), route);
+        navigator.dialogClosed(dialogs.at(0).at(0).toMap().value("dialog").toInt());
+
+        Utils::instance().setWindowWidth(500);
+        QSignalSpy pages(&navigator, &Navigator::pageRequested);
+        navigator.toNamed(QStringLiteral("/feedback"), Utils::NavigationMethod::ReplaceAll);
+        m_actions->trigger(id);
+        QCOMPARE(pages.count(), 2);
+        QCOMPARE(pages.at(1).at(1).value<Utils::NavigationMethod>(), Utils::NavigationMethod(narrowMethod));
+    }
+};
+
+QTEST_MAIN(TstActions)
+#include "tst_actions.moc"
