@@ -48,11 +48,10 @@ QImage screenshot()
 Design defaultDesign()
 {
     Design d;
-    d.media = screenshot();
-    d.mediaSize = d.media.size();
-    d.hasMedia = true;
+    d.pictures.media = screenshot();
+    d.mediaSize = d.pictures.media.size();
     d.canvasSize = QSizeF(1920, 1440);
-    d.backgroundType = QStringLiteral("gradient");
+    d.backgroundType = BackgroundType::Gradient;
     d.linearGradient = {{QColor(0xFFD558C8), QColor(0xFF24D292)}, Alignment::bottomLeft, Alignment::topRight};
     d.watermarkText = QStringLiteral("Made in Vellumo");
     return d;
@@ -76,7 +75,7 @@ enum Slider { Rotation, Scale, ShadowOpacity, Tilt };
 void BM_EditorFrameAfterSliderChange(benchmark::State &state)
 {
     Design d = defaultDesign();
-    d.filter = int(state.range(1));
+    d.filter = PhotoFilters::at(int(state.range(1))).name;
     const double scale = editorScale(d);
     DesignRenderer renderer;
     QImage frame = renderer.renderCanvas(d, scale); // the frame before the slider moved
@@ -117,7 +116,7 @@ BENCHMARK(BM_EditorFrameAfterSliderChange)
 void BM_ExportCanvasAtRatio2_1(benchmark::State &state)
 {
     Design d = defaultDesign();
-    d.filter = int(state.range(0));
+    d.filter = PhotoFilters::at(int(state.range(0))).name;
     QImage image;
     for (auto _ : state) {
         // A fresh renderer: an export pays for every intermediate picture itself.
@@ -127,7 +126,7 @@ void BM_ExportCanvasAtRatio2_1(benchmark::State &state)
     }
     state.counters["width"] = image.width();
     state.counters["height"] = image.height();
-    save(image, d.filter ? "export-filtered.png" : "export.png");
+    save(image, state.range(0) ? "export-filtered.png" : "export.png");
 }
 BENCHMARK(BM_ExportCanvasAtRatio2_1)->ArgName("filter")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -21,18 +21,18 @@ namespace {
 // Import and paste: not while an import is still running.
 bool noImportRunning(const EditorController &editor)
 {
-    return !editor.isImporting();
+    return !editor.session()->isImporting();
 }
 
 // Export and copy: a design to render (an image on a background), and no export running.
 bool canExport(const EditorController &editor)
 {
-    return editor.isReady() && !editor.isExporting();
+    return editor.isReady() && !editor.session()->isExporting();
 }
 
 bool hasOriginalFile(const EditorController &editor)
 {
-    return editor.mediaType() == QLatin1String("file");
+    return editor.mediaType() == MediaType::File;
 }
 
 bool isTilted(const EditorController &editor)
@@ -178,9 +178,10 @@ Actions::Actions(QObject *parent)
     // What the rules and the labels read. A rule that reads more must add its signal here; the tests
     // change each of these and check every action's enabled flag against its rule.
     for (auto signal : {&EditorController::hasMediaChanged, &EditorController::isReadyChanged,
-                        &EditorController::mediaTypeChanged, &EditorController::mediaTiltChanged,
-                        &EditorController::isImportingChanged, &EditorController::isExportingChanged})
+                        &EditorController::mediaTypeChanged, &EditorController::mediaTiltChanged})
         connect(editor, signal, this, &Actions::refresh);
+    for (auto signal : {&EditorSession::isImportingChanged, &EditorSession::isExportingChanged})
+        connect(editor->session(), signal, this, &Actions::refresh);
     connect(&Translations::instance(), &Translations::languageChanged, this, &Actions::refresh);
 }
 

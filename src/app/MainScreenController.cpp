@@ -25,7 +25,7 @@ namespace vellumo {
 
 namespace {
 
-using Tab = EditorController::ActiveTab;
+using Tab = EditorSession::ActiveTab;
 
 // The tab bar's rows for a window width: a tab that belongs to narrow windows only (transform, whose panel
 // wide windows keep in the side menu) is left out from 800.
@@ -245,7 +245,7 @@ MainScreenController::TabChoice MainScreenController::chooseTab(int index, bool 
     if (ScreenTable::findTab(Tab(tab))->placement == ScreenTable::Placement::Sheet)
         return TabChoice::OpenSheet;
     setSelectedTabIndex(index);
-    m_editor->setActiveTab(Tab(tab));
+    m_editor->session()->setActiveTab(Tab(tab));
     return TabChoice::ShowPanel;
 }
 

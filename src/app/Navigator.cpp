@@ -79,13 +79,13 @@ QString Navigator::componentUrl(const QString &name) const
     return component->built() ? QStringLiteral("qrc") + ScreenTable::moduleRoot + component->file : QString();
 }
 
-QString Navigator::panelForTab(EditorController::ActiveTab tab) const
+QString Navigator::panelForTab(EditorSession::ActiveTab tab) const
 {
     const ScreenTable::Tab *row = ScreenTable::findTab(tab);
     return row && row->placement == ScreenTable::Placement::Card ? row->panel : QString();
 }
 
-QString Navigator::sheetPanelForTab(EditorController::ActiveTab tab) const
+QString Navigator::sheetPanelForTab(EditorSession::ActiveTab tab) const
 {
     const ScreenTable::Tab *row = ScreenTable::findTab(tab);
     return row && row->placement == ScreenTable::Placement::Sheet ? row->panel : QString();

@@ -71,9 +71,9 @@ public:
     Q_INVOKABLE QString componentUrl(const QString &name) const;
     // The panel the bottom bar's card shows for a tab, or "" for a tab whose panel opens in the controls
     // sheet (and for a value that is not a tab).
-    Q_INVOKABLE QString panelForTab(vellumo::EditorController::ActiveTab tab) const;
+    Q_INVOKABLE QString panelForTab(vellumo::EditorSession::ActiveTab tab) const;
     // The panel of a tab that opens the controls sheet, or "" for the others.
-    Q_INVOKABLE QString sheetPanelForTab(vellumo::EditorController::ActiveTab tab) const;
+    Q_INVOKABLE QString sheetPanelForTab(vellumo::EditorSession::ActiveTab tab) const;
     QVariantList drawerSections() const;
 
     // Installs adaptiveRouteOpen as Utils' navigator.

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <future>
 #include <mutex>
@@ -71,18 +72,18 @@ RenderCommand::Result RenderCommand::renderOne(const QString &input, const QStri
     EditorController editor;
     editor.setConfiguredWatermarkText(defaultWatermark);
     ImportService::applyMedia(&editor, bytes, decoded);
-    editor.resizeCanvas(o.canvas);
+    editor.resizeCanvas(o.canvas, std::trunc(editor.canvasSize().width()));
     QImage background;
     switch (o.background) {
     case RenderOptions::Background::Auto: {
         const QList<QColor> palette = PaletteGenerator::colors(decoded.image);
         if (palette.size() >= 2) {
-            editor.setPaletteColors(palette);
+            editor.session()->setPaletteColors(palette);
             editor.setGradientColors(palette.mid(0, 2));
             editor.applyGradient();
         } else {
             editor.setBackgroundUrl(BgUnsplashPhotosDefaultItems::firstRegular());
-            editor.setBackgroundType(QStringLiteral("url"));
+            editor.setBackgroundType(BackgroundType::Url);
             background = builtInBackground ? builtInBackground() : QImage();
         }
         break;
@@ -93,7 +94,7 @@ RenderCommand::Result RenderCommand::renderOne(const QString &input, const QStri
                                     .toMap()
                                     .value(QStringLiteral("regular"))
                                     .toString());
-        editor.setBackgroundType(QStringLiteral("url"));
+        editor.setBackgroundType(BackgroundType::Url);
         background = builtInBackground ? builtInBackground() : QImage();
         break;
     case RenderOptions::Background::Gradient:
@@ -102,10 +103,10 @@ RenderCommand::Result RenderCommand::renderOne(const QString &input, const QStri
         break;
     case RenderOptions::Background::Solid:
         editor.setSolidColor(o.solid);
-        editor.setBackgroundType(QStringLiteral("solid"));
+        editor.setBackgroundType(BackgroundType::Solid);
         break;
     case RenderOptions::Background::Picture:
-        editor.setBackgroundType(QStringLiteral("file"));
+        editor.setBackgroundType(BackgroundType::File);
         background = pictureBackground;
         break;
     }
@@ -120,7 +121,8 @@ RenderCommand::Result RenderCommand::renderOne(const QString &input, const QStri
     editor.setShadowDistance(o.shadowDistance);
     if (o.shadowColor)
         editor.setShadowColor(*o.shadowColor);
-    editor.setFilter(o.filter);
+    if (o.filter)
+        editor.setFilter(*o.filter);
     editor.setWatermarkVisible(o.watermarkVisible);
     if (o.watermark)
         editor.setWatermarkText(*o.watermark);
@@ -128,7 +130,7 @@ RenderCommand::Result RenderCommand::renderOne(const QString &input, const QStri
 
     Design design = editor.snapshot();
     if (!background.isNull())
-        design.backgroundImage = background;
+        design.pictures.background = background;
     const double ratio = ExportService::exportPixelRatio(design.mediaScale, o.quality);
     const QSize pixels = DesignRenderer::pixelSize(design.canvasSize, ratio);
     if (qint64(pixels.width()) * pixels.height() > ExportService::maxExportPixels)

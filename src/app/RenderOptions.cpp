@@ -42,14 +42,14 @@ std::optional<QColor> color(const QString &text)
     return c;
 }
 
-int filterIndex(const QString &name)
+// The filter's own name for a name typed in any case.
+std::optional<QString> filterName(const QString &name)
 {
-    const auto &items = PhotoFilters::filterItems();
-    for (int i = 0; i < items.size(); ++i) {
-        if (items[i].name.compare(name.trimmed(), Qt::CaseInsensitive) == 0)
-            return i;
+    for (const ColorMatrixFilter &filter : PhotoFilters::filterItems()) {
+        if (filter.name.compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+            return filter.name;
     }
-    return -1;
+    return std::nullopt;
 }
 
 } // namespace
@@ -244,10 +244,9 @@ std::optional<RenderOptions> RenderOptions::parse(const QStringList &arguments, 
                 return fail(QStringLiteral("not a colour: '%1'").arg(val));
             o.shadowColor = *c;
         } else if (name == QLatin1String("--filter")) {
-            const int f = filterIndex(val);
-            if (f < 0)
+            o.filter = filterName(val);
+            if (!o.filter)
                 return fail(QStringLiteral("unknown filter '%1' (see --list-filters)").arg(val));
-            o.filter = f;
         } else if (name == QLatin1String("--watermark")) {
             if (val == QLatin1String("none"))
                 o.watermarkVisible = false;

@@ -37,7 +37,7 @@ struct RenderOptions {
     double shadowSpread = -10;
     double shadowDistance = 10;
     std::optional<QColor> shadowColor;
-    int filter = 0;
+    std::optional<QString> filter;    // nothing: no filter
     std::optional<QString> watermark; // nothing: the configured text; "" with --watermark none
     bool watermarkVisible = true;
     QPointF tilt;

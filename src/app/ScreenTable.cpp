@@ -64,7 +64,7 @@ const ScreenTable::Component *ScreenTable::find(const QString &name)
 
 const QList<ScreenTable::Tab> &ScreenTable::tabs()
 {
-    using T = EditorController::ActiveTab;
+    using T = EditorSession::ActiveTab;
     static const QList<Tab> table{
         {T::Images, QStringLiteral("backgrounds"), QStringLiteral("image"), QStringLiteral("ImageControls")},
         {T::Gradients, QStringLiteral("gradients"), QStringLiteral("gradient"),
@@ -82,7 +82,7 @@ const QList<ScreenTable::Tab> &ScreenTable::tabs()
     return table;
 }
 
-const ScreenTable::Tab *ScreenTable::findTab(EditorController::ActiveTab tab)
+const ScreenTable::Tab *ScreenTable::findTab(EditorSession::ActiveTab tab)
 {
     for (const Tab &row : tabs()) {
         if (row.tab == tab)

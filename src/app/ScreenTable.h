@@ -25,7 +25,7 @@ public:
     enum class Placement { Card, Sheet };
 
     struct Tab {
-        EditorController::ActiveTab tab;
+        EditorSession::ActiveTab tab;
         QString labelKey;
         QString icon;
         QString panel;
@@ -49,7 +49,7 @@ public:
     // The tab bar's items in their order.
     static const QList<Tab> &tabs();
     // The row of a tab, or nullptr for a value that is not a tab.
-    static const Tab *findTab(EditorController::ActiveTab tab);
+    static const Tab *findTab(EditorSession::ActiveTab tab);
 
     // The side menu's panel sections in their order.
     static const QList<DrawerSection> &drawerSections();

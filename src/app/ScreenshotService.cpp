@@ -3,6 +3,7 @@
 #include "core/AnalyticsEvents.h"
 #include "core/ServiceRegistry.h"
 #include "design/EditorController.h"
+#include "media/MediaController.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -140,6 +141,7 @@ void ScreenshotService::afterCapture(ScreenshotMode mode, const CaptureResult &r
     const QByteArray bytes = file.readAll();
     file.close();
     EditorController *editor = EditorController::to();
+    MediaController *media = MediaController::to();
     if (capture::isWindowMode(mode)) {
         // A window is shown as it is: no rounded corners, no frame around it.
         editor->setMediaRadius(0);
@@ -147,7 +149,7 @@ void ScreenshotService::afterCapture(ScreenshotMode mode, const CaptureResult &r
     }
     m_console.debug(
         QStringLiteral("captured %1 (%2 x %3)").arg(result.path).arg(result.width).arg(result.height));
-    editor->decodeMedia(bytes, [this, mode, path = result.path, finished](bool imported) {
+    media->decodeMedia(bytes, [this, mode, path = result.path, finished](bool imported) {
         EditorController *editor = EditorController::to();
         AnalyticsEvents::logEvent(analyticsEventName(mode));
         if (imported) {

@@ -2,33 +2,32 @@
 
 #include "core/Console.h"
 #include "core/Service.h"
-#include "design/MediaOperations.h"
+#include "design/EditorSession.h"
 #include "render/Design.h"
 
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <QList>
-#include <QMatrix4x4>
 #include <QObject>
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
-#include <QUrl>
-#include <QVariantList>
 #include <QVariantMap>
 
 #include <functional>
 
 namespace vellumo {
 
-// The one design the user is working on: the imported image, how it is placed and styled, the canvas,
-// the background, the watermark, the filter and the device frame, plus a few values of the editing
-// session (the open tab, busy flags). Every control writes these properties; the canvas and the bars
-// observe them. Nothing of it outlives the process. snapshot() gives the plain value the renderer paints.
+// The one design the user is working on, held as one Design value whose fields are the properties below
+// (the defaults are Design's own), together with the editing session beside it (`session`). Every
+// control writes these properties; the canvas and the bars observe them. `designChanged` follows every
+// change of a design field and nothing else. Nothing of it outlives the process. The import and export
+// operations that fill and read it belong to the media layer (MediaController).
 class EditorController : public QObject, public Service {
     Q_OBJECT
-    Q_PROPERTY(QString mediaType READ mediaType WRITE setMediaType NOTIFY mediaTypeChanged FINAL)
+    Q_PROPERTY(
+        vellumo::MediaTypes::Type mediaType READ mediaType WRITE setMediaType NOTIFY mediaTypeChanged FINAL)
     Q_PROPERTY(QByteArray mediaBytes READ mediaBytes WRITE setMediaBytes NOTIFY mediaBytesChanged FINAL)
     Q_PROPERTY(QSizeF mediaSize READ mediaSize WRITE setMediaSize NOTIFY mediaSizeChanged FINAL)
     Q_PROPERTY(int mediaQuarterTurns READ mediaQuarterTurns WRITE setMediaQuarterTurns NOTIFY
@@ -54,11 +53,8 @@ class EditorController : public QObject, public Service {
     Q_PROPERTY(
         double shadowDistance READ shadowDistance WRITE setShadowDistance NOTIFY shadowDistanceChanged FINAL)
     Q_PROPERTY(QSizeF canvasSize READ canvasSize WRITE setCanvasSize NOTIFY canvasSizeChanged FINAL)
-    Q_PROPERTY(QString canvasSizeError READ canvasSizeError WRITE setCanvasSizeError NOTIFY
-                   canvasSizeErrorChanged FINAL)
-    Q_PROPERTY(double zoom READ zoom WRITE setZoom NOTIFY zoomChanged FINAL)
-    Q_PROPERTY(
-        QString backgroundType READ backgroundType WRITE setBackgroundType NOTIFY backgroundTypeChanged FINAL)
+    Q_PROPERTY(vellumo::BackgroundTypes::Type backgroundType READ backgroundType WRITE setBackgroundType
+                   NOTIFY backgroundTypeChanged FINAL)
     Q_PROPERTY(bool backgroundVisible READ backgroundVisible WRITE setBackgroundVisible NOTIFY
                    backgroundVisibleChanged FINAL)
     Q_PROPERTY(
@@ -74,206 +70,266 @@ class EditorController : public QObject, public Service {
     Q_PROPERTY(QColor backgroundBorderColor READ backgroundBorderColor WRITE setBackgroundBorderColor NOTIFY
                    backgroundBorderColorChanged FINAL)
     Q_PROPERTY(QColor solidColor READ solidColor WRITE setSolidColor NOTIFY solidColorChanged FINAL)
-    Q_PROPERTY(QString gradientType READ gradientType WRITE setGradientType NOTIFY gradientTypeChanged FINAL)
+    Q_PROPERTY(vellumo::GradientTypes::Type gradientType READ gradientType WRITE setGradientType NOTIFY
+                   gradientTypeChanged FINAL)
     Q_PROPERTY(QList<QColor> gradientColors READ gradientColors WRITE setGradientColors NOTIFY
                    gradientColorsChanged FINAL)
-    Q_PROPERTY(QList<QColor> paletteColors READ paletteColors WRITE setPaletteColors NOTIFY
-                   paletteColorsChanged FINAL)
     Q_PROPERTY(bool autoGradient READ autoGradient WRITE setAutoGradient NOTIFY autoGradientChanged FINAL)
     Q_PROPERTY(QList<QPointF> linearAlignment READ linearAlignment WRITE setLinearAlignment NOTIFY
                    linearAlignmentChanged FINAL)
     Q_PROPERTY(QPointF radialCenter READ radialCenter WRITE setRadialCenter NOTIFY radialCenterChanged FINAL)
     Q_PROPERTY(double radialRadius READ radialRadius WRITE setRadialRadius NOTIFY radialRadiusChanged FINAL)
-    Q_PROPERTY(QVariantMap linearGradient READ linearGradientMap NOTIFY linearGradientChanged FINAL)
-    Q_PROPERTY(QVariantMap radialGradient READ radialGradientMap NOTIFY radialGradientChanged FINAL)
-    Q_PROPERTY(QVariantList stockPhotos READ stockPhotos WRITE setStockPhotos NOTIFY stockPhotosChanged FINAL)
     Q_PROPERTY(bool watermarkVisible READ watermarkVisible WRITE setWatermarkVisible NOTIFY
                    watermarkVisibleChanged FINAL)
     Q_PROPERTY(
         QString watermarkText READ watermarkText WRITE setWatermarkText NOTIFY watermarkTextChanged FINAL)
     Q_PROPERTY(QPointF watermarkAlignment READ watermarkAlignment WRITE setWatermarkAlignment NOTIFY
                    watermarkAlignmentChanged FINAL)
-    Q_PROPERTY(int filter READ filter WRITE setFilter NOTIFY filterChanged FINAL)
+    Q_PROPERTY(QString filter READ filter WRITE setFilter NOTIFY filterChanged FINAL)
     Q_PROPERTY(bool deviceFrameEnabled READ deviceFrameEnabled WRITE setDeviceFrameEnabled NOTIFY
                    deviceFrameEnabledChanged FINAL)
     Q_PROPERTY(QString device READ device WRITE setDevice NOTIFY deviceChanged FINAL)
-    Q_PROPERTY(vellumo::EditorController::ActiveTab activeTab READ activeTab WRITE setActiveTab NOTIFY
-                   activeTabChanged FINAL)
-    Q_PROPERTY(bool isDragging READ isDragging WRITE setIsDragging NOTIFY isDraggingChanged FINAL)
-    Q_PROPERTY(bool isImporting READ isImporting WRITE setIsImporting NOTIFY isImportingChanged FINAL)
-    Q_PROPERTY(bool isExporting READ isExporting WRITE setIsExporting NOTIFY isExportingChanged FINAL)
-    Q_PROPERTY(QString canvasWidthController READ canvasWidthController WRITE setCanvasWidthController NOTIFY
-                   canvasWidthControllerChanged FINAL)
-    Q_PROPERTY(QString canvasHeightController READ canvasHeightController WRITE setCanvasHeightController
-                   NOTIFY canvasHeightControllerChanged FINAL)
-    Q_PROPERTY(QString watermarkTextController READ watermarkTextController WRITE setWatermarkTextController
-                   NOTIFY watermarkTextControllerChanged FINAL)
-    Q_PROPERTY(QMatrix4x4 viewTransformController READ viewTransformController WRITE
-                   setViewTransformController NOTIFY viewTransformControllerChanged FINAL)
+    // Derived by applyGradient from the gradient settings; what the canvas paints.
+    Q_PROPERTY(QVariantMap linearGradient READ linearGradientMap NOTIFY linearGradientChanged FINAL)
+    Q_PROPERTY(QVariantMap radialGradient READ radialGradientMap NOTIFY radialGradientChanged FINAL)
     Q_PROPERTY(bool hasMedia READ hasMedia NOTIFY hasMediaChanged FINAL)
     Q_PROPERTY(bool hasBackground READ hasBackground NOTIFY hasBackgroundChanged FINAL)
     Q_PROPERTY(bool isReady READ isReady NOTIFY isReadyChanged FINAL)
     Q_PROPERTY(bool isFileBackground READ isFileBackground NOTIFY isFileBackgroundChanged FINAL)
     Q_PROPERTY(bool isUrlBackground READ isUrlBackground NOTIFY isUrlBackgroundChanged FINAL)
+    Q_PROPERTY(vellumo::EditorSession *session READ session CONSTANT FINAL)
 
 public:
-    // The panel of the bottom bar that is open.
-    enum class ActiveTab { Images, Gradients, Solids, Filters, Annotations, Transform, Frames };
-    Q_ENUM(ActiveTab)
-
     explicit EditorController(QObject *parent = nullptr);
     ~EditorController() override;
 
     static EditorController *to();
 
-    const QString &mediaType() const { return m_mediaType; }
-    const QByteArray &mediaBytes() const { return m_mediaBytes; }
-    const QSizeF &mediaSize() const { return m_mediaSize; }
-    int mediaQuarterTurns() const { return m_mediaQuarterTurns; }
-    bool mediaVisible() const { return m_mediaVisible; }
-    const QPointF &mediaAlignment() const { return m_mediaAlignment; }
-    double mediaScale() const { return m_mediaScale; }
-    double mediaOpacity() const { return m_mediaOpacity; }
-    double mediaRotation() const { return m_mediaRotation; }
-    const QPointF &mediaTilt() const { return m_mediaTilt; }
-    double mediaRadius() const { return m_mediaRadius; }
-    double mediaBorderWidth() const { return m_mediaBorderWidth; }
-    const QColor &mediaBorderColor() const { return m_mediaBorderColor; }
-    const QColor &shadowColor() const { return m_shadowColor; }
-    double shadowOpacity() const { return m_shadowOpacity; }
-    double shadowBlur() const { return m_shadowBlur; }
-    double shadowSpread() const { return m_shadowSpread; }
-    double shadowDistance() const { return m_shadowDistance; }
-    const QSizeF &canvasSize() const { return m_canvasSize; }
-    const QString &canvasSizeError() const { return m_canvasSizeError; }
-    double zoom() const { return m_zoom; }
-    const QString &backgroundType() const { return m_backgroundType; }
-    bool backgroundVisible() const { return m_backgroundVisible; }
-    const QString &backgroundUrl() const { return m_backgroundUrl; }
-    const QByteArray &backgroundBytes() const { return m_backgroundBytes; }
-    const QString &backgroundFit() const { return m_backgroundFit; }
-    double backgroundRadius() const { return m_backgroundRadius; }
-    double backgroundBorderWidth() const { return m_backgroundBorderWidth; }
-    const QColor &backgroundBorderColor() const { return m_backgroundBorderColor; }
-    const QColor &solidColor() const { return m_solidColor; }
-    const QString &gradientType() const { return m_gradientType; }
-    const QList<QColor> &gradientColors() const { return m_gradientColors; }
-    const QList<QColor> &paletteColors() const { return m_paletteColors; }
-    bool autoGradient() const { return m_autoGradient; }
-    const QList<QPointF> &linearAlignment() const { return m_linearAlignment; }
-    const QPointF &radialCenter() const { return m_radialCenter; }
-    double radialRadius() const { return m_radialRadius; }
-    const LinearGradientSpec &linearGradient() const { return m_linearGradient; }
+    // The whole design, as the renderer and the media layer take it (without pictures).
+    const Design &design() const { return m_design; }
+    // Replaces the whole design, notifying every field that changes. Pictures are not part of the state.
+    void setDesign(const Design &design);
+
+    EditorSession *session() const { return m_session; }
+
+    MediaType mediaType() const { return m_design.mediaType; }
+    const QByteArray &mediaBytes() const { return m_design.mediaBytes; }
+    const QSizeF &mediaSize() const { return m_design.mediaSize; }
+    int mediaQuarterTurns() const { return m_design.mediaQuarterTurns; }
+    bool mediaVisible() const { return m_design.mediaVisible; }
+    const QPointF &mediaAlignment() const { return m_design.mediaAlignment; }
+    double mediaScale() const { return m_design.mediaScale; }
+    double mediaOpacity() const { return m_design.mediaOpacity; }
+    double mediaRotation() const { return m_design.mediaRotation; }
+    const QPointF &mediaTilt() const { return m_design.mediaTilt; }
+    double mediaRadius() const { return m_design.mediaRadius; }
+    double mediaBorderWidth() const { return m_design.mediaBorderWidth; }
+    const QColor &mediaBorderColor() const { return m_design.mediaBorderColor; }
+    const QColor &shadowColor() const { return m_design.shadowColor; }
+    double shadowOpacity() const { return m_design.shadowOpacity; }
+    double shadowBlur() const { return m_design.shadowBlur; }
+    double shadowSpread() const { return m_design.shadowSpread; }
+    double shadowDistance() const { return m_design.shadowDistance; }
+    const QSizeF &canvasSize() const { return m_design.canvasSize; }
+    BackgroundType backgroundType() const { return m_design.backgroundType; }
+    bool backgroundVisible() const { return m_design.backgroundVisible; }
+    const QString &backgroundUrl() const { return m_design.backgroundUrl; }
+    const QByteArray &backgroundBytes() const { return m_design.backgroundBytes; }
+    const QString &backgroundFit() const { return m_design.backgroundFit; }
+    double backgroundRadius() const { return m_design.backgroundRadius; }
+    double backgroundBorderWidth() const { return m_design.backgroundBorderWidth; }
+    const QColor &backgroundBorderColor() const { return m_design.backgroundBorderColor; }
+    const QColor &solidColor() const { return m_design.solidColor; }
+    GradientType gradientType() const { return m_design.gradientType; }
+    const QList<QColor> &gradientColors() const { return m_design.gradientColors; }
+    bool autoGradient() const { return m_design.autoGradient; }
+    const QList<QPointF> &linearAlignment() const { return m_design.linearAlignment; }
+    const QPointF &radialCenter() const { return m_design.radialCenter; }
+    double radialRadius() const { return m_design.radialRadius; }
+    bool watermarkVisible() const { return m_design.watermarkVisible; }
+    const QString &watermarkText() const { return m_design.watermarkText; }
+    const QPointF &watermarkAlignment() const { return m_design.watermarkAlignment; }
+    const QString &filter() const { return m_design.filter; }
+    bool deviceFrameEnabled() const { return m_design.deviceFrameEnabled; }
+    const QString &device() const { return m_design.device; }
+    const LinearGradientSpec &linearGradient() const { return m_design.linearGradient; }
+    const RadialGradientSpec &radialGradient() const { return m_design.radialGradient; }
     QVariantMap linearGradientMap() const;
-    const RadialGradientSpec &radialGradient() const { return m_radialGradient; }
     QVariantMap radialGradientMap() const;
-    const QVariantList &stockPhotos() const { return m_stockPhotos; }
-    bool watermarkVisible() const { return m_watermarkVisible; }
-    const QString &watermarkText() const { return m_watermarkText; }
-    const QPointF &watermarkAlignment() const { return m_watermarkAlignment; }
-    int filter() const { return m_filter; }
-    bool deviceFrameEnabled() const { return m_deviceFrameEnabled; }
-    const QString &device() const { return m_device; }
-    ActiveTab activeTab() const { return m_activeTab; }
-    bool isDragging() const { return m_isDragging; }
-    bool isImporting() const { return m_isImporting; }
-    bool isExporting() const { return m_isExporting; }
-    const QString &canvasWidthController() const { return m_canvasWidthController; }
-    const QString &canvasHeightController() const { return m_canvasHeightController; }
-    const QString &watermarkTextController() const { return m_watermarkTextController; }
-    const QMatrix4x4 &viewTransformController() const { return m_viewTransformController; }
 
-    bool hasMedia() const;
-    bool hasBackground() const;
-    bool isReady() const;
-    bool isFileBackground() const;
-    bool isUrlBackground() const;
+    bool hasMedia() const { return m_design.hasMedia(); }
+    bool hasBackground() const { return m_design.hasBackground(); }
+    bool isReady() const { return hasBackground() && hasMedia(); }
+    bool isFileBackground() const { return m_design.backgroundType == BackgroundType::File; }
+    bool isUrlBackground() const { return m_design.backgroundType == BackgroundType::Url; }
 
-    void setMediaType(const QString &value);
-    void setMediaBytes(const QByteArray &value);
-    void setMediaSize(const QSizeF &value);
-    void setMediaQuarterTurns(int value);
-    void setMediaVisible(bool value);
-    void setMediaAlignment(const QPointF &value);
-    void setMediaScale(double value);
-    void setMediaOpacity(double value);
-    void setMediaRotation(double value);
-    void setMediaTilt(const QPointF &value);
-    void setMediaRadius(double value);
-    void setMediaBorderWidth(double value);
-    void setMediaBorderColor(const QColor &value);
-    void setShadowColor(const QColor &value);
-    void setShadowOpacity(double value);
-    void setShadowBlur(double value);
-    void setShadowSpread(double value);
-    void setShadowDistance(double value);
-    void setCanvasSize(const QSizeF &value);
-    void setCanvasSizeError(const QString &value);
-    void setZoom(double value);
-    void setBackgroundType(const QString &value);
-    void setBackgroundVisible(bool value);
-    void setBackgroundUrl(const QString &value);
-    void setBackgroundBytes(const QByteArray &value);
-    void setBackgroundFit(const QString &value);
-    void setBackgroundRadius(double value);
-    void setBackgroundBorderWidth(double value);
-    void setBackgroundBorderColor(const QColor &value);
-    void setSolidColor(const QColor &value);
-    void setGradientType(const QString &value);
-    void setGradientColors(const QList<QColor> &value);
-    void setPaletteColors(const QList<QColor> &value);
-    void setAutoGradient(bool value);
-    void setLinearAlignment(const QList<QPointF> &value);
-    void setRadialCenter(const QPointF &value);
-    void setRadialRadius(double value);
-    void setLinearGradient(const LinearGradientSpec &value);
-    void setRadialGradient(const RadialGradientSpec &value);
-    void setStockPhotos(const QVariantList &value);
-    void setWatermarkVisible(bool value);
-    void setWatermarkText(const QString &value);
-    void setWatermarkAlignment(const QPointF &value);
-    void setFilter(int value);
-    void setDeviceFrameEnabled(bool value);
-    void setDevice(const QString &value);
-    void setActiveTab(ActiveTab value);
-    void setIsDragging(bool value);
-    void setIsImporting(bool value);
-    void setIsExporting(bool value);
-    void setCanvasWidthController(const QString &value);
-    void setCanvasHeightController(const QString &value);
-    void setWatermarkTextController(const QString &value);
-    void setViewTransformController(const QMatrix4x4 &value);
+    void setMediaType(MediaType value)
+    {
+        assign(&Design::mediaType, value, &EditorController::mediaTypeChanged);
+    }
+    void setMediaBytes(const QByteArray &value)
+    {
+        assign(&Design::mediaBytes, value, &EditorController::mediaBytesChanged);
+    }
+    void setMediaSize(const QSizeF &value)
+    {
+        assign(&Design::mediaSize, value, &EditorController::mediaSizeChanged);
+    }
+    void setMediaQuarterTurns(int value)
+    {
+        assign(&Design::mediaQuarterTurns, value, &EditorController::mediaQuarterTurnsChanged);
+    }
+    void setMediaVisible(bool value)
+    {
+        assign(&Design::mediaVisible, value, &EditorController::mediaVisibleChanged);
+    }
+    void setMediaAlignment(const QPointF &value)
+    {
+        assign(&Design::mediaAlignment, value, &EditorController::mediaAlignmentChanged);
+    }
+    void setMediaScale(double value)
+    {
+        assign(&Design::mediaScale, value, &EditorController::mediaScaleChanged);
+    }
+    void setMediaOpacity(double value)
+    {
+        assign(&Design::mediaOpacity, value, &EditorController::mediaOpacityChanged);
+    }
+    void setMediaRotation(double value)
+    {
+        assign(&Design::mediaRotation, value, &EditorController::mediaRotationChanged);
+    }
+    void setMediaTilt(const QPointF &value)
+    {
+        assign(&Design::mediaTilt, value, &EditorController::mediaTiltChanged);
+    }
+    void setMediaRadius(double value)
+    {
+        assign(&Design::mediaRadius, value, &EditorController::mediaRadiusChanged);
+    }
+    void setMediaBorderWidth(double value)
+    {
+        assign(&Design::mediaBorderWidth, value, &EditorController::mediaBorderWidthChanged);
+    }
+    void setMediaBorderColor(const QColor &value)
+    {
+        assign(&Design::mediaBorderColor, value, &EditorController::mediaBorderColorChanged);
+    }
+    void setShadowColor(const QColor &value)
+    {
+        assign(&Design::shadowColor, value, &EditorController::shadowColorChanged);
+    }
+    void setShadowOpacity(double value)
+    {
+        assign(&Design::shadowOpacity, value, &EditorController::shadowOpacityChanged);
+    }
+    void setShadowBlur(double value)
+    {
+        assign(&Design::shadowBlur, value, &EditorController::shadowBlurChanged);
+    }
+    void setShadowSpread(double value)
+    {
+        assign(&Design::shadowSpread, value, &EditorController::shadowSpreadChanged);
+    }
+    void setShadowDistance(double value)
+    {
+        assign(&Design::shadowDistance, value, &EditorController::shadowDistanceChanged);
+    }
+    void setCanvasSize(const QSizeF &value)
+    {
+        assign(&Design::canvasSize, value, &EditorController::canvasSizeChanged);
+    }
+    void setBackgroundType(BackgroundType value)
+    {
+        assign(&Design::backgroundType, value, &EditorController::backgroundTypeChanged);
+    }
+    void setBackgroundVisible(bool value)
+    {
+        assign(&Design::backgroundVisible, value, &EditorController::backgroundVisibleChanged);
+    }
+    void setBackgroundUrl(const QString &value)
+    {
+        assign(&Design::backgroundUrl, value, &EditorController::backgroundUrlChanged);
+    }
+    void setBackgroundBytes(const QByteArray &value)
+    {
+        assign(&Design::backgroundBytes, value, &EditorController::backgroundBytesChanged);
+    }
+    void setBackgroundFit(const QString &value)
+    {
+        assign(&Design::backgroundFit, value, &EditorController::backgroundFitChanged);
+    }
+    void setBackgroundRadius(double value)
+    {
+        assign(&Design::backgroundRadius, value, &EditorController::backgroundRadiusChanged);
+    }
+    void setBackgroundBorderWidth(double value)
+    {
+        assign(&Design::backgroundBorderWidth, value, &EditorController::backgroundBorderWidthChanged);
+    }
+    void setBackgroundBorderColor(const QColor &value)
+    {
+        assign(&Design::backgroundBorderColor, value, &EditorController::backgroundBorderColorChanged);
+    }
+    void setSolidColor(const QColor &value)
+    {
+        assign(&Design::solidColor, value, &EditorController::solidColorChanged);
+    }
+    void setGradientType(GradientType value)
+    {
+        assign(&Design::gradientType, value, &EditorController::gradientTypeChanged);
+    }
+    void setGradientColors(const QList<QColor> &value)
+    {
+        assign(&Design::gradientColors, value, &EditorController::gradientColorsChanged);
+    }
+    void setAutoGradient(bool value)
+    {
+        assign(&Design::autoGradient, value, &EditorController::autoGradientChanged);
+    }
+    void setLinearAlignment(const QList<QPointF> &value)
+    {
+        assign(&Design::linearAlignment, value, &EditorController::linearAlignmentChanged);
+    }
+    void setRadialCenter(const QPointF &value)
+    {
+        assign(&Design::radialCenter, value, &EditorController::radialCenterChanged);
+    }
+    void setRadialRadius(double value)
+    {
+        assign(&Design::radialRadius, value, &EditorController::radialRadiusChanged);
+    }
+    void setWatermarkVisible(bool value)
+    {
+        assign(&Design::watermarkVisible, value, &EditorController::watermarkVisibleChanged);
+    }
+    void setWatermarkText(const QString &value)
+    {
+        assign(&Design::watermarkText, value, &EditorController::watermarkTextChanged);
+    }
+    void setWatermarkAlignment(const QPointF &value)
+    {
+        assign(&Design::watermarkAlignment, value, &EditorController::watermarkAlignmentChanged);
+    }
+    void setFilter(const QString &value) { assign(&Design::filter, value, &EditorController::filterChanged); }
+    void setDeviceFrameEnabled(bool value)
+    {
+        assign(&Design::deviceFrameEnabled, value, &EditorController::deviceFrameEnabledChanged);
+    }
+    void setDevice(const QString &value) { assign(&Design::device, value, &EditorController::deviceChanged); }
 
-    // Returns the state to the empty editor (annotation layer, design fields, dimension fields), then
-    // logs the "reset" event. Leaves the palette, the stock photos, the view transform and the watermark
-    // field alone.
+    // Returns the design to Design's defaults with the configured watermark text, the session's tab,
+    // busy flags, zoom and size error to theirs, and the dimension fields to the canvas size; then logs
+    // the "reset" event. Announced first by aboutToReset (the drawing layer clears itself).
     Q_INVOKABLE void reset();
     // Rebuilds both gradients from `gradientColors` and makes the background a gradient.
     Q_INVOKABLE void applyGradient();
 
     // Sets the canvas size from one of three kinds of size: both sides above 16 is an absolute size;
-    // (0, 0) is the media's own size; anything else is a ratio applied to the number in the width field
-    // (abandoned when that field holds no number). Rewrites the dimension fields and clears the error.
-    Q_INVOKABLE void resizeCanvas(const QSizeF &size);
-
-    // Import and export, carried out by the media layer through the installed operations (see
-    // MediaOperations); without them each logs an error and does nothing.
-    void setMediaOperations(MediaOperations *operations) { m_mediaOperations = operations; }
-    MediaOperations *mediaOperations() const { return m_mediaOperations; }
-    Q_INVOKABLE void decodeMedia(const QByteArray &bytes);
-    void decodeMedia(const QByteArray &bytes, MediaOperations::DoneCallback done);
-    void pickImage(MediaOperations::BytesCallback done);
-    Q_INVOKABLE void importMedia();
-    Q_INVOKABLE void paste();
-    Q_INVOKABLE void droppedImage(const QList<QUrl> &files);
-    Q_INVOKABLE void autoBackground();
-    Q_INVOKABLE void generateGradientBackground();
-    Q_INVOKABLE void importBackground();
-    Q_INVOKABLE void importDemo();
-    Q_INVOKABLE void exportDesign();
-    Q_INVOKABLE void copy();
-    Q_INVOKABLE void exportOriginalMedia();
-    void write(MediaOperations::BytesCallback done);
+    // (0, 0) is the media's own size; anything else is a ratio, applied to `width` (the width the user
+    // sees in the dimension form). A width that is not a number abandons the resize. Rewrites the
+    // dimension fields and clears the size error.
+    Q_INVOKABLE void resizeCanvas(const QSizeF &size, double width);
 
     // Rewrites the width and height field texts from the whole-number part of `canvasSize`; done by
     // reset, imports and canvas resizes.
@@ -288,18 +344,11 @@ public:
     using PictureSource = std::function<QImage(const QString &url)>;
     void setPictureSource(PictureSource source);
     void pictureArrived(const QString &url);
-
-    // Decoded pictures; decoded once per distinct byte array.
-    QImage mediaImage() const;
-    QImage backgroundImage() const;
     // Hands an already decoded image for `bytes`, so an import does not decode twice.
     void setDecodedMedia(const QByteArray &bytes, const QImage &image);
-
-    // Everything the renderer needs, as a plain value.
+    QImage mediaImage() const;
+    // The design with its pictures, for the renderer.
     Design snapshot() const;
-
-    static LinearGradientSpec defaultLinearGradient();
-    static RadialGradientSpec defaultRadialGradient();
 
 signals:
     void mediaTypeChanged();
@@ -321,8 +370,6 @@ signals:
     void shadowSpreadChanged();
     void shadowDistanceChanged();
     void canvasSizeChanged();
-    void canvasSizeErrorChanged();
-    void zoomChanged();
     void backgroundTypeChanged();
     void backgroundVisibleChanged();
     void backgroundUrlChanged();
@@ -334,102 +381,45 @@ signals:
     void solidColorChanged();
     void gradientTypeChanged();
     void gradientColorsChanged();
-    void paletteColorsChanged();
     void autoGradientChanged();
     void linearAlignmentChanged();
     void radialCenterChanged();
     void radialRadiusChanged();
-    void linearGradientChanged();
-    void radialGradientChanged();
-    void stockPhotosChanged();
     void watermarkVisibleChanged();
     void watermarkTextChanged();
     void watermarkAlignmentChanged();
     void filterChanged();
     void deviceFrameEnabledChanged();
     void deviceChanged();
-    void activeTabChanged();
-    void isDraggingChanged();
-    void isImportingChanged();
-    void isExportingChanged();
-    void canvasWidthControllerChanged();
-    void canvasHeightControllerChanged();
-    void watermarkTextControllerChanged();
-    void viewTransformControllerChanged();
+    void linearGradientChanged();
+    void radialGradientChanged();
     void hasMediaChanged();
     void hasBackgroundChanged();
     void isReadyChanged();
     void isFileBackgroundChanged();
     void isUrlBackgroundChanged();
-    // Any value that the canvas draws has changed.
+    // Any field of the design has changed.
     void designChanged();
     // Emitted first thing in reset(), for the annotation layer to clear itself.
     void aboutToReset();
 
 private:
+    template <typename T> void assign(T Design::*field, const T &value, void (EditorController::*changed)())
+    {
+        if (m_design.*field == value)
+            return;
+        m_design.*field = value;
+        emit(this->*changed)();
+        afterChange();
+    }
+    // Announces what follows from a change of the design: the derived values that changed, then
+    // designChanged.
     void afterChange();
-    // The installed media operations, or nullptr after logging that there are none.
-    MediaOperations *media(const char *operation) const;
 
     Console m_console{QStringLiteral("EditorController")};
-    QString m_mediaType = QString();
-    QByteArray m_mediaBytes = QByteArray();
-    QSizeF m_mediaSize = QSizeF(0, 0);
-    int m_mediaQuarterTurns = 0;
-    bool m_mediaVisible = true;
-    QPointF m_mediaAlignment = Alignment::center;
-    double m_mediaScale = 90;
-    double m_mediaOpacity = 100;
-    double m_mediaRotation = 0;
-    QPointF m_mediaTilt = QPointF(0, 0);
-    double m_mediaRadius = 25;
-    double m_mediaBorderWidth = 30;
-    QColor m_mediaBorderColor = QColor(0xFF, 0xFF, 0xFF);
-    QColor m_shadowColor = QColor(0, 0, 0);
-    double m_shadowOpacity = 30;
-    double m_shadowBlur = 20;
-    double m_shadowSpread = -10;
-    double m_shadowDistance = 10;
-    QSizeF m_canvasSize = QSizeF(1000, 1000);
-    QString m_canvasSizeError = QString();
-    double m_zoom = 100;
-    QString m_backgroundType = QString();
-    bool m_backgroundVisible = true;
-    QString m_backgroundUrl = QString();
-    QByteArray m_backgroundBytes = QByteArray();
-    QString m_backgroundFit = QStringLiteral("cover");
-    double m_backgroundRadius = 0;
-    double m_backgroundBorderWidth = 0;
-    QColor m_backgroundBorderColor = QColor::fromRgba(0xFFF5F5F5);
-    QColor m_solidColor = QColor(0xFF, 0xFF, 0xFF);
-    QString m_gradientType = QStringLiteral("linear");
-    QList<QColor> m_gradientColors = QList<QColor>();
-    QList<QColor> m_paletteColors = QList<QColor>();
-    bool m_autoGradient = false;
-    QList<QPointF> m_linearAlignment = QList<QPointF>{Alignment::bottomLeft, Alignment::topRight};
-    QPointF m_radialCenter = Alignment::center;
-    double m_radialRadius = 50;
-    LinearGradientSpec m_linearGradient = defaultLinearGradient();
-    RadialGradientSpec m_radialGradient = defaultRadialGradient();
-    QVariantList m_stockPhotos = QVariantList();
-    bool m_watermarkVisible = true;
-    QString m_watermarkText = QString();
-    QPointF m_watermarkAlignment = Alignment::bottomLeft;
-    int m_filter = 0;
-    bool m_deviceFrameEnabled = false;
-    QString m_device = QStringLiteral("iphone-13-pro-max");
-    ActiveTab m_activeTab = ActiveTab::Images;
-    bool m_isDragging = false;
-    bool m_isImporting = false;
-    bool m_isExporting = false;
-    QString m_canvasWidthController = QStringLiteral("0");
-    QString m_canvasHeightController = QStringLiteral("0");
-    QString m_watermarkTextController = QString();
-    QMatrix4x4 m_viewTransformController = QMatrix4x4();
-
+    Design m_design;
+    EditorSession *m_session;
     QString m_configuredWatermarkText;
-    PictureSource m_pictureSource;
-    MediaOperations *m_mediaOperations = nullptr;
 
     struct Derived {
         bool hasMedia = false;
@@ -437,9 +427,12 @@ private:
         bool isReady = false;
         bool isFileBackground = false;
         bool isUrlBackground = false;
+        bool operator==(const Derived &) const = default;
     };
+    Derived derived() const;
     Derived m_derived;
 
+    PictureSource m_pictureSource;
     mutable QByteArray m_decodedMediaBytes;
     mutable QImage m_decodedMedia;
     mutable QByteArray m_decodedBackgroundBytes;

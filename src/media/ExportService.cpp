@@ -145,12 +145,12 @@ void ExportService::convert(BytesCallback done)
                             QString::number(logical.height())));
 
     auto fail = [this, done](const QString &error) {
-        m_editor->setIsExporting(false);
+        m_editor->session()->setIsExporting(false);
         m_console.error(QStringLiteral("_convert exception: ") + error);
         if (done)
             done(std::nullopt);
     };
-    if (!design.backgroundVisible && !(design.hasMedia && design.mediaVisible)) {
+    if (!design.backgroundVisible && !(design.hasMedia() && design.mediaVisible)) {
         fail(QStringLiteral("nothing to render: the background and the image are both hidden"));
         return;
     }
@@ -160,8 +160,8 @@ void ExportService::convert(BytesCallback done)
         return;
     }
     // A stock photo that the canvas has not shown yet is fetched first, so the file has its background.
-    if (design.backgroundVisible && design.backgroundType == QLatin1String("url") &&
-        design.backgroundImage.isNull() && !design.backgroundUrl.isEmpty()) {
+    if (design.backgroundVisible && design.backgroundType == BackgroundType::Url &&
+        design.pictures.background.isNull() && !design.backgroundUrl.isEmpty()) {
         if (!m_loader)
             m_loader = new ImageLoader(this);
         const QString url = design.backgroundUrl;
@@ -175,7 +175,7 @@ void ExportService::convert(BytesCallback done)
                 waiting->deleteLater();
                 disconnect(m_loader, nullptr, waiting, nullptr);
                 Design withPicture = design;
-                withPicture.backgroundImage = image;
+                withPicture.pictures.background = image;
                 if (image.isNull())
                     m_console.error(QStringLiteral("background not available: ") + url);
                 renderAndEncode(withPicture, ratio, done);
@@ -186,7 +186,7 @@ void ExportService::convert(BytesCallback done)
             return;
         }
         Design withPicture = design;
-        withPicture.backgroundImage = cached;
+        withPicture.pictures.background = cached;
         renderAndEncode(withPicture, ratio, done);
         return;
     }
@@ -198,7 +198,7 @@ void ExportService::renderAndEncode(Design design, double ratio, BytesCallback d
     QtConcurrent::run(&renderPng, std::move(design), ratio)
         .then(this, [this, done](const Converted &converted) {
             if (!converted.error.isEmpty()) {
-                m_editor->setIsExporting(false);
+                m_editor->session()->setIsExporting(false);
                 m_console.error(QStringLiteral("_convert exception: ") + converted.error);
                 if (done)
                     done(std::nullopt);
@@ -214,7 +214,7 @@ void ExportService::write(BytesCallback done)
 {
     convert([this, done](std::optional<QByteArray> bytes) {
         if (!bytes) {
-            m_editor->setIsExporting(false);
+            m_editor->session()->setIsExporting(false);
             m_console.error(QStringLiteral("null bytes"));
         }
         if (done)
@@ -224,10 +224,10 @@ void ExportService::write(BytesCallback done)
 
 void ExportService::exportDesign()
 {
-    m_editor->setIsExporting(true);
+    m_editor->session()->setIsExporting(true);
     write([this](std::optional<QByteArray> bytes) {
         if (!bytes) {
-            m_editor->setIsExporting(false);
+            m_editor->session()->setIsExporting(false);
             m_console.error(QStringLiteral("export file is null"));
             emit exportFinished(QString());
             return;
@@ -241,7 +241,7 @@ void ExportService::exportImage(const QByteArray &bytes, const QString &fileName
     const QString path = QDir(workingDirectory()).filePath(fileName);
     QString error;
     if (bytes.isEmpty() || !writeWorkingFile(path, bytes, &error)) {
-        m_editor->setIsExporting(false);
+        m_editor->session()->setIsExporting(false);
         m_console.error(QStringLiteral("cannot write the export: ") +
                         (bytes.isEmpty() ? QStringLiteral("no data") : error));
         emit exportFinished(QString());
@@ -249,7 +249,7 @@ void ExportService::exportImage(const QByteArray &bytes, const QString &fileName
     }
     if (PlatformInfo::isMobile()) {
         // The share and gallery sheet exists only in the phone builds.
-        m_editor->setIsExporting(false);
+        m_editor->session()->setIsExporting(false);
         m_console.error(QStringLiteral("no mobile export in this build"));
         emit exportFinished(QString());
         return;
@@ -259,13 +259,13 @@ void ExportService::exportImage(const QByteArray &bytes, const QString &fileName
 
 void ExportService::exportDesktop(const QString &file)
 {
-    m_editor->setIsExporting(true);
+    m_editor->session()->setIsExporting(true);
     TimeLock::setEnabled(false);
     // However the dialog ends (or if it is never answered), the lock is armed again and the export ends.
     auto exporting = ScopeGuard::shared([editor = QPointer<EditorController>(m_editor)] {
         TimeLock::setEnabled(true);
         if (editor)
-            editor->setIsExporting(false);
+            editor->session()->setIsExporting(false);
     });
     if (!m_dialogs) {
         m_console.error(QStringLiteral("no save dialog available"));
@@ -321,9 +321,9 @@ void ExportService::exportDesktop(const QString &file)
 
 void ExportService::copy()
 {
-    m_editor->setIsExporting(true);
+    m_editor->session()->setIsExporting(true);
     write([this](std::optional<QByteArray> bytes) {
-        ScopeGuard exporting([this] { m_editor->setIsExporting(false); });
+        ScopeGuard exporting([this] { m_editor->session()->setIsExporting(false); });
         if (!bytes) {
             m_console.error(QStringLiteral("null bytes"));
             emit exportFinished(QString());

@@ -2,7 +2,6 @@
 
 #include "MediaDialogs.h"
 #include "core/Console.h"
-#include "design/MediaOperations.h"
 #include "render/Design.h"
 
 #include <QByteArray>
@@ -11,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QMimeData;
 
@@ -30,7 +30,7 @@ public:
     ExportService(EditorController *editor, MediaDialogs *dialogs, QObject *parent = nullptr);
     ~ExportService() override;
 
-    using BytesCallback = MediaOperations::BytesCallback;
+    using BytesCallback = std::function<void(std::optional<QByteArray> bytes)>;
 
     // Pixels beyond this are refused like a failed rendering (an ultra export of a huge canvas would
     // otherwise take gigabytes): 16384 x 16384.

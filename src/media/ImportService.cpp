@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QtConcurrent>
 
+#include <cmath>
 #include <memory>
 
 namespace vellumo {
@@ -77,7 +78,7 @@ void ImportService::applyMedia(EditorController *editor, const QByteArray &bytes
     const QImage &image = decoded.image;
     // The decoded picture goes with the bytes, so the canvas does not decode them a second time.
     editor->setDecodedMedia(bytes, image);
-    editor->setMediaType(QStringLiteral("file"));
+    editor->setMediaType(MediaType::File);
     editor->setMediaBytes(bytes);
     // Equal bytes already held are kept as they are; the cache must name the array the editor holds.
     editor->setDecodedMedia(editor->mediaBytes(), image);
@@ -88,8 +89,8 @@ void ImportService::applyMedia(EditorController *editor, const QByteArray &bytes
     editor->setCanvasSize(size);
     editor->setDeviceFrameEnabled(false);
     editor->updateDimensionFields();
-    // As wide as the image and three quarters of that high.
-    editor->resizeCanvas(QSizeF(4, 3));
+    // As wide as the image (the width the dimension field now shows) and three quarters of that high.
+    editor->resizeCanvas(QSizeF(4, 3), std::trunc(size.width()));
 }
 
 void ImportService::applyDecoded(const QByteArray &bytes, const Decoded &decoded)
@@ -109,7 +110,7 @@ void ImportService::autoBackground()
     if (m_editor->hasBackground())
         return;
     m_editor->setBackgroundUrl(BgUnsplashPhotosDefaultItems::firstRegular());
-    m_editor->setBackgroundType(QStringLiteral("url"));
+    m_editor->setBackgroundType(BackgroundType::Url);
 }
 
 void ImportService::generateGradientBackground(std::function<void()> done)
@@ -119,7 +120,7 @@ void ImportService::generateGradientBackground(std::function<void()> done)
             done();
     });
     const QByteArray bytes = m_editor->mediaBytes();
-    if (m_editor->mediaType() != QLatin1String("file") || bytes.isEmpty()) {
+    if (m_editor->mediaType() != MediaType::File || bytes.isEmpty()) {
         m_console.warning(QStringLiteral("no palette"));
         return;
     }
@@ -155,7 +156,7 @@ void ImportService::generateGradientBackground(std::function<void()> done)
             autoBackground();
             return;
         }
-        m_editor->setPaletteColors(palette);
+        m_editor->session()->setPaletteColors(palette);
         m_editor->setGradientColors(palette.mid(0, 2));
         m_editor->applyGradient();
     });
@@ -163,13 +164,13 @@ void ImportService::generateGradientBackground(std::function<void()> done)
 
 void ImportService::pickImage(BytesCallback done)
 {
-    m_editor->setIsImporting(true);
+    m_editor->session()->setIsImporting(true);
     TimeLock::setEnabled(false);
     // Cleared however the dialog ends, also when it is never answered.
     auto importing = ScopeGuard::shared([editor = QPointer<EditorController>(m_editor)] {
         TimeLock::setEnabled(true);
         if (editor)
-            editor->setIsImporting(false);
+            editor->session()->setIsImporting(false);
     });
     if (!m_dialogs) {
         m_console.error(QStringLiteral("no file dialog available"));
@@ -219,8 +220,8 @@ void ImportService::paste()
 {
     ClipboardAccess::Read read;
     {
-        m_editor->setIsImporting(true);
-        ScopeGuard importing([this] { m_editor->setIsImporting(false); });
+        m_editor->session()->setIsImporting(true);
+        ScopeGuard importing([this] { m_editor->session()->setIsImporting(false); });
         read = m_clipboardReader ? m_clipboardReader() : ClipboardAccess::Read{};
     }
     if (!read.error.isEmpty()) {
@@ -275,7 +276,7 @@ void ImportService::importBackground()
             }
             m_editor->setBackgroundBytes(data);
             m_editor->setBackgroundUrl(QString());
-            m_editor->setBackgroundType(QStringLiteral("file"));
+            m_editor->setBackgroundType(BackgroundType::File);
             AnalyticsEvents::logEvent(QStringLiteral("import-background"));
         });
     });
@@ -299,7 +300,7 @@ void ImportService::importDemo(DoneCallback done)
             m_editor->setMediaScale(80);
             m_editor->setMediaBorderWidth(0);
             m_editor->setBackgroundUrl(BgUnsplashPhotosDefaultItems::demoBackground());
-            m_editor->setBackgroundType(QStringLiteral("url"));
+            m_editor->setBackgroundType(BackgroundType::Url);
             AnalyticsEvents::logEvent(QStringLiteral("import-demo"));
         }
         if (done)

@@ -3,7 +3,6 @@
 #include "ClipboardAccess.h"
 #include "MediaDialogs.h"
 #include "core/Console.h"
-#include "design/MediaOperations.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -14,6 +13,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 namespace vellumo {
 
@@ -29,8 +29,8 @@ class ImportService : public QObject {
 public:
     ImportService(EditorController *editor, MediaDialogs *dialogs, QObject *parent = nullptr);
 
-    using BytesCallback = MediaOperations::BytesCallback;
-    using DoneCallback = MediaOperations::DoneCallback;
+    using BytesCallback = std::function<void(std::optional<QByteArray> bytes)>;
+    using DoneCallback = std::function<void(bool ok)>;
 
     void decodeMedia(const QByteArray &bytes, DoneCallback done = {});
     void pickImage(BytesCallback done);

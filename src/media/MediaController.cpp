@@ -67,13 +67,10 @@ MediaController::MediaController(EditorController *editor, QObject *parent)
         Persistence *persistence = ServiceRegistry::instance().find<Persistence>();
         return persistence ? persistence->pixelRatio().val() : 100.0;
     });
-    editor->setMediaOperations(this);
 }
 
 MediaController::~MediaController()
 {
-    if (m_editor && m_editor->mediaOperations() == this)
-        m_editor->setMediaOperations(nullptr);
     // Unanswered dialogs end here; their guards clear the busy flags.
     m_pending.clear();
     delete m_import;
@@ -99,6 +96,10 @@ void MediaController::onInit()
         m_testControl = new TestControl(this, this);
 }
 
+void MediaController::decodeMedia(const QByteArray &bytes)
+{
+    m_import->decodeMedia(bytes);
+}
 void MediaController::decodeMedia(const QByteArray &bytes, DoneCallback done)
 {
     m_import->decodeMedia(bytes, std::move(done));

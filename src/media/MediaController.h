@@ -5,8 +5,8 @@
 #include "MediaDialogs.h"
 #include "core/Console.h"
 #include "core/Service.h"
-#include "design/MediaOperations.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QObject>
 #include <QStringList>
@@ -17,12 +17,12 @@ namespace vellumo {
 class EditorController;
 class TestControl;
 
-// The media layer's side of the editor: installed into EditorController as its MediaOperations, so the
-// editor's import and export operations (called by QML, hotkeys and capture under their own names) run
-// here, in ImportService and ExportService. It is also the bridge to the window for what those need of
-// the interface: the native open and save dialogs are requested through signals that the QML item
-// MediaDialogs answers; notices, snack bars and simple dialogs go to NotificationsManager and UIUtils.
-class MediaController : public QObject, public Service, public MediaOperations, public MediaDialogs {
+// The editor's import and export operations, carried out by ImportService and ExportService on the
+// design state of one EditorController: QML (as the `MediaController` singleton), hotkeys, menus and
+// capture call them here. It is also the bridge to the window for what those need of the interface: the
+// native open and save dialogs are requested through signals that the QML item MediaDialogs answers;
+// notices, snack bars and simple dialogs go to NotificationsManager and UIUtils.
+class MediaController : public QObject, public Service, public MediaDialogs {
     Q_OBJECT
 
 public:
@@ -40,20 +40,26 @@ public:
 
     void onInit() override;
 
-    // MediaOperations
-    void decodeMedia(const QByteArray &bytes, DoneCallback done) override;
-    void pickImage(BytesCallback done) override;
-    void importMedia() override;
-    void paste() override;
-    void droppedImage(const QList<QUrl> &files) override;
-    void autoBackground() override;
-    void generateGradientBackground() override;
-    void importBackground() override;
-    void importDemo() override;
-    void exportDesign() override;
-    void copy() override;
-    void exportOriginalMedia() override;
-    void write(BytesCallback done) override;
+    using BytesCallback = ImportService::BytesCallback;
+    using DoneCallback = ImportService::DoneCallback;
+
+    // The common landing step of every import; done runs with true when the design holds the new media,
+    // with false when the bytes did not decode.
+    Q_INVOKABLE void decodeMedia(const QByteArray &bytes);
+    void decodeMedia(const QByteArray &bytes, DoneCallback done);
+    void pickImage(BytesCallback done);
+    Q_INVOKABLE void importMedia();
+    Q_INVOKABLE void paste();
+    Q_INVOKABLE void droppedImage(const QList<QUrl> &files);
+    Q_INVOKABLE void autoBackground();
+    Q_INVOKABLE void generateGradientBackground();
+    Q_INVOKABLE void importBackground();
+    Q_INVOKABLE void importDemo();
+
+    Q_INVOKABLE void exportDesign();
+    Q_INVOKABLE void copy();
+    Q_INVOKABLE void exportOriginalMedia();
+    void write(BytesCallback done);
 
     // MediaDialogs, answered by the window
     void openImage(const QString &title, const QStringList &extensions, AnswerCallback done) override;

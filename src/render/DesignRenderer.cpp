@@ -124,7 +124,7 @@ QImage DesignRenderer::renderCanvasRegion(const Design &design, const QRectF &re
         painter.setClipRect(QRectF(QPointF(0, 0), design.canvasSize));
         paintCanvasContent(painter, design, scale);
     }
-    ColorMatrices::apply(out, PhotoFilters::at(design.filter).matrix);
+    ColorMatrices::apply(out, PhotoFilters::byName(design.filter).matrix);
     return out;
 }
 
@@ -154,11 +154,10 @@ void DesignRenderer::paintCanvasContent(QPainter &painter, const Design &design,
 
 void DesignRenderer::paintBackground(QPainter &painter, const Design &d, double scale)
 {
-    const bool picture =
-        d.backgroundType == QLatin1String("file") || d.backgroundType == QLatin1String("url");
-    const bool anything = d.backgroundType == QLatin1String("solid") ||
-                          d.backgroundType == QLatin1String("gradient") ||
-                          (picture && !d.backgroundImage.isNull()) || d.backgroundBorderWidth > 0;
+    const bool picture = d.backgroundType == BackgroundType::File || d.backgroundType == BackgroundType::Url;
+    const bool anything = d.backgroundType == BackgroundType::Solid ||
+                          d.backgroundType == BackgroundType::Gradient ||
+                          (picture && !d.pictures.background.isNull()) || d.backgroundBorderWidth > 0;
     if (!anything)
         return;
 
@@ -171,7 +170,7 @@ void DesignRenderer::paintBackground(QPainter &painter, const Design &d, double 
         painter.restore();
         return;
     }
-    BackgroundKey key{picture ? d.backgroundImage.cacheKey() : 0,
+    BackgroundKey key{picture ? d.pictures.background.cacheKey() : 0,
                       d.canvasSize,
                       scale,
                       d.backgroundType,
@@ -206,10 +205,10 @@ void DesignRenderer::paintBackgroundLayer(QPainter &p, const Design &d)
     const double radius = d.backgroundRadius * longer * 0.001;
     const QPainterPath shape = roundedRect(box, radius);
 
-    if (d.backgroundType == QLatin1String("solid")) {
+    if (d.backgroundType == BackgroundType::Solid) {
         p.fillPath(shape, d.solidColor);
-    } else if (d.backgroundType == QLatin1String("gradient")) {
-        const bool linear = d.gradientType != QLatin1String("radial");
+    } else if (d.backgroundType == BackgroundType::Gradient) {
+        const bool linear = d.gradientType == GradientType::Linear;
         const QList<QColor> &colors = linear ? d.linearGradient.colors : d.radialGradient.colors;
         if (colors.size() == 1) {
             p.fillPath(shape, colors.front());
@@ -228,13 +227,13 @@ void DesignRenderer::paintBackgroundLayer(QPainter &p, const Design &d)
                 p.fillPath(shape, g);
             }
         }
-    } else if (!d.backgroundImage.isNull()) {
+    } else if (!d.pictures.background.isNull()) {
         // Cover: scaled to cover the box, centred, the overflow cut by the shape.
-        const QSizeF picture = d.backgroundImage.size();
+        const QSizeF picture = d.pictures.background.size();
         const double k = std::max(box.width() / picture.width(), box.height() / picture.height());
         const QPointF offset((box.width() - picture.width() * k) / 2,
                              (box.height() - picture.height() * k) / 2);
-        p.fillPath(shape, textureBrush(paddedTexture(d.backgroundImage),
+        p.fillPath(shape, textureBrush(paddedTexture(d.pictures.background),
                                        QTransform::fromScale(k, k) *
                                            QTransform::fromTranslate(offset.x(), offset.y())));
     }
@@ -412,15 +411,15 @@ DesignRenderer::MediaTexture DesignRenderer::mediaLevel(const QImage &media, dou
 void DesignRenderer::paintImage(QPainter &painter, const Design &d, const ImageGroupLayout &layout,
                                 double localScale)
 {
-    if (d.media.isNull() || layout.imageRect.isEmpty())
+    if (d.pictures.media.isNull() || layout.imageRect.isEmpty())
         return;
-    const QSizeF original = d.media.size();
+    const QSizeF original = d.pictures.media.size();
     const bool sideways = layout.quarterTurns % 2 == 1;
     const QSizeF turned = sideways ? original.transposed() : original;
     const double fx = layout.imageRect.width() / turned.width();
     const double fy = layout.imageRect.height() / turned.height();
 
-    const MediaTexture level = mediaLevel(d.media, std::max(fx, fy) * localScale);
+    const MediaTexture level = mediaLevel(d.pictures.media, std::max(fx, fy) * localScale);
     // Level pixels -> original pixels -> turned about the centre -> fitted into the image rectangle.
     const QPointF centre = layout.imageRect.center();
     const QTransform toLocal = QTransform::fromScale(original.width() / level.size.width(),

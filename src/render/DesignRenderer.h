@@ -22,9 +22,9 @@ struct BackgroundKey {
     qint64 image = 0;
     QSizeF canvas;
     double scale = 0;
-    QString type;
+    BackgroundType type = BackgroundType::None;
     QRgb solid = 0;
-    QString gradientType;
+    GradientType gradientType = GradientType::Linear;
     LinearGradientSpec linear;
     RadialGradientSpec radial;
     QString fit;

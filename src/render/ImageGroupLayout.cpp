@@ -54,13 +54,16 @@ ImageGroupLayout ImageGroupLayout::compute(const Design &d)
     l.margin = marginFor(d);
     l.quarterTurns = ((d.mediaQuarterTurns % 4) + 4) % 4;
 
+    // The image group is drawn around the decoded picture; a design whose picture is not in is drawn
+    // without it.
+    const bool hasPicture = !d.pictures.media.isNull();
     QSizeF natural = d.mediaSize;
-    if (natural.isEmpty() && !d.media.isNull()) {
-        natural = d.media.size();
+    if (natural.isEmpty() && hasPicture) {
+        natural = d.pictures.media.size();
         if (l.quarterTurns % 2 == 1)
             natural.transpose();
     }
-    l.present = d.hasMedia && d.mediaVisible && !natural.isEmpty();
+    l.present = hasPicture && d.mediaVisible && !natural.isEmpty();
     if (natural.isEmpty())
         return l;
     l.shorterMediaSide = std::min(natural.width(), natural.height());
@@ -85,7 +88,7 @@ ImageGroupLayout ImageGroupLayout::compute(const Design &d)
     l.groupRect = QRectF(groupPos, group);
     const QPointF boxPos = groupPos + QPointF(l.margin, l.margin);
 
-    if (d.watermarkVisible && d.hasMedia) {
+    if (d.watermarkVisible && hasPicture) {
         // The label's point named by the alignment touches the same point of the box from inside, then
         // moves one and a half label heights outwards: down for the bottom positions, up otherwise.
         const QSizeF size = labelSize(d.watermarkText, longer);

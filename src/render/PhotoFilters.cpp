@@ -2,6 +2,8 @@
 
 #include "ColorMatrix.h"
 
+#include <QHash>
+
 namespace vellumo {
 
 namespace ColorOps {
@@ -145,6 +147,19 @@ const ColorMatrixFilter &at(int index)
 {
     const auto &items = filterItems();
     return index >= 0 && index < items.size() ? items[index] : items.front();
+}
+
+const ColorMatrixFilter &byName(const QString &name)
+{
+    // Looked up at every render; the table is built once.
+    static const QHash<QString, int> indexes = [] {
+        QHash<QString, int> table;
+        const auto &items = filterItems();
+        for (int i = 0; i < items.size(); ++i)
+            table.insert(items[i].name, i);
+        return table;
+    }();
+    return at(indexes.value(name, 0));
 }
 
 int indexOf(const QString &name)

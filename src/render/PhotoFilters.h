@@ -30,7 +30,8 @@ ColorMatrix offset(double r, double b);
 } // namespace ColorOps
 
 // The fixed list of 43 filters in display order; the first, "No Filter", is the identity. Built and
-// folded on first use, never changed afterwards.
+// folded on first use, never changed afterwards. A filter's name is its identity: the design holds it,
+// the command line takes it and logs show it.
 namespace PhotoFilters {
 const QList<ColorMatrixFilter> &filterItems();
 int count();
@@ -38,6 +39,8 @@ int count();
 const ColorMatrixFilter &at(int index);
 // The index of the filter shown under `name`, or -1.
 int indexOf(const QString &name);
+// The filter shown under `name`; "No Filter" for a name that is not in the list.
+const ColorMatrixFilter &byName(const QString &name);
 } // namespace PhotoFilters
 
 } // namespace vellumo

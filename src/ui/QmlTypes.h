@@ -35,6 +35,38 @@ public:
     }
 };
 
+// The editing session, reached as `EditorController.session`; its ActiveTab values as
+// `EditorSession.Filters`.
+struct EditorSessionForeign {
+    Q_GADGET
+    QML_FOREIGN(vellumo::EditorSession)
+    QML_NAMED_ELEMENT(EditorSession)
+    QML_UNCREATABLE("The session belongs to EditorController.")
+};
+
+// The kinds of the design's image, background and gradient: `MediaType.File`, `BackgroundType.Gradient`,
+// `GradientType.Radial`.
+struct MediaTypeForeign {
+    Q_GADGET
+    QML_FOREIGN(vellumo::MediaTypes)
+    QML_NAMED_ELEMENT(MediaType)
+    QML_UNCREATABLE("The media types are an enumeration.")
+};
+
+struct BackgroundTypeForeign {
+    Q_GADGET
+    QML_FOREIGN(vellumo::BackgroundTypes)
+    QML_NAMED_ELEMENT(BackgroundType)
+    QML_UNCREATABLE("The background types are an enumeration.")
+};
+
+struct GradientTypeForeign {
+    Q_GADGET
+    QML_FOREIGN(vellumo::GradientTypes)
+    QML_NAMED_ELEMENT(GradientType)
+    QML_UNCREATABLE("The gradient types are an enumeration.")
+};
+
 struct AppServiceForeign {
     Q_GADGET
     QML_FOREIGN(vellumo::AppService)

@@ -1,7 +1,8 @@
 #pragma once
 
-// The media layer's object in QML: `MediaController`, whose file-dialog requests the MediaDialogs item
-// answers. The import and export operations themselves are called on EditorController.
+// The media layer's object in QML: `MediaController`, with the import and export operations
+// (MediaController.importMedia(), .exportDesign(), ...), whose file-dialog requests the MediaDialogs item
+// answers.
 
 #include "core/ServiceRegistry.h"
 #include "media/MediaController.h"

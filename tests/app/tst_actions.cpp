@@ -34,9 +34,9 @@ QStringList field(const QVariantList &entries, const char *name)
 void importSomething(EditorController *editor)
 {
     editor->setMediaBytes(QByteArray("png bytes"));
-    editor->setMediaType(QStringLiteral("file"));
+    editor->setMediaType(MediaType::File);
     editor->setBackgroundUrl(QStringLiteral("qrc:/photo.jpg"));
-    editor->setBackgroundType(QStringLiteral("url"));
+    editor->setBackgroundType(BackgroundType::Url);
 }
 
 // The actions that no state turns off.
@@ -60,11 +60,11 @@ class TstActions : public QObject {
         if (state.contains(QLatin1String("tilted")))
             m_editor->setMediaTilt(QPointF(0.2, -0.1));
         if (state.contains(QLatin1String("importing")))
-            m_editor->setIsImporting(true);
+            m_editor->session()->setIsImporting(true);
         if (state.contains(QLatin1String("exporting")))
-            m_editor->setIsExporting(true);
+            m_editor->session()->setIsExporting(true);
         if (state.contains(QLatin1String("no background")))
-            m_editor->setBackgroundType(QString());
+            m_editor->setBackgroundType(BackgroundType::None);
     }
 
 private slots:
@@ -177,8 +177,8 @@ private slots:
         }
         // And back to the empty editor.
         m_editor->reset();
-        m_editor->setIsImporting(false);
-        m_editor->setIsExporting(false);
+        m_editor->session()->setIsImporting(false);
+        m_editor->session()->setIsExporting(false);
         for (Action *action : m_actions->all()) {
             const bool expected =
                 action->id() == "paste" || action->id() == "import" || alwaysEnabled.contains(action->id());
@@ -266,7 +266,7 @@ private slots:
     void disabledActionsDoNotRun()
     {
         QSignalSpy prompt(MainScreenController::to(), &MainScreenController::resetPromptRequested);
-        QSignalSpy exporting(m_editor, &EditorController::isExportingChanged);
+        QSignalSpy exporting(m_editor->session(), &EditorSession::isExportingChanged);
         m_actions->exportDesign()->trigger();
         m_actions->trigger(QStringLiteral("copy"));
         m_actions->trigger(QStringLiteral("reset"));

@@ -23,7 +23,7 @@
 #include <QWindow>
 
 using namespace vellumo;
-using Tab = EditorController::ActiveTab;
+using Tab = EditorSession::ActiveTab;
 using Choice = MainScreenController::TabChoice;
 
 namespace {
@@ -40,9 +40,9 @@ QStringList field(const QVariantList &entries, const char *name)
 void importSomething(EditorController *editor)
 {
     editor->setMediaBytes(QByteArray("png bytes"));
-    editor->setMediaType(QStringLiteral("file"));
+    editor->setMediaType(MediaType::File);
     editor->setBackgroundUrl(QStringLiteral("qrc:/photo.jpg"));
-    editor->setBackgroundType(QStringLiteral("url"));
+    editor->setBackgroundType(BackgroundType::Url);
 }
 
 } // namespace
@@ -108,7 +108,7 @@ private slots:
         // Another tab: selected, its panel opens.
         QCOMPARE(m_controller->chooseTab(3, true), Choice::ShowPanel);
         QCOMPARE(m_controller->selectedTabIndex(), 3);
-        QCOMPARE(m_editor->activeTab(), Tab::Filters);
+        QCOMPARE(m_editor->session()->activeTab(), Tab::Filters);
         // The highlighted tab again: the bar toggles its panel; nothing else changes.
         QCOMPARE(m_controller->chooseTab(3, true), Choice::TogglePanel);
         QCOMPARE(m_controller->chooseTab(3, false), Choice::TogglePanel);
@@ -121,7 +121,7 @@ private slots:
         QCOMPARE(m_controller->chooseTab(1, true), Choice::ShowPanel);
         QCOMPARE(m_controller->chooseTab(5, true), Choice::OpenSheet);
         QCOMPARE(m_controller->selectedTabIndex(), 1);
-        QCOMPARE(m_editor->activeTab(), Tab::Gradients);
+        QCOMPARE(m_editor->session()->activeTab(), Tab::Gradients);
     }
 
     void highlightStaysOnItsTabAcrossTheThreshold()
@@ -130,14 +130,14 @@ private slots:
         QCOMPARE(m_controller->chooseTab(6, true), Choice::ShowPanel); // frames, after adjustments
         Utils::instance().setWindowWidth(1000);
         QCOMPARE(m_controller->selectedTabIndex(), 5);
-        QCOMPARE(m_editor->activeTab(), Tab::Frames);
+        QCOMPARE(m_editor->session()->activeTab(), Tab::Frames);
     }
 
     void resetKeepsTheHighlightedPosition()
     {
         m_controller->chooseTab(3, true);
         m_editor->reset();
-        QCOMPARE(m_editor->activeTab(), Tab::Images);
+        QCOMPARE(m_editor->session()->activeTab(), Tab::Images);
         QCOMPARE(m_controller->selectedTabIndex(), 3);
     }
 

@@ -11,7 +11,7 @@
 #include <QTest>
 
 using namespace vellumo;
-using Tab = EditorController::ActiveTab;
+using Tab = EditorSession::ActiveTab;
 using Method = Utils::NavigationMethod;
 
 namespace {

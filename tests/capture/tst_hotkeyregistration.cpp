@@ -35,7 +35,8 @@ private:
     void importPicture()
     {
         bool done = false;
-        m_editor->decodeMedia(fixtures::encode(fixtures::twoColours(200, 100)), [&](bool) { done = true; });
+        MediaController::to()->decodeMedia(fixtures::encode(fixtures::twoColours(200, 100)),
+                                           [&](bool) { done = true; });
         QTRY_VERIFY(done);
         QVERIFY(m_editor->isReady());
     }
@@ -139,7 +140,7 @@ private slots:
             fixtures::LogCapture log;
             QVERIFY(m_hotkeys->press(Qt::Key(key)));
             QCOMPARE(log.lines(), (QStringList{line, "AppService: not ready"}));
-            QVERIFY(!m_editor->isExporting());
+            QVERIFY(!m_editor->session()->isExporting());
         }
         // The handler reads the design when it fires: after an import the same key exports or copies.
         importPicture();
@@ -152,7 +153,7 @@ private slots:
         } else {
             QTRY_VERIFY(log.contains("copied: "));
         }
-        QTRY_VERIFY(!m_editor->isExporting());
+        QTRY_VERIFY(!m_editor->session()->isExporting());
     }
 
     // A key whose action is busy does not start it a second time: E or C while an export runs, V while an

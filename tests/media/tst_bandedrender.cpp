@@ -22,18 +22,17 @@ Design richDesign()
     p.setPen(QPen(Qt::white, 5));
     p.drawLine(0, 0, 1600, 900);
     p.end();
-    d.media = media;
+    d.pictures.media = media;
     d.mediaSize = QSizeF(1600, 900);
-    d.hasMedia = true;
     d.mediaRotation = 7;
     d.mediaTilt = QPointF(20, -15);
     d.mediaBorderColor = QColor(250, 240, 200);
     d.shadowBlur = 30;
     d.shadowDistance = 20;
     d.watermarkText = QStringLiteral("Made in Vellumo");
-    d.backgroundType = QStringLiteral("gradient");
+    d.backgroundType = BackgroundType::Gradient;
     d.linearGradient = {{QColor(0xD5, 0x58, 0xC8), QColor(0x24, 0xD2, 0x92)}, QPointF(-1, 1), QPointF(1, -1)};
-    d.filter = PhotoFilters::indexOf(QStringLiteral("Amaro"));
+    d.filter = QStringLiteral("Amaro");
     return d;
 }
 
@@ -57,28 +56,28 @@ private slots:
     // A 1920 x 1440 canvas (a full-HD screenshot's) at ultra is 4032 x 3024 pixels.
     void bandsStackUpToTheWholeCanvas_data()
     {
-        QTest::addColumn<QString>("background");
+        QTest::addColumn<BackgroundType>("background");
         QTest::addColumn<int>("bands");
-        QTest::newRow("gradient, 2 bands") << "gradient" << 2;
-        QTest::newRow("picture, 3 bands") << "file" << 3;
-        QTest::newRow("solid with border and radius, 2 bands") << "solid" << 2;
+        QTest::newRow("gradient, 2 bands") << BackgroundType::Gradient << 2;
+        QTest::newRow("picture, 3 bands") << BackgroundType::File << 3;
+        QTest::newRow("solid with border and radius, 2 bands") << BackgroundType::Solid << 2;
     }
     void bandsStackUpToTheWholeCanvas()
     {
-        QFETCH(QString, background);
+        QFETCH(BackgroundType, background);
         QFETCH(int, bands);
         const double ratio = 2.1;
         Design design = richDesign();
         design.backgroundType = background;
-        if (background == "file") {
-            design.backgroundImage = QImage(":/vellumo/media/backgrounds/dunes.jpg");
-            QVERIFY(!design.backgroundImage.isNull());
+        if (background == BackgroundType::File) {
+            design.pictures.background = QImage(":/vellumo/media/backgrounds/dunes.jpg");
+            QVERIFY(!design.pictures.background.isNull());
         }
-        if (background == "solid") {
+        if (background == BackgroundType::Solid) {
             design.backgroundRadius = 40;
             design.backgroundBorderWidth = 7;
         }
-        QVERIFY(design.filter > 0);
+        QVERIFY(design.filter != Design{}.filter);
         DesignRenderer renderer;
         const QImage whole = renderer.renderCanvas(design, ratio);
         const QList<QImage> parts = BandedRender::renderCanvas(design, ratio, bands);

@@ -60,7 +60,7 @@ class TstExport : public QObject {
         media->decodeMedia(fixtures::encode(fixtures::flat(1000, 500, QColor(30, 90, 220))),
                            [&](bool) { done = true; });
         QVERIFY(QTest::qWaitFor([&] { return done; }, 5000));
-        editor->setBackgroundType(QStringLiteral("solid"));
+        editor->setBackgroundType(BackgroundType::Solid);
         editor->setSolidColor(Qt::red);
         QCOMPARE(editor->canvasSize(), QSizeF(1000, 750));
     }
@@ -163,7 +163,7 @@ private slots:
     {
         importPlainDesign();
         editor->setBackgroundUrl(BgUnsplashPhotosDefaultItems::firstRegular());
-        editor->setBackgroundType(QStringLiteral("url"));
+        editor->setBackgroundType(BackgroundType::Url);
         const std::optional<QByteArray> png = write();
         QVERIFY(png);
         const QImage image = QImage::fromData(*png, "PNG");
@@ -202,10 +202,10 @@ private slots:
         importPlainDesign();
         editor->setBackgroundVisible(false);
         editor->setMediaVisible(false);
-        editor->setIsExporting(true);
+        editor->session()->setIsExporting(true);
         fixtures::LogCapture log;
         QVERIFY(!write());
-        QVERIFY(!editor->isExporting());
+        QVERIFY(!editor->session()->isExporting());
         QVERIFY(log.contains("EditorController: _convert exception: "));
         QVERIFY(log.contains("EditorController: null bytes"));
     }
@@ -231,13 +231,13 @@ private slots:
         dialogs->answers.push_back(FakeDialogs::chosen(destination));
         fixtures::LogCapture log;
         media->exportDesign();
-        QVERIFY(editor->isExporting());
+        QVERIFY(editor->session()->isExporting());
         QTRY_VERIFY_WITH_TIMEOUT(!dialogs->opened.isEmpty(), 20000);
         QCOMPARE(dialogs->opened, QStringList{"Choose Export Path"});
         QCOMPARE(dialogs->suggested, QStringList{exportName});
         QCOMPARE(dialogs->extensions, (QStringList{"png", "jpg", "jpeg"}));
         QCOMPARE(dialogs->timeLockWhileOpen, QList<bool>{false}); // no inactivity lock while it is open
-        QTRY_VERIFY(!editor->isExporting());
+        QTRY_VERIFY(!editor->session()->isExporting());
         QVERIFY(TimeLock::enabled());
         const QString workingFile = QDir(working()).filePath(exportName);
         if (saved) {
@@ -267,7 +267,7 @@ private slots:
         dialogs->answers.push_back(FakeDialogs::cancelled());
         media->exportDesign();
         QTRY_VERIFY_WITH_TIMEOUT(!dialogs->opened.isEmpty(), 20000);
-        QTRY_VERIFY(!editor->isExporting());
+        QTRY_VERIFY(!editor->session()->isExporting());
         QVERIFY(TimeLock::enabled());
         QVERIFY(dialogs->notices.isEmpty());
         QVERIFY(dialogs->simpleDialogs.isEmpty());
@@ -281,7 +281,7 @@ private slots:
         fixtures::LogCapture log;
         media->exportDesign();
         QTRY_VERIFY_WITH_TIMEOUT(!dialogs->opened.isEmpty(), 20000);
-        QTRY_VERIFY(!editor->isExporting());
+        QTRY_VERIFY(!editor->session()->isExporting());
         QVERIFY(log.contains("no portal"));
         QVERIFY(dialogs->notices.isEmpty());
     }
@@ -293,7 +293,7 @@ private slots:
         fixtures::LogCapture log;
         media->exportDesign();
         QTRY_VERIFY_WITH_TIMEOUT(!dialogs->opened.isEmpty(), 20000);
-        QTRY_VERIFY(!editor->isExporting());
+        QTRY_VERIFY(!editor->session()->isExporting());
         QVERIFY(log.contains("EditorController: export move failed: "));
         QVERIFY(dialogs->notices.isEmpty()); // nothing reported as a success
     }
@@ -309,7 +309,7 @@ private slots:
         media->exportOriginalMedia();
         QTRY_VERIFY(!dialogs->opened.isEmpty());
         QCOMPARE(dialogs->suggested, QStringList{"Vellumo-Original-Jan-03-2026_09-05-09_PM.png"});
-        QTRY_VERIFY(!editor->isExporting());
+        QTRY_VERIFY(!editor->session()->isExporting());
         QCOMPARE(readAll(destination), jpeg);
         QVERIFY(events.contains("export-original-media"));
     }
@@ -353,10 +353,10 @@ private slots:
         });
         fixtures::LogCapture log;
         media->copy();
-        QVERIFY(editor->isExporting());
+        QVERIFY(editor->session()->isExporting());
         QTRY_VERIFY_WITH_TIMEOUT(copied, 20000);
         std::unique_ptr<QMimeData> data(copied);
-        QVERIFY(!editor->isExporting());
+        QVERIFY(!editor->session()->isExporting());
         const QString file = QDir(working()).filePath(exportName);
         QCOMPARE(data->urls(), QList<QUrl>{QUrl::fromLocalFile(file)});
         QCOMPARE(data->data("x-special/gnome-copied-files"),
@@ -389,7 +389,7 @@ private slots:
         editor->setMediaVisible(false);
         fixtures::LogCapture log;
         media->copy();
-        QTRY_VERIFY(!editor->isExporting());
+        QTRY_VERIFY(!editor->session()->isExporting());
         QVERIFY(log.contains("EditorController: null bytes"));
         QVERIFY(dialogs->snackBars.isEmpty());
     }

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <limits>
 #include <memory>
 
 using namespace vellumo;
@@ -154,45 +155,46 @@ private slots:
         QFETCH(QString, heightField);
         const QByteArray bytes = fixtures::encode(fixtures::flat(image.width(), image.height(), Qt::red));
         QVERIFY(decode(bytes));
-        QCOMPARE(editor->mediaType(), QString("file"));
+        QCOMPARE(editor->mediaType(), MediaType::File);
         QCOMPARE(editor->mediaBytes(), bytes); // as received, not re-encoded
         QCOMPARE(editor->mediaSize(), QSizeF(image));
         QCOMPARE(editor->canvasSize(), canvas);
-        QCOMPARE(editor->canvasWidthController(), widthField);
-        QCOMPARE(editor->canvasHeightController(), heightField);
+        QCOMPARE(editor->session()->canvasWidthController(), widthField);
+        QCOMPARE(editor->session()->canvasHeightController(), heightField);
         QVERIFY(editor->hasMedia());
     }
 
     void resizeCanvasKinds_data()
     {
-        QTest::addColumn<QString>("widthField");
+        QTest::addColumn<double>("width");
         QTest::addColumn<QSizeF>("size");
         QTest::addColumn<QSizeF>("canvas");
         QTest::addColumn<QString>("heightField");
         const QSizeF unchanged(1000, 1000);
-        QTest::newRow("17 x 17 is a size") << "1000" << QSizeF(17, 17) << QSizeF(17, 17) << "17";
-        QTest::newRow("16 x 9 is a ratio") << "1500" << QSizeF(16, 9) << QSizeF(1500, 843.75) << "843";
-        QTest::newRow("exactly 16 is a ratio") << "1600" << QSizeF(16, 16) << QSizeF(1600, 1600) << "1600";
-        QTest::newRow("17 x 16 is a ratio") << "1700" << QSizeF(17, 16) << QSizeF(1700, 1600) << "1600";
-        QTest::newRow("0 x 0 is the media's size") << "1000" << QSizeF(0, 0) << QSizeF(640, 480) << "480";
-        QTest::newRow("width not a number") << "12a" << QSizeF(16, 9) << unchanged << "0";
-        QTest::newRow("width empty") << "" << QSizeF(4, 3) << unchanged << "0";
-        QTest::newRow("ratio with a zero side") << "1000" << QSizeF(16, 0) << unchanged << "0";
+        const double notANumber = std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("17 x 17 is a size") << 1000.0 << QSizeF(17, 17) << QSizeF(17, 17) << "17";
+        QTest::newRow("16 x 9 is a ratio") << 1500.0 << QSizeF(16, 9) << QSizeF(1500, 843.75) << "843";
+        QTest::newRow("exactly 16 is a ratio") << 1600.0 << QSizeF(16, 16) << QSizeF(1600, 1600) << "1600";
+        QTest::newRow("17 x 16 is a ratio") << 1700.0 << QSizeF(17, 16) << QSizeF(1700, 1600) << "1600";
+        QTest::newRow("0 x 0 is the media's size") << 1000.0 << QSizeF(0, 0) << QSizeF(640, 480) << "480";
+        QTest::newRow("width not a number") << notANumber << QSizeF(16, 9) << unchanged << "0";
+        QTest::newRow("width infinite")
+            << std::numeric_limits<double>::infinity() << QSizeF(4, 3) << unchanged << "0";
+        QTest::newRow("ratio with a zero side") << 1000.0 << QSizeF(16, 0) << unchanged << "0";
     }
     void resizeCanvasKinds()
     {
-        QFETCH(QString, widthField);
+        QFETCH(double, width);
         QFETCH(QSizeF, size);
         QFETCH(QSizeF, canvas);
         QFETCH(QString, heightField);
         editor->setMediaSize(QSizeF(640, 480));
-        editor->setCanvasWidthController(widthField);
-        editor->setCanvasSizeError(QStringLiteral("old error"));
-        editor->resizeCanvas(size);
+        editor->session()->setCanvasSizeError(QStringLiteral("old error"));
+        editor->resizeCanvas(size, width);
         QCOMPARE(editor->canvasSize(), canvas);
-        QCOMPARE(editor->canvasHeightController(), heightField);
+        QCOMPARE(editor->session()->canvasHeightController(), heightField);
         const bool abandoned = canvas == QSizeF(1000, 1000);
-        QCOMPARE(editor->canvasSizeError(), abandoned ? QString("old error") : QString());
+        QCOMPARE(editor->session()->canvasSizeError(), abandoned ? QString("old error") : QString());
     }
 
     void originalSizeAfterQuarterTurn()
@@ -201,10 +203,10 @@ private slots:
         // Turning right swaps the media size (the media controls do this).
         editor->setMediaQuarterTurns(1);
         editor->setMediaSize(QSizeF(500, 1000));
-        editor->resizeCanvas(QSizeF(0, 0));
+        editor->resizeCanvas(QSizeF(0, 0), 1000);
         QCOMPARE(editor->canvasSize(), QSizeF(500, 1000));
-        QCOMPARE(editor->canvasWidthController(), QString("500"));
-        QCOMPARE(editor->canvasHeightController(), QString("1000"));
+        QCOMPARE(editor->session()->canvasWidthController(), QString("500"));
+        QCOMPARE(editor->session()->canvasHeightController(), QString("1000"));
     }
 
     void importDropsWhatBelongedToThePreviousImage()
@@ -251,7 +253,7 @@ private slots:
     void freshDesignGetsFirstBuiltInPhoto()
     {
         QVERIFY(decode(fixtures::encode(fixtures::flat(40, 30, Qt::red))));
-        QCOMPARE(editor->backgroundType(), QString("url"));
+        QCOMPARE(editor->backgroundType(), BackgroundType::Url);
         QCOMPARE(editor->backgroundUrl(), BgUnsplashPhotosDefaultItems::firstRegular());
         QVERIFY(editor->isReady());
         QCOMPARE(BgUnsplashPhotosDefaultItems::items().size(), 9);
@@ -259,18 +261,15 @@ private slots:
 
     void secondImportKeepsTheChosenBackground_data()
     {
-        QTest::addColumn<QString>("type");
+        QTest::addColumn<BackgroundType>("type");
         QTest::addColumn<QString>("url");
-        QTest::newRow("stock photo") << "url"
-                                     << "https://images.example.invalid/photo.jpg";
-        QTest::newRow("gradient") << "gradient"
-                                  << "";
-        QTest::newRow("solid") << "solid"
-                               << "";
+        QTest::newRow("stock photo") << BackgroundType::Url << "https://images.example.invalid/photo.jpg";
+        QTest::newRow("gradient") << BackgroundType::Gradient << "";
+        QTest::newRow("solid") << BackgroundType::Solid << "";
     }
     void secondImportKeepsTheChosenBackground()
     {
-        QFETCH(QString, type);
+        QFETCH(BackgroundType, type);
         QFETCH(QString, url);
         QVERIFY(decode(fixtures::encode(fixtures::flat(40, 30, Qt::red))));
         editor->setBackgroundUrl(url);
@@ -285,8 +284,8 @@ private slots:
     {
         editor->setAutoGradient(true);
         QVERIFY(decode(fixtures::encode(fixtures::twoColours())));
-        QTRY_COMPARE(editor->backgroundType(), QString("gradient"));
-        const QList<QColor> palette = editor->paletteColors();
+        QTRY_COMPARE(editor->backgroundType(), BackgroundType::Gradient);
+        const QList<QColor> palette = editor->session()->paletteColors();
         QCOMPARE(palette.size(), 2);
         QVERIFY(palette[0].blue() > 200); // the larger area first
         QVERIFY(palette[1].green() > 180);
@@ -298,24 +297,22 @@ private slots:
     // the first built-in photo, so an image is never shown on nothing.
     void flatImageHasNoPalette_data()
     {
-        QTest::addColumn<QString>("before");
-        QTest::addColumn<QString>("after");
-        QTest::newRow("solid background kept") << "solid"
-                                               << "solid";
-        QTest::newRow("no background: first photo") << ""
-                                                    << "url";
+        QTest::addColumn<BackgroundType>("before");
+        QTest::addColumn<BackgroundType>("after");
+        QTest::newRow("solid background kept") << BackgroundType::Solid << BackgroundType::Solid;
+        QTest::newRow("no background: first photo") << BackgroundType::None << BackgroundType::Url;
     }
     void flatImageHasNoPalette()
     {
-        QFETCH(QString, before);
-        QFETCH(QString, after);
+        QFETCH(BackgroundType, before);
+        QFETCH(BackgroundType, after);
         fixtures::LogCapture log;
         editor->setBackgroundType(before);
         editor->setAutoGradient(true);
         QVERIFY(decode(fixtures::encode(fixtures::flat(200, 100, QColor(30, 90, 220)))));
         QTRY_VERIFY(log.contains("EditorController: no palette"));
         QCOMPARE(editor->backgroundType(), after);
-        QVERIFY(editor->paletteColors().isEmpty());
+        QVERIFY(editor->session()->paletteColors().isEmpty());
     }
 
     void paletteTimeOut()
@@ -323,12 +320,12 @@ private slots:
         fixtures::LogCapture log;
         media->importer()->setPaletteTimeout(std::chrono::milliseconds(0));
         QVERIFY(decode(fixtures::encode(fixtures::twoColours(2000, 1500))));
-        editor->setBackgroundType(QStringLiteral("solid"));
+        editor->setBackgroundType(BackgroundType::Solid);
         bool done = false;
         media->importer()->generateGradientBackground([&] { done = true; });
         QTRY_VERIFY(done);
         QVERIFY(log.contains("palette: the image did not load in time"));
-        QCOMPARE(editor->backgroundType(), QString("solid"));
+        QCOMPARE(editor->backgroundType(), BackgroundType::Solid);
     }
 
     void decodeFailures_data()
@@ -375,11 +372,11 @@ private slots:
                                                FakeDialogs::failed("no portal"),
                                                FakeDialogs::chosen(dir.filePath("missing.png"))};
         dialogs->answers.push_back(answers[kind]);
-        QSignalSpy importing(editor.get(), &EditorController::isImportingChanged);
+        QSignalSpy importing(editor->session(), &EditorSession::isImportingChanged);
         media->importMedia();
-        QVERIFY(editor->isImporting());
+        QVERIFY(editor->session()->isImporting());
         QCOMPARE(dialogs->timeLockWhileOpen, QList<bool>{false}); // no inactivity lock while it is open
-        QTRY_VERIFY(!editor->isImporting());
+        QTRY_VERIFY(!editor->session()->isImporting());
         QVERIFY(TimeLock::enabled());
         QCOMPARE(dialogs->opened, QStringList{"Choose Image"});
         QCOMPARE(dialogs->extensions, (QStringList{"bmp", "gif", "jpeg", "jpg", "png"}));
@@ -429,9 +426,9 @@ private slots:
             data->setUrls({QUrl::fromLocalFile(file)});
         }
         QGuiApplication::clipboard()->setMimeData(data);
-        QSignalSpy importing(editor.get(), &EditorController::isImportingChanged);
+        QSignalSpy importing(editor->session(), &EditorSession::isImportingChanged);
         media->paste();
-        QVERIFY(!editor->isImporting());
+        QVERIFY(!editor->session()->isImporting());
         QCOMPARE(importing.count(), 2); // on for the read, off again
         if (mediaSize.isValid()) {
             QTRY_COMPARE(editor->mediaSize(), mediaSize);
@@ -477,12 +474,12 @@ private slots:
         const QByteArray picture = fixtures::encode(fixtures::flat(300, 200, Qt::yellow), "JPG");
         dialogs->answers.push_back(FakeDialogs::chosen(writeFile("bg.jpg", picture)));
         media->importBackground();
-        QTRY_COMPARE(editor->backgroundType(), QString("file"));
+        QTRY_COMPARE(editor->backgroundType(), BackgroundType::File);
         QCOMPARE(editor->backgroundBytes(), picture);
         QCOMPARE(editor->backgroundUrl(), QString());
         QCOMPARE(editor->mediaSize(), QSizeF(40, 30));
         QVERIFY(events.contains("import-background"));
-        QVERIFY(!editor->isImporting());
+        QVERIFY(!editor->session()->isImporting());
 
         // A file that is no picture leaves the background alone.
         dialogs->answers.push_back(FakeDialogs::chosen(writeFile("bg.png", "not a picture")));
@@ -507,7 +504,7 @@ private slots:
         QCOMPARE(editor->shadowBlur(), 10.0);
         QCOMPARE(editor->mediaScale(), 80.0);
         QCOMPARE(editor->mediaBorderWidth(), 0.0);
-        QCOMPARE(editor->backgroundType(), QString("url"));
+        QCOMPARE(editor->backgroundType(), BackgroundType::Url);
         QCOMPARE(editor->backgroundUrl(), BgUnsplashPhotosDefaultItems::demoBackground());
         QVERIFY(events.contains("import-demo"));
         // The shipped pictures are there.
@@ -518,15 +515,18 @@ private slots:
         }
     }
 
-    void operationsThroughTheEditor()
+    // QML, hotkeys and menus call the operations on MediaController by name.
+    void operationsAreInvokable()
     {
-        // QML and the hotkeys call the editor; the media layer does the work.
-        editor->decodeMedia(fixtures::encode(fixtures::flat(12, 34, Qt::red)));
+        for (const char *signature :
+             {"decodeMedia(QByteArray)", "importMedia()", "paste()", "droppedImage(QList<QUrl>)",
+              "autoBackground()", "generateGradientBackground()", "importBackground()", "importDemo()",
+              "exportDesign()", "copy()", "exportOriginalMedia()"})
+            QVERIFY2(MediaController::staticMetaObject.indexOfMethod(signature) >= 0, signature);
+        QVERIFY(
+            QMetaObject::invokeMethod(media.get(), "decodeMedia",
+                                      Q_ARG(QByteArray, fixtures::encode(fixtures::flat(12, 34, Qt::red)))));
         QTRY_COMPARE(editor->mediaSize(), QSizeF(12, 34));
-        media.reset();
-        fixtures::LogCapture log;
-        editor->importMedia();
-        QVERIFY(log.contains("importMedia: media operations are not available"));
     }
 };
 

@@ -34,6 +34,12 @@ public:
         image.save(path);
         return QUrl::fromLocalFile(path);
     }
+    // The bytes of a PNG picture, as a file or the clipboard gives them.
+    Q_INVOKABLE QByteArray pictureBytes(int width, int height)
+    {
+        QFile file(picture(width, height).toLocalFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
     Q_INVOKABLE void setPlatform(const QString &name)
     {
         vellumo::PlatformInfo::setOverride(name.isEmpty() ? std::nullopt

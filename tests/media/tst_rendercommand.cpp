@@ -47,7 +47,7 @@ private slots:
         QCOMPARE(o.radius, 25.0);
         QCOMPARE(o.border, 30.0);
         QCOMPARE(o.shadowOpacity, 30.0);
-        QCOMPARE(o.filter, 0);
+        QVERIFY(!o.filter);
         QVERIFY(o.watermarkVisible);
         QVERIFY(!o.watermark);
     }
@@ -70,6 +70,7 @@ private slots:
         QCOMPARE(o.shadowOpacity, 50.0);
         QCOMPARE(o.shadowBlur, 30.0);
         QCOMPARE(o.shadowSpread, -10.0);
+        QCOMPARE(o.filter.value_or(QString()), QString("No Filter")); // the filter's own name, any case
         QVERIFY(!o.watermarkVisible);
         QCOMPARE(o.tilt, QPointF(5, -3));
         QCOMPARE(o.jobs, 2);

@@ -23,13 +23,12 @@ inline vellumo::Design plainDesign()
 {
     vellumo::Design d;
     d.canvasSize = QSizeF(1000, 800);
-    d.media = solidImage(200, 100, Qt::blue);
+    d.pictures.media = solidImage(200, 100, Qt::blue);
     d.mediaSize = QSizeF(200, 100);
-    d.hasMedia = true;
     d.mediaScale = 100;
     d.shadowOpacity = 0;
     d.watermarkVisible = false;
-    d.backgroundType = QStringLiteral("solid");
+    d.backgroundType = vellumo::BackgroundType::Solid;
     d.solidColor = Qt::black;
     return d;
 }

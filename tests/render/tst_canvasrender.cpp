@@ -108,7 +108,7 @@ private slots:
     {
         Design d = plainDesign();
         d.mediaVisible = false;
-        d.backgroundType = QStringLiteral("gradient");
+        d.backgroundType = BackgroundType::Gradient;
         d.linearGradient = {{Qt::red, Qt::blue}, Alignment::centerLeft, Alignment::centerRight};
         const QImage out = DesignRenderer().renderCanvas(d, 1);
         QVERIFY(qRed(straight(out, 0, 400)) > 250 && qBlue(straight(out, 0, 400)) < 5);
@@ -120,8 +120,8 @@ private slots:
     {
         Design d = plainDesign();
         d.mediaVisible = false;
-        d.backgroundType = QStringLiteral("gradient");
-        d.gradientType = QStringLiteral("radial");
+        d.backgroundType = BackgroundType::Gradient;
+        d.gradientType = GradientType::Radial;
         d.radialGradient = {{Qt::red, Qt::blue}, Alignment::center, 0.5};
         const QImage out = DesignRenderer().renderCanvas(d, 1);
         QCOMPARE(straight(out, 500, 400), qRgb(255, 0, 0));
@@ -142,9 +142,9 @@ private slots:
         }
         Design d = plainDesign();
         d.mediaVisible = false;
-        d.backgroundType = QStringLiteral("url");
+        d.backgroundType = BackgroundType::Url;
         d.backgroundUrl = QStringLiteral("https://example.invalid/p.png");
-        d.backgroundImage = picture;
+        d.pictures.background = picture;
         const QImage out = DesignRenderer().renderCanvas(d, 1);
         QCOMPARE(straight(out, 10, 10), qRgb(255, 0, 0));
         QCOMPARE(straight(out, 30, 790), qRgb(0, 255, 0));
@@ -156,13 +156,13 @@ private slots:
         Design d = plainDesign();
         d.solidColor = Qt::red;
         d.mediaBorderWidth = 0;
-        d.filter = PhotoFilters::indexOf(QStringLiteral("Inkwell"));
+        d.filter = QStringLiteral("Inkwell");
         const QImage out = DesignRenderer().renderCanvas(d, 1);
         QCOMPARE(straight(out, 10, 10), qRgb(54, 54, 54));
         QCOMPARE(straight(out, 500, 400), qRgb(18, 18, 18)); // blue: 0.0722 x 255
     }
 
-    void filterIsTakenFromTheListByIndex_data()
+    void filterIsTakenFromTheListByName_data()
     {
         QTest::addColumn<QString>("filter");
         QTest::newRow("No Filter") << "No Filter";
@@ -170,15 +170,16 @@ private slots:
         QTest::newRow("Toaster") << "Toaster";
     }
 
-    void filterIsTakenFromTheListByIndex()
+    void filterIsTakenFromTheListByName()
     {
         QFETCH(QString, filter);
         Design d = plainDesign();
         d.solidColor = QColor(120, 60, 200);
-        d.filter = PhotoFilters::indexOf(filter);
+        d.filter = filter;
         const QImage out = DesignRenderer().renderCanvas(d, 1);
         QCOMPARE(straight(out, 5, 5),
-                 ColorMatrices::applyToColor(PhotoFilters::at(d.filter).matrix, qRgb(120, 60, 200)));
+                 ColorMatrices::applyToColor(PhotoFilters::at(PhotoFilters::indexOf(filter)).matrix,
+                                             qRgb(120, 60, 200)));
     }
 
     void imageGroupAloneIsTransparentAroundAndUnfiltered()
@@ -186,7 +187,7 @@ private slots:
         Design d = plainDesign();
         d.backgroundVisible = false;
         d.mediaBorderWidth = 0;
-        d.filter = PhotoFilters::indexOf(QStringLiteral("Inkwell"));
+        d.filter = QStringLiteral("Inkwell");
         const QImage group = DesignRenderer().renderImageGroup(d, 2);
         QCOMPARE(group.size(), QSize((200 + 60) * 2, (100 + 60) * 2));
         QCOMPARE(qAlpha(group.pixel(2, 2)), 0);
@@ -202,8 +203,7 @@ private slots:
     void noMediaDrawsNoGroup()
     {
         Design d = plainDesign();
-        d.hasMedia = false;
-        d.media = QImage();
+        d.pictures.media = QImage();
         d.mediaSize = QSizeF();
         QVERIFY(DesignRenderer().renderImageGroup(d, 1).isNull());
         QCOMPARE(straight(DesignRenderer().renderCanvas(d, 1), 500, 400), qRgb(0, 0, 0));

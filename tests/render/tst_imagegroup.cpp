@@ -137,7 +137,7 @@ private slots:
         QCOMPARE(d.shadowDistance, 10.0);
         d.mediaBorderWidth = 0;
         d.mediaRadius = 0;
-        d.media = fixtures::solidImage(400, 200, Qt::blue);
+        d.pictures.media = fixtures::solidImage(400, 200, Qt::blue);
         d.mediaSize = QSizeF(400, 200);
         d.backgroundVisible = false;
         const QImage out = DesignRenderer().renderCanvas(d, 1);
@@ -237,7 +237,7 @@ private slots:
         Design d = plainDesign();
         d.mediaBorderWidth = 0;
         d.mediaRadius = 0;
-        d.media = fixtures::solidImage(400, 200, Qt::blue);
+        d.pictures.media = fixtures::solidImage(400, 200, Qt::blue);
         d.mediaSize = QSizeF(400, 200);
         d.mediaTilt = QPointF(300, -200);
         const QImage out = DesignRenderer().renderCanvas(d, 1);
@@ -304,7 +304,7 @@ private slots:
         QFETCH(int, drawnWidth);
         Design d = plainDesign();
         d.mediaBorderWidth = 0;
-        d.media = fixtures::solidImage(media.width(), media.height(), Qt::blue);
+        d.pictures.media = fixtures::solidImage(media.width(), media.height(), Qt::blue);
         d.mediaSize = media;
         const QImage out = DesignRenderer().renderCanvas(d, 1);
         const auto blue = run(out, 400, isBlue);
@@ -323,7 +323,7 @@ private slots:
         Design d = plainDesign();
         d.mediaBorderWidth = 0;
         d.mediaRadius = 0;
-        d.media = media;
+        d.pictures.media = media;
         d.mediaQuarterTurns = 1;
         d.mediaSize = QSizeF(100, 200);
         const QImage out = DesignRenderer().renderCanvas(d, 1);
@@ -346,7 +346,7 @@ private slots:
         Design d = plainDesign();
         d.mediaBorderWidth = 0;
         d.mediaRadius = 0;
-        d.media = media;
+        d.pictures.media = media;
         d.mediaRotation = 3;
         for (double ratio : {1.0, 0.7, 0.3}) {
             const QImage out = DesignRenderer().renderCanvas(d, ratio);

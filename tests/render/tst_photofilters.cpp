@@ -27,6 +27,16 @@ private slots:
         QCOMPARE(PhotoFilters::at(99).name, QStringLiteral("No Filter"));
     }
 
+    // The design holds a filter by its name: the default design names the first filter, and a name
+    // that is not in the list paints as no filter.
+    void filtersAreFoundByName()
+    {
+        QCOMPARE(Design{}.filter, PhotoFilters::at(0).name);
+        QCOMPARE(&PhotoFilters::byName(QStringLiteral("X-Pro II")), &PhotoFilters::at(40));
+        QCOMPARE(&PhotoFilters::byName(QStringLiteral("Nope")), &PhotoFilters::at(0));
+        QCOMPARE(&PhotoFilters::byName(QString()), &PhotoFilters::at(0));
+    }
+
     void noFilterIsTheIdentity()
     {
         QCOMPARE(PhotoFilters::at(0).matrix, identityColorMatrix);

@@ -38,17 +38,17 @@ void TestSupport::setImported()
 {
     EditorController *editor = EditorController::to();
     editor->setMediaBytes(QByteArray("png bytes"));
-    editor->setMediaType(QStringLiteral("file"));
+    editor->setMediaType(MediaType::File);
     editor->setBackgroundUrl(QStringLiteral("qrc:/photo.jpg"));
-    editor->setBackgroundType(QStringLiteral("url"));
+    editor->setBackgroundType(BackgroundType::Url);
 }
 
 void TestSupport::resetState()
 {
     EditorController *editor = EditorController::to();
     editor->reset();
-    editor->setIsExporting(false);
-    editor->setIsImporting(false);
+    editor->session()->setIsExporting(false);
+    editor->session()->setIsImporting(false);
     MainScreenController *screen = MainScreenController::to();
     screen->setSelectedTabIndex(0);
     screen->setSidePanelOpen(false);

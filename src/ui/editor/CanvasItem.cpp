@@ -3,6 +3,7 @@
 #include "core/ServiceRegistry.h"
 #include "render/ImageGroupLayout.h"
 #include "render/ImageLoader.h"
+#include "render/PhotoFilters.h"
 
 #include <QPointingDevice>
 #include <QQuickWindow>
@@ -14,6 +15,15 @@
 namespace vellumo {
 
 namespace {
+// The design without its encoded bytes: the renderer paints the decoded pictures, and comparing
+// megabytes of bytes at every frame would cost more than the comparison saves.
+Design paintedPart(Design design)
+{
+    design.mediaBytes = {};
+    design.backgroundBytes = {};
+    return design;
+}
+
 // How far the pointer moves before a press becomes a drag: a little for a mouse, more for a finger.
 constexpr double mouseSlop = 2.0;
 constexpr double touchSlop = 18.0;
@@ -32,7 +42,7 @@ CanvasItem::CanvasItem(QQuickItem *parent)
         // Show the design without its filter until the press ends.
         m_gesture = Gesture::LongPress;
         m_filterBeforeLongPress = m_controller->filter();
-        m_controller->setFilter(0);
+        m_controller->setFilter(PhotoFilters::filterItems().front().name);
     });
 }
 
@@ -42,14 +52,19 @@ void CanvasItem::setController(EditorController *controller)
 {
     if (m_controller == controller)
         return;
-    disconnect(m_designConnection);
-    disconnect(m_tabConnection);
+    for (const QMetaObject::Connection &c : std::as_const(m_connections))
+        disconnect(c);
+    m_connections.clear();
     m_controller = controller;
     if (m_controller) {
-        m_designConnection =
-            connect(m_controller, &EditorController::designChanged, this, &CanvasItem::scheduleRender);
-        m_tabConnection = connect(m_controller, &EditorController::activeTabChanged, this,
-                                  &CanvasItem::updateAcceptedButtons);
+        EditorSession *session = m_controller->session();
+        m_connections = {
+            connect(m_controller, &EditorController::designChanged, this, &CanvasItem::scheduleRender),
+            connect(session, &EditorSession::zoomChanged, this, &CanvasItem::scheduleRender),
+            connect(session, &EditorSession::viewTransformControllerChanged, this,
+                    &CanvasItem::scheduleRender),
+            connect(session, &EditorSession::activeTabChanged, this, &CanvasItem::updateAcceptedButtons),
+        };
     }
     updateAcceptedButtons();
     emit controllerChanged();
@@ -102,7 +117,7 @@ void CanvasItem::updateAcceptedButtons()
 {
     // While the annotations tab is open the drawing layer takes the pointer; the image is not tilted.
     const bool drawing =
-        m_controller && m_controller->activeTab() == EditorController::ActiveTab::Annotations;
+        m_controller && m_controller->session()->activeTab() == EditorSession::ActiveTab::Annotations;
     setAcceptedMouseButtons(drawing ? Qt::NoButton : Qt::LeftButton);
     if (drawing)
         endGesture();
@@ -122,14 +137,14 @@ QTransform CanvasItem::canvasToItem(const Design &design) const
     // Fit (up or down, aspect kept, centred), then the display zoom about the centre, then the view's
     // pan and pinch. QTransform composes row vectors: the first step stands first.
     const double fit = std::min(area.width() / cw, area.height() / ch);
-    const double zoom = (m_controller ? m_controller->zoom() : 100.0) / 100.0;
+    const double zoom = (m_controller ? m_controller->session()->zoom() : 100.0) / 100.0;
     const QPointF c = area.center();
     const QTransform fitted = QTransform::fromTranslate(-cw / 2, -ch / 2) * QTransform::fromScale(fit, fit) *
                               QTransform::fromTranslate(c.x(), c.y());
     const QTransform zoomed = QTransform::fromTranslate(-c.x(), -c.y()) * QTransform::fromScale(zoom, zoom) *
                               QTransform::fromTranslate(c.x(), c.y());
     const QTransform view =
-        m_controller ? m_controller->viewTransformController().toTransform() : QTransform();
+        m_controller ? m_controller->session()->viewTransformController().toTransform() : QTransform();
     return fitted * zoomed * view;
 }
 
@@ -173,12 +188,13 @@ void CanvasItem::updatePolish()
     const QRectF aligned(QPointF(device.topLeft()) / dpr, QSizeF(device.size()) / dpr);
     const QRectF region = toItem.inverted().mapRect(aligned);
     const double scale = toItem.m11() * dpr;
-    if (design == m_drawn && region == m_drawnRegion && scale == m_drawnScale)
+    const Design drawn = paintedPart(design);
+    if (drawn == m_drawn && region == m_drawnRegion && scale == m_drawnScale)
         return;
 
     m_frame = m_renderer.renderCanvasRegion(design, region, scale);
     m_frameRect = QRectF(aligned.topLeft(), QSizeF(m_frame.size()) / dpr);
-    m_drawn = design;
+    m_drawn = drawn;
     m_drawnRegion = region;
     m_drawnScale = scale;
     m_frameChanged = true;
@@ -246,7 +262,7 @@ void CanvasItem::mousePressEvent(QMouseEvent *event)
     // Presses beside the image are left to the view (pan on narrow windows). Without media the whole
     // canvas answers, so that a drag can say why nothing tilts.
     const Design design = m_controller->snapshot();
-    if (design.hasMedia && !hitsImage(design, event->position())) {
+    if (design.hasMedia() && !hitsImage(design, event->position())) {
         event->ignore();
         return;
     }
@@ -308,17 +324,18 @@ void CanvasItem::panBy(qreal dx, qreal dy)
 {
     if (!m_interactive || !m_controller)
         return;
-    QMatrix4x4 view = m_controller->viewTransformController();
+    EditorSession *session = m_controller->session();
     QMatrix4x4 move;
     move.translate(float(dx), float(dy));
-    m_controller->setViewTransformController(move * view);
+    session->setViewTransformController(move * session->viewTransformController());
 }
 
 void CanvasItem::zoomBy(qreal factor, QPointF centre)
 {
     if (!m_interactive || !m_controller || factor <= 0)
         return;
-    const QMatrix4x4 view = m_controller->viewTransformController();
+    EditorSession *session = m_controller->session();
+    const QMatrix4x4 view = session->viewTransformController();
     // The view's scale stays within its limits; the point under the fingers stays put.
     const double current = view.toTransform().m11();
     const double target = std::clamp(current * factor, minViewScale, maxViewScale);
@@ -327,7 +344,7 @@ void CanvasItem::zoomBy(qreal factor, QPointF centre)
     step.translate(float(centre.x()), float(centre.y()));
     step.scale(float(applied), float(applied));
     step.translate(float(-centre.x()), float(-centre.y()));
-    m_controller->setViewTransformController(step * view);
+    session->setViewTransformController(step * view);
 }
 
 } // namespace vellumo

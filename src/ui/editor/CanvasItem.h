@@ -14,7 +14,7 @@
 namespace vellumo {
 
 // The canvas on screen: draws the design of an EditorController through the same DesignRenderer that
-// exports use, at display resolution, fitted into `fitArea`, zoomed by the design's display zoom about
+// exports use, at display resolution, fitted into `fitArea`, zoomed by the session's display zoom about
 // that area's centre and moved by the pan-and-zoom matrix of the view. It redraws whenever a design
 // value changes, and takes the pointer gestures over the image: a drag tilts it, a long press shows the
 // design without its filter until release.
@@ -87,8 +87,7 @@ private:
 
     Console m_console{QStringLiteral("Editor")};
     QPointer<EditorController> m_controller;
-    QMetaObject::Connection m_designConnection;
-    QMetaObject::Connection m_tabConnection;
+    QList<QMetaObject::Connection> m_connections;
     DesignRenderer m_renderer;
     QRectF m_fitArea;
     QRectF m_canvasRect;
@@ -107,7 +106,7 @@ private:
     Gesture m_gesture = Gesture::None;
     QPointF m_pressPoint;
     QPointF m_lastPoint;
-    int m_filterBeforeLongPress = 0;
+    QString m_filterBeforeLongPress;
     QTimer m_longPressTimer;
 };
 

@@ -12,7 +12,7 @@ Item {
     readonly property real inset: 20
 
     // The interactive view: it clips to its bounds, and on narrow windows pans and pinch-zooms its
-    // content through the design state's view transform.
+    // content through the session's view transform.
     Item {
         id: view
         objectName: "editorView"
@@ -76,14 +76,14 @@ Item {
         // The panel takes the width it would choose itself (its own width follows its parent, the
         // loader, which would otherwise follow the panel).
         width: Math.min(editor.width - 40, 560)
-        active: !EditorController.hasMedia && !EditorController.isImporting
+        active: !EditorController.hasMedia && !EditorController.session.isImporting
         source: active ? Navigator.componentUrl("ImportWidget") : ""
     }
 
     BusyIndicator {
         objectName: "importProgress"
         anchors.centerIn: parent
-        visible: EditorController.isImporting
+        visible: EditorController.session.isImporting
     }
 
     DropArea {
@@ -91,15 +91,15 @@ Item {
         objectName: "dropArea"
         anchors.fill: parent
         onEntered: drag => {
-            EditorController.isDragging = true
+            EditorController.session.isDragging = true
             drag.accept(Qt.CopyAction)
         }
-        onExited: EditorController.isDragging = false
+        onExited: EditorController.session.isDragging = false
         onDropped: drop => {
-            EditorController.isDragging = false
+            EditorController.session.isDragging = false
             if (drop.hasUrls) {
                 drop.accept(Qt.CopyAction)
-                EditorController.droppedImage(drop.urls)
+                MediaController.droppedImage(drop.urls)
             }
         }
     }

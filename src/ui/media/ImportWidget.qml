@@ -149,7 +149,7 @@ Column {
                 anchors.horizontalCenter: parent.horizontalCenter
                 color: root.grey
                 font.pixelSize: 16
-                text: EditorController.isDragging ? Tr.t("drag_drop_image_hover", Tr.revision)
+                text: EditorController.session.isDragging ? Tr.t("drag_drop_image_hover", Tr.revision)
                                                   : Tr.t("drag_drop_image", Tr.revision)
             }
         }
@@ -157,7 +157,7 @@ Column {
         MouseArea {
             anchors.fill: parent
             cursorShape: Qt.PointingHandCursor
-            onClicked: EditorController.importMedia()
+            onClicked: MediaController.importMedia()
         }
     }
 
@@ -170,7 +170,7 @@ Column {
         width: 64
         height: 64
         highlighted: true
-        onClicked: EditorController.importMedia()
+        onClicked: MediaController.importMedia()
         contentItem: Icon {
             name: "file_upload"
             size: 28

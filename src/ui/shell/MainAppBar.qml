@@ -60,12 +60,12 @@ ToolBar {
                 implicitHeight: 24
                 Icon {
                     anchors.centerIn: parent
-                    visible: !bar.editor.isImporting
+                    visible: !bar.editor.session.isImporting
                     name: Actions.importMedia.icon
                 }
                 BusyIndicator {
                     anchors.centerIn: parent
-                    visible: bar.editor.isImporting
+                    visible: bar.editor.session.isImporting
                     size: 20
                     padding: 0
                     color: bar.Material.foreground
@@ -82,7 +82,7 @@ ToolBar {
             visible: Utils.isDesktop()
             // Export and copy share their rule.
             enabled: Actions.exportDesign.enabled
-            busy: bar.editor.isExporting
+            busy: bar.editor.session.isExporting
             iconName: "ios_share"
             tooltip: Tr.t("export_options", Tr.revision)
             entries: () => Actions.menu(Actions.ExportMenu)
@@ -98,12 +98,12 @@ ToolBar {
                 implicitHeight: 24
                 Icon {
                     anchors.centerIn: parent
-                    visible: !bar.editor.isExporting
+                    visible: !bar.editor.session.isExporting
                     name: "ios_share"
                 }
                 BusyIndicator {
                     anchors.centerIn: parent
-                    visible: bar.editor.isExporting
+                    visible: bar.editor.session.isExporting
                     size: 20
                     padding: 0
                 }

@@ -14,7 +14,7 @@ Column {
     property bool panelVisible: true
     readonly property alias tabRow: tabRow
     // The card's panel for the open tab (none for a tab whose panel opens in the sheet).
-    readonly property string panelName: Navigator.panelForTab(editor.activeTab)
+    readonly property string panelName: Navigator.panelForTab(editor.session.activeTab)
     // The tab whose panel the controls sheet shows.
     property int sheetTab: -1
 

@@ -51,9 +51,9 @@ Item {
             verify(findChild(w, "importDropZone").visible)
             verify(!findChild(w, "importButton").visible)
             compare(findChild(w, "importDropText").text, "Drag and drop your image here")
-            EditorController.isDragging = true
+            EditorController.session.isDragging = true
             compare(findChild(w, "importDropText").text, "Don't be shy. Drop it now 😎")
-            EditorController.isDragging = false
+            EditorController.session.isDragging = false
             compare(findChild(w, "importHotkey").text, "Or take a screenshot Alt + ⌘⇧P")
         }
 
@@ -83,53 +83,53 @@ Item {
         function test_tapOpensTheImageDialog() {
             const w = widget()
             mouseClick(findChild(w, "importDropZone"))
-            verify(EditorController.isImporting)
+            verify(EditorController.session.isImporting)
             tryVerify(() => dialogs.openId >= 0)
             const dialog = findChild(dialogs, "mediaOpenDialog")
             compare(dialog.title, "Choose Image")
             compare(dialog.nameFilters, ["Images (*.bmp *.gif *.jpeg *.jpg *.png *.BMP *.GIF *.JPEG *.JPG *.PNG)"])
             choose(dialog, Support.picture(120, 80))
-            tryVerify(() => !EditorController.isImporting)
+            tryVerify(() => !EditorController.session.isImporting)
             tryCompare(EditorController, "mediaSize", Qt.size(120, 80))
             compare(EditorController.canvasSize, Qt.size(120, 90))
             compare(dialogs.openId, -1)
         }
 
         function test_cancelledDialog() {
-            EditorController.importMedia()
+            MediaController.importMedia()
             tryVerify(() => dialogs.openId >= 0)
             findChild(dialogs, "mediaOpenDialog").reject()
-            verify(!EditorController.isImporting)
+            verify(!EditorController.session.isImporting)
             verify(!EditorController.hasMedia)
         }
 
         function test_saveDialogSuggestsTheName() {
-            EditorController.importMedia()
+            MediaController.importMedia()
             tryVerify(() => dialogs.openId >= 0)
             const open = findChild(dialogs, "mediaOpenDialog")
             choose(open, Support.picture(64, 48))
             tryVerify(() => EditorController.isReady)
-            EditorController.exportDesign()
-            verify(EditorController.isExporting)
+            MediaController.exportDesign()
+            verify(EditorController.session.isExporting)
             tryVerify(() => dialogs.saveId >= 0, 20000)
             const save = findChild(dialogs, "mediaSaveDialog")
             compare(save.title, "Choose Export Path")
             compare(save.nameFilters, ["Images (*.png *.jpg *.jpeg *.PNG *.JPG *.JPEG)"])
             verify(/\/Vellumo-[A-Z][a-z]{2}-\d\d-\d{4}_\d\d-\d\d-\d\d_[AP]M\.png$/.test(save.selectedFile.toString()))
             save.reject()
-            verify(!EditorController.isExporting)
+            verify(!EditorController.session.isExporting)
         }
 
         function test_savedUnderATypedName() {
-            EditorController.importMedia()
+            MediaController.importMedia()
             tryVerify(() => dialogs.openId >= 0)
             choose(findChild(dialogs, "mediaOpenDialog"), Support.picture(64, 48))
             tryVerify(() => EditorController.isReady)
-            EditorController.exportDesign()
+            MediaController.exportDesign()
             tryVerify(() => dialogs.saveId >= 0, 20000)
             const target = Support.bareSavePath("typed.jpg")
             choose(findChild(dialogs, "mediaSaveDialog"), target)
-            tryVerify(() => !EditorController.isExporting)
+            tryVerify(() => !EditorController.session.isExporting)
             verify(Support.isPng(target))
         }
     }

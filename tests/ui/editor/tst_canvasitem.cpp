@@ -44,10 +44,10 @@ class TestCanvasItem : public QObject {
     void importImage(QSize size, QSizeF canvas)
     {
         m_editor->setMediaBytes(png(size, Qt::blue));
-        m_editor->setMediaType(QStringLiteral("file"));
+        m_editor->setMediaType(MediaType::File);
         m_editor->setMediaSize(QSizeF(size));
         m_editor->setCanvasSize(canvas);
-        m_editor->setBackgroundType(QStringLiteral("gradient"));
+        m_editor->setBackgroundType(BackgroundType::Gradient);
         m_editor->setGradientColors({Qt::red, Qt::green});
         m_editor->applyGradient();
     }
@@ -123,7 +123,7 @@ private slots:
         importImage(QSize(400, 300), QSizeF(1000, 1000));
         QVERIFY(waitForFrame());
         const QRectF before = m_canvas->canvasRect();
-        m_editor->setZoom(200);
+        m_editor->session()->setZoom(200);
         QVERIFY(waitForFrame());
         const QRectF after = m_canvas->canvasRect();
         QVERIFY(near(after.width(), 2 * before.width()));
@@ -140,7 +140,7 @@ private slots:
         QTest::addColumn<QVariant>("value");
         QTest::newRow("mediaRotation") << QByteArray("mediaRotation") << QVariant(12.0);
         QTest::newRow("shadowColor") << QByteArray("shadowColor") << QVariant(QColor(Qt::red));
-        QTest::newRow("filter") << QByteArray("filter") << QVariant(17);
+        QTest::newRow("filter") << QByteArray("filter") << QVariant(QStringLiteral("Inkwell"));
         QTest::newRow("watermarkText") << QByteArray("watermarkText") << QVariant(QStringLiteral("hello"));
         QTest::newRow("backgroundRadius") << QByteArray("backgroundRadius") << QVariant(40.0);
     }
@@ -202,7 +202,7 @@ private slots:
     void noTiltWhileTheAnnotationsTabIsOpen()
     {
         importImage(QSize(400, 300), QSizeF(1000, 800));
-        m_editor->setActiveTab(EditorController::ActiveTab::Annotations);
+        m_editor->session()->setActiveTab(EditorSession::ActiveTab::Annotations);
         QVERIFY(waitForFrame());
         const QPoint start = imageCentre().toPoint();
         QTest::mousePress(m_window.get(), Qt::LeftButton, {}, start);
@@ -213,7 +213,7 @@ private slots:
 
     void dragWithoutMediaOnlyLogs()
     {
-        m_editor->setBackgroundType(QStringLiteral("solid"));
+        m_editor->setBackgroundType(BackgroundType::Solid);
         QVERIFY(waitForFrame());
         const QPoint start = m_canvas->canvasRect().center().toPoint();
         QTest::mousePress(m_window.get(), Qt::LeftButton, {}, start);
@@ -226,15 +226,15 @@ private slots:
     void longPressShowsTheDesignWithoutItsFilter()
     {
         importImage(QSize(400, 300), QSizeF(1000, 800));
-        m_editor->setFilter(17);
+        m_editor->setFilter(QStringLiteral("Inkwell"));
         QVERIFY(waitForFrame());
         const QPoint start = imageCentre().toPoint();
         QTest::mousePress(m_window.get(), Qt::LeftButton, {}, start);
-        QTRY_COMPARE_WITH_TIMEOUT(m_editor->filter(), 0, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_editor->filter(), QString("No Filter"), 3000);
         QTest::mouseMove(m_window.get(), start + QPoint(40, 0));
         QCOMPARE(m_editor->mediaTilt(), QPointF(0, 0)); // a long press does not turn into a drag
         QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, start + QPoint(40, 0));
-        QCOMPARE(m_editor->filter(), 17);
+        QCOMPARE(m_editor->filter(), QString("Inkwell"));
     }
 
     void viewPanAndPinchOnlyWhenInteractive()
@@ -244,7 +244,7 @@ private slots:
         m_canvas->setInteractive(false);
         m_canvas->panBy(30, 0);
         m_canvas->zoomBy(2, QPointF(600, 350));
-        QCOMPARE(m_editor->viewTransformController(), QMatrix4x4());
+        QCOMPARE(m_editor->session()->viewTransformController(), QMatrix4x4());
 
         m_canvas->setInteractive(true);
         const QRectF before = m_canvas->canvasRect();
@@ -253,9 +253,9 @@ private slots:
         QVERIFY(near(m_canvas->canvasRect().left(), before.left() + 30));
         // Pinch-zoom stays between 0.8 and 2.5.
         m_canvas->zoomBy(10, QPointF(600, 350));
-        QVERIFY(near(m_editor->viewTransformController().toTransform().m11(), 2.5, 1e-6));
+        QVERIFY(near(m_editor->session()->viewTransformController().toTransform().m11(), 2.5, 1e-6));
         m_canvas->zoomBy(0.01, QPointF(600, 350));
-        QVERIFY(near(m_editor->viewTransformController().toTransform().m11(), 0.8, 1e-6));
+        QVERIFY(near(m_editor->session()->viewTransformController().toTransform().m11(), 0.8, 1e-6));
     }
 };
 

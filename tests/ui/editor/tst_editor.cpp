@@ -2,7 +2,7 @@
 #include "app/Startup.h"
 #include "core/ServiceRegistry.h"
 #include "design/EditorController.h"
-#include "design/MediaOperations.h"
+#include "media/MediaController.h"
 #include "ui/editor/CanvasItem.h"
 
 #include <QBuffer>
@@ -14,6 +14,7 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 Q_IMPORT_QML_PLUGIN(VellumoPlugin)
@@ -21,25 +22,6 @@ Q_IMPORT_QML_PLUGIN(VellumoPlugin)
 using namespace vellumo;
 
 namespace {
-// Records what the editor hands to the media layer.
-class RecordingMedia : public MediaOperations {
-public:
-    QList<QList<QUrl>> dropped;
-    void decodeMedia(const QByteArray &, DoneCallback) override {}
-    void pickImage(BytesCallback) override {}
-    void importMedia() override {}
-    void paste() override {}
-    void droppedImage(const QList<QUrl> &files) override { dropped.append(files); }
-    void autoBackground() override {}
-    void generateGradientBackground() override {}
-    void importBackground() override {}
-    void importDemo() override {}
-    void exportDesign() override {}
-    void copy() override {}
-    void exportOriginalMedia() override {}
-    void write(BytesCallback) override {}
-};
-
 QByteArray png(QSize size)
 {
     QImage image(size, QImage::Format_ARGB32);
@@ -61,7 +43,8 @@ class TestEditor : public QObject {
     std::unique_ptr<QQuickWindow> m_window;
     QQuickItem *m_editorItem = nullptr;
     EditorController *m_editor = nullptr;
-    RecordingMedia m_media;
+    QTemporaryDir m_files;
+    QString m_dropped;
 
     template <class T = QQuickItem> T *child(const char *name) const
     {
@@ -71,7 +54,7 @@ class TestEditor : public QObject {
     void sendDrag(QEvent::Type type, const QPoint &at)
     {
         QMimeData mime;
-        mime.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/shot.png"))});
+        mime.setUrls({QUrl::fromLocalFile(m_dropped)});
         if (type == QEvent::DragEnter) {
             QDragEnterEvent event(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
             QCoreApplication::sendEvent(m_window.get(), &event);
@@ -92,7 +75,11 @@ private slots:
         Startup::registerServices();
         App::instance().build();
         m_editor = ServiceRegistry::instance().get<EditorController>();
-        m_editor->setMediaOperations(&m_media);
+        // A picture to drop from the file manager.
+        m_dropped = m_files.filePath(QStringLiteral("shot.png"));
+        QFile file(m_dropped);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(png(QSize(30, 20)));
     }
 
     void init()
@@ -117,9 +104,7 @@ private slots:
         m_window.reset();
         delete m_engine;
         m_editor->reset();
-        m_editor->setBackgroundType(QString());
-        m_editor->setIsImporting(false);
-        m_media.dropped.clear();
+        m_editor->session()->setIsImporting(false);
     }
 
     void emptyEditorShowsOnlyTheImportPlace()
@@ -128,7 +113,7 @@ private slots:
         QVERIFY(child("importPanel")->property("active").toBool());
         QVERIFY(!child("importProgress")->isVisible());
 
-        m_editor->setIsImporting(true);
+        m_editor->session()->setIsImporting(true);
         QVERIFY(!child("importPanel")->property("active").toBool());
         QVERIFY(child("importProgress")->isVisible());
     }
@@ -136,10 +121,10 @@ private slots:
     void canvasShowsWithABackgroundFittedLessTheInset()
     {
         m_editor->setMediaBytes(png(QSize(1920, 1080)));
-        m_editor->setMediaType(QStringLiteral("file"));
+        m_editor->setMediaType(MediaType::File);
         m_editor->setMediaSize(QSizeF(1920, 1080));
         m_editor->setCanvasSize(QSizeF(4000, 3000));
-        m_editor->setBackgroundType(QStringLiteral("solid"));
+        m_editor->setBackgroundType(BackgroundType::Solid);
         auto *canvas = child<CanvasItem>("canvas");
         QVERIFY(canvas->isVisible());
         QVERIFY(!child("importPanel")->property("active").toBool());
@@ -150,20 +135,22 @@ private slots:
         QVERIFY(qAbs(rect.center().x() - 600) < 0.01);
     }
 
-    void dropTargetSetsDraggingAndHandsOverTheFiles()
+    void dropTargetSetsDraggingAndImportsTheFile()
     {
         const QPoint at(600, 350);
+        EditorSession *session = m_editor->session();
         sendDrag(QEvent::DragEnter, at);
-        QVERIFY(m_editor->isDragging());
+        QVERIFY(session->isDragging());
         sendDrag(QEvent::DragLeave, at);
-        QVERIFY(!m_editor->isDragging());
+        QVERIFY(!session->isDragging());
 
         sendDrag(QEvent::DragEnter, at);
-        QVERIFY(m_editor->isDragging());
+        QVERIFY(session->isDragging());
         sendDrag(QEvent::Drop, at);
-        QVERIFY(!m_editor->isDragging());
-        QCOMPARE(m_media.dropped.size(), 1);
-        QCOMPARE(m_media.dropped.first(), QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/tmp/shot.png"))});
+        QVERIFY(!session->isDragging());
+        // MediaController imports the dropped file.
+        QTRY_COMPARE(m_editor->mediaSize(), QSizeF(30, 20));
+        QVERIFY(m_editor->hasMedia());
     }
 };
 

@@ -119,7 +119,7 @@ Item {
             keySequence(StandardKey.Open)
             tryVerify(() => logged("EditorController: no window to show the file dialog"), 2000,
                       TestSupport.logLines.join("\n"))
-            verify(!EditorController.isImporting)
+            verify(!EditorController.session.isImporting)
             verify(!findChild(screen, "exportShortcut").enabled)
             verify(!findChild(screen, "copyShortcut").enabled)
             TestSupport.setImported()
@@ -140,14 +140,14 @@ Item {
             TestSupport.setImported()
             verify(exportMenu.enabled)
             verify(!exportMenu.busy)
-            EditorController.isExporting = true
+            EditorController.session.isExporting = true
             verify(!exportMenu.enabled)
             verify(exportMenu.busy)
             // A click while exporting opens nothing.
             mouseClick(exportMenu)
             wait(50)
             verify(!exportMenu.menu.visible)
-            EditorController.isExporting = false
+            EditorController.session.isExporting = false
             verify(exportMenu.enabled)
         }
 
@@ -155,9 +155,9 @@ Item {
             const importButton = button("importButton")
             verify(importButton.enabled)
             compare(importButton.ToolTip.text, "Import Image")
-            EditorController.isImporting = true
+            EditorController.session.isImporting = true
             verify(!importButton.enabled)
-            EditorController.isImporting = false
+            EditorController.session.isImporting = false
             TestSupport.setImported()
             compare(importButton.ToolTip.text, "Replace Image")
         }

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace vellumo {
+
+// The kinds a design's image, background and gradient can be. Each enumeration sits in a holder class of
+// its own for the meta-object system, so that QML reads `MediaType.File`, `BackgroundType.Gradient` and
+// `GradientType.Radial` without two enumerations' values colliding (None and File occur twice). The
+// holders are never instantiated; C++ writes `BackgroundType::Gradient`.
+class MediaTypes : public QObject {
+    Q_OBJECT
+public:
+    enum class Type {
+        None, // no image imported
+        File, // an image decoded from its bytes
+    };
+    Q_ENUM(Type)
+
+private:
+    MediaTypes() = default;
+};
+using MediaType = MediaTypes::Type;
+
+class BackgroundTypes : public QObject {
+    Q_OBJECT
+public:
+    enum class Type {
+        None,
+        Solid,
+        Gradient,
+        File, // an uploaded picture, by its bytes
+        Url,  // a stock photo, by its address
+    };
+    Q_ENUM(Type)
+
+private:
+    BackgroundTypes() = default;
+};
+using BackgroundType = BackgroundTypes::Type;
+
+class GradientTypes : public QObject {
+    Q_OBJECT
+public:
+    enum class Type { Linear, Radial };
+    Q_ENUM(Type)
+
+private:
+    GradientTypes() = default;
+};
+using GradientType = GradientTypes::Type;
+
+// The lower-case words the kinds are written as in logs ("apply: linear"): "", "file"; "", "solid",
+// "gradient", "file", "url"; "linear", "radial".
+QString nameOf(MediaType type);
+QString nameOf(BackgroundType type);
+QString nameOf(GradientType type);
+
+} // namespace vellumo
