@@ -176,9 +176,9 @@ private slots:
         m_app->registerHotKeys();
         importPicture();
         if (importing)
-            m_editor->setIsImporting(true);
+            m_editor->session()->setIsImporting(true);
         else
-            m_editor->setIsExporting(true);
+            m_editor->session()->setIsExporting(true);
         fixtures::LogCapture log;
         QVERIFY(m_hotkeys->press(Qt::Key(key)));
         QCOMPARE(log.lines(), (QStringList{line, "AppService: not ready"}));
