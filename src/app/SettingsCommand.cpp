@@ -30,18 +30,23 @@ QString usageText()
 {
     return QStringLiteral(
         "Usage: vellumo settings list [--file PATH]\n"
-        "       vellumo settings get KEY [--file PATH]\n"
+        "       vellumo settings get KEY [--reveal] [--file PATH]\n"
         "       vellumo settings set KEY VALUE [--file PATH]\n"
         "\n"
         "Shows or changes the persisted settings of Vellumo. Without --file the settings of\n"
-        "this user are used; with --file the settings box at exactly PATH (created when\n"
-        "missing). Booleans are true or false, integers and reals are numbers.\n");
+        "this user are used; with --file the settings box at exactly PATH (created by set\n"
+        "when missing; list and get never change the file). Booleans are true or false,\n"
+        "integers and reals are numbers. The sign-in session and other credentials show as\n"
+        "(hidden); get --reveal prints one.\n");
 }
+
+const QString Hidden = QStringLiteral("(hidden)");
 
 struct Command {
     QString verb;
     QStringList operands;
     std::optional<QString> file;
+    bool reveal = false;
 };
 
 std::optional<Command> parse(const QStringList &args, QString &problem)
@@ -57,6 +62,8 @@ std::optional<Command> parse(const QStringList &args, QString &problem)
             command.file = args[++i];
         } else if (arg.startsWith(QLatin1String("--file="))) {
             command.file = arg.mid(7);
+        } else if (arg == QLatin1String("--reveal")) {
+            command.reveal = true;
         } else if (command.verb.isEmpty()) {
             command.verb = arg;
         } else {
@@ -76,6 +83,10 @@ std::optional<Command> parse(const QStringList &args, QString &problem)
     }
     if (command.operands.size() != operandCounts.value(command.verb)) {
         problem = QStringLiteral("wrong number of arguments for \"%1\"").arg(command.verb);
+        return std::nullopt;
+    }
+    if (command.reveal && command.verb != QLatin1String("get")) {
+        problem = QStringLiteral("--reveal goes with \"get\"");
         return std::nullopt;
     }
     return command;
@@ -107,17 +118,45 @@ QString describeSetting(const SettingDefinition &setting, const std::optional<Bo
     return SettingValues::describe(*stored);
 }
 
+// A stored credential is shown only on request: a terminal is often shared, recorded or pasted into a
+// support request. The default (nothing stored) holds no secret.
+QString shownSetting(const SettingDefinition &setting, const std::optional<BoxValue> &stored, bool reveal)
+{
+    if (setting.secret && stored && !reveal)
+        return Hidden;
+    return describeSetting(setting, stored);
+}
+
+// Keys written by something other than Vellumo: hidden when their name says they hold a credential.
+bool looksSecret(const QString &key)
+{
+    static const char *const words[] = {"session", "token", "key", "secret", "password"};
+    for (const char *word : words) {
+        if (key.contains(QLatin1String(word), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
 QString keyText(const BoxKey &key)
 {
     return QString::fromStdString(boxKeyToString(key));
 }
 
-int list(SettingsBox &box, QTextStream &out)
+std::optional<BoxValue> valueIn(const BoxSnapshot &box, const BoxKey &key)
+{
+    auto it = box.values.find(key);
+    if (it == box.values.end())
+        return std::nullopt;
+    return it->second;
+}
+
+int list(const BoxSnapshot &box, QTextStream &out)
 {
     for (const SettingDefinition &setting : Settings::table()) {
-        const std::optional<BoxValue> stored = box.get(std::string(setting.key));
+        const std::optional<BoxValue> stored = valueIn(box, std::string(setting.key));
         QString line =
-            QStringLiteral("%1 = %2").arg(QLatin1String(setting.key), describeSetting(setting, stored));
+            QStringLiteral("%1 = %2").arg(QLatin1String(setting.key), shownSetting(setting, stored, false));
         if (!stored)
             line += QStringLiteral("  (default)");
         else if (!SettingValues::toVariant(setting.type, *stored))
@@ -127,12 +166,12 @@ int list(SettingsBox &box, QTextStream &out)
         out << line << '\n';
     }
     // Keys that no setting has: written by something else, shown so that support sees the whole box.
-    for (const BoxKey &key : box.keys()) {
+    for (const auto &[key, value] : box.values) {
         const auto *text = std::get_if<std::string>(&key);
         if (text && Settings::find(QString::fromStdString(*text)))
             continue;
         out << QStringLiteral("%1 = %2  (not a setting of Vellumo)")
-                   .arg(keyText(key), SettingValues::describe(*box.get(key)))
+                   .arg(keyText(key), looksSecret(keyText(key)) ? Hidden : SettingValues::describe(value))
             << '\n';
     }
     return Done;
@@ -199,24 +238,33 @@ int runSettingsCommand(const QStringList &args, QTextStream &out, QTextStream &e
     } loggerReset;
 
     try {
-        const std::shared_ptr<SettingsBox> box =
-            SettingsBox::open(paths,
-                              Persistence::cipherFromBase64(DeploymentSettings::value(
-                                  QLatin1String(DeploymentSettings::SettingsBoxKey))),
-                              SettingsBox::ForeignFile::Refuse);
-        int code = Done;
-        if (command->verb == QLatin1String("list")) {
-            code = list(*box, out);
-        } else if (command->verb == QLatin1String("get")) {
-            out << describeSetting(*setting, box->get(std::string(setting->key))) << '\n';
-        } else {
-            box->put(std::string(setting->key), *newValue);
-            out << QStringLiteral("%1 = %2").arg(QLatin1String(setting->key),
-                                                 SettingValues::describe(*newValue))
+        std::unique_ptr<BoxCipher> cipher = Persistence::cipherFromBase64(
+            DeploymentSettings::value(QLatin1String(DeploymentSettings::SettingsBoxKey)));
+        if (command->verb != QLatin1String("set")) {
+            // Looking must never change what is looked at: nothing is created, cut or moved.
+            const BoxSnapshot snapshot = SettingsBox::read(paths, cipher.get());
+            if (snapshot.damagedAt) {
+                err << Prefix
+                    << QStringLiteral("%1 is damaged from byte %2 on; the settings stored after it are not "
+                                      "shown and the file was left as it is")
+                           .arg(QString::fromStdString(snapshot.file))
+                           .arg(*snapshot.damagedAt)
+                    << '\n';
+            }
+            if (command->verb == QLatin1String("list"))
+                return list(snapshot, out);
+            out << shownSetting(*setting, valueIn(snapshot, std::string(setting->key)), command->reveal)
                 << '\n';
+            return Done;
         }
+        const std::shared_ptr<SettingsBox> box =
+            SettingsBox::open(paths, std::move(cipher), SettingsBox::ForeignFile::Refuse);
+        box->put(std::string(setting->key), *newValue);
+        out << QStringLiteral("%1 = %2").arg(QLatin1String(setting->key),
+                                             setting->secret ? Hidden : SettingValues::describe(*newValue))
+            << '\n';
         box->close();
-        return code;
+        return Done;
     } catch (const BoxError &e) {
         switch (e.kind()) {
         case BoxError::Kind::Locked:

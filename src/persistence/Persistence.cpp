@@ -2,6 +2,7 @@
 
 #include "HiveService.h"
 #include "core/DeploymentSettings.h"
+#include "core/NotificationsManager.h"
 #include "core/ServiceRegistry.h"
 #include "core/Translations.h"
 #include "settingsbox/BoxCipher.h"
@@ -85,8 +86,45 @@ void Persistence::open()
 void Persistence::open(std::shared_ptr<SettingsBox> box, const QLocale &device)
 {
     m_box = std::move(box);
+    m_recoveryNotice.clear();
+    if (m_box) {
+        const BoxRecovery &recovery = m_box->recovery();
+        const QString savedTo = QString::fromStdString(recovery.savedTo);
+        switch (recovery.kind) {
+        case BoxRecovery::Kind::CopiedAndCut:
+            m_console.warning(QStringLiteral("the settings box was damaged; settings stored after the damage "
+                                             "were reset, and a copy of the file was kept at ") +
+                              savedTo);
+            m_recoveryNotice =
+                QStringLiteral("Part of your settings file was damaged, so some settings are back "
+                               "to their defaults. A copy of the damaged file was kept at %1.")
+                    .arg(savedTo);
+            break;
+        case BoxRecovery::Kind::MovedAside:
+            m_console.warning(
+                QStringLiteral("the settings box could not be read (%1); it was moved to %2 and "
+                               "the settings start from their defaults")
+                    .arg(QString::fromStdString(recovery.reason), savedTo));
+            m_recoveryNotice =
+                QStringLiteral("Your settings file could not be read, so Vellumo starts with its "
+                               "default settings. The old file was moved to %1.")
+                    .arg(savedTo);
+            break;
+        case BoxRecovery::Kind::None:
+        case BoxRecovery::Kind::CutTornEnd:
+            break;
+        }
+    }
     emit changed();
     initLocale(device);
+}
+
+void Persistence::onReady()
+{
+    if (m_recoveryNotice.isEmpty() || m_recoveryNoticeShown)
+        return;
+    m_recoveryNoticeShown = true;
+    NotificationsManager::notify(m_recoveryNotice, QStringLiteral("Settings"));
 }
 
 bool Persistence::isOpen() const

@@ -62,6 +62,11 @@ public:
     bool isOpen() const;
     SettingsBox *box() const { return m_box.get(); }
 
+    // When the open had to set a damaged or unreadable settings file aside: what the user is told once
+    // (after the first frame, when a window can show it), else empty.
+    QString recoveryNotice() const { return m_recoveryNotice; }
+    void onReady() override;
+
     // The 32-byte key of the settings box from its base64 text. Throws std::runtime_error for text that is
     // not base64 of 44 characters; BoxCipher rejects any size other than 32 bytes.
     static std::unique_ptr<BoxCipher> cipherFromBase64(const QString &text);
@@ -151,6 +156,8 @@ private:
 
     Console m_console{QStringLiteral("Persistence")};
     std::shared_ptr<SettingsBox> m_box;
+    QString m_recoveryNotice;
+    bool m_recoveryNoticeShown = false;
 
     MutableValue<QString> m_localeCode{*this, SettingId::LocaleCode};
     MutableValue<bool> m_consented{*this, SettingId::Consented};

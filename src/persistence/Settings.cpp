@@ -59,7 +59,7 @@ const std::array<SettingDefinition, Settings::Count> s_table{{
     {Id::TimeLockDuration, "timeLockDuration", "time-lock-duration", T::Integer,
      []() -> QVariant { return qint64(120); }},
     {Id::UnsplashCache, "unsplashCache", "unsplash-cache", T::Text, emptyText},
-    {Id::SupabaseSession, "supabaseSession", "supabase-session", T::Text, emptyText},
+    {Id::SupabaseSession, "supabaseSession", "supabase-session", T::Text, emptyText, true},
     {Id::SubscribeToNewsletter, "subscribeToNewsletter", "subscribe-to-newsletter", T::Bool, yes},
     {Id::SkipAuth, "skipAuth", "skip-auth", T::Bool, no},
 }};

@@ -43,6 +43,8 @@ struct SettingDefinition {
     SettingType type;
     // Some defaults depend on the platform, which tests can change, so they are asked for at every read.
     QVariant (*defaultValue)();
+    // Holds a credential (the sign-in session and its tokens): never shown unless asked for.
+    bool secret = false;
 };
 
 class Settings {

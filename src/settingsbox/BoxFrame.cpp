@@ -140,4 +140,23 @@ ParseResult parse(const std::uint8_t *data, std::size_t size, BoxCipher *cipher,
     return {pos, false};
 }
 
+bool isIntactFrameAt(const std::uint8_t *data, std::size_t size, const BoxCipher *cipher)
+{
+    if (size < 4)
+        return false;
+    const std::uint32_t length = u32At(data);
+    if (length < MinLength || length > size)
+        return false;
+    return boxCrc32(cipher ? cipher->keyCrc() : 0, data, length - 4) == u32At(data + length - 4);
+}
+
+bool hasIntactFrameFrom(const std::uint8_t *data, std::size_t size, std::size_t from, const BoxCipher *cipher)
+{
+    for (std::size_t at = from; at + MinLength <= size; ++at) {
+        if (isIntactFrameAt(data + at, size - at, cipher))
+            return true;
+    }
+    return false;
+}
+
 } // namespace vellumo::BoxFrame

@@ -44,6 +44,13 @@ struct ParseResult {
 ParseResult parse(const std::uint8_t *data, std::size_t size, BoxCipher *cipher,
                   const std::function<void(Parsed &&)> &onFrame);
 
+// Whether a frame whose length and checksum hold (for this cipher's key) starts exactly at data.
+bool isIntactFrameAt(const std::uint8_t *data, std::size_t size, const BoxCipher *cipher);
+// Whether an intact frame starts anywhere in data[from..size): a damaged frame in the middle of the file
+// rather than a torn end, so cutting there would lose settings that are still readable.
+bool hasIntactFrameFrom(const std::uint8_t *data, std::size_t size, std::size_t from,
+                        const BoxCipher *cipher);
+
 } // namespace BoxFrame
 
 } // namespace vellumo

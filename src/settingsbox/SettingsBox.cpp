@@ -8,10 +8,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include <fcntl.h>
+#include <unistd.h>
 
 namespace vellumo {
 
@@ -59,6 +62,46 @@ void roundIntegers(BoxValue &value)
     throw BoxError(BoxError::Kind::Closed, "Box has already been closed.");
 }
 
+[[noreturn]] void foreignError()
+{
+    throw BoxError(BoxError::Kind::Format, "The file is not a settings box for this key.");
+}
+
+// Whether a compaction file was written by a box with this key: empty (the crash came right after it was
+// created) or starting with an intact frame. Only such a file is ever deleted, replaced or restored; a
+// file of that name that somebody else made is left alone.
+bool isOwnCompaction(const std::string &path, const BoxCipher *cipher)
+{
+    int fd = -1;
+    try {
+        fd = BoxFile::open(path, O_RDONLY);
+        const std::uint64_t size = BoxFile::size(fd, path);
+        bool ours = size == 0;
+        if (!ours) {
+            std::uint8_t head[4] = {};
+            if (BoxFile::readAt(fd, head, 4, 0, path) == 4) {
+                const std::uint32_t length = std::uint32_t(head[0]) | std::uint32_t(head[1]) << 8 |
+                                             std::uint32_t(head[2]) << 16 | std::uint32_t(head[3]) << 24;
+                if (length >= BoxFrame::MinLength && length <= size) {
+                    std::vector<std::uint8_t> frame(length);
+                    if (BoxFile::readAt(fd, frame.data(), length, 0, path) == length)
+                        ours = BoxFrame::isIntactFrameAt(frame.data(), frame.size(), cipher);
+                }
+            }
+        }
+        BoxFile::close(fd);
+        return ours;
+    } catch (const BoxError &) {
+        BoxFile::close(fd);
+        return false;
+    }
+}
+
+struct ParsedFile {
+    std::map<BoxKey, BoxValue> values;
+    BoxFrame::ParseResult result;
+};
+
 } // namespace
 
 BoxPaths BoxPaths::forName(const std::string &directory, const std::string &name)
@@ -84,6 +127,14 @@ BoxPaths BoxPaths::forFile(const std::string &boxFile)
     return BoxPaths{boxFile, boxFile + "c", lock};
 }
 
+BoxPaths BoxPaths::resolved() const
+{
+    const std::string real = BoxFile::resolve(box);
+    if (real == box)
+        return *this;
+    return forFile(real);
+}
+
 void SettingsBox::setLogger(BoxLogger logger)
 {
     std::lock_guard lock(s_loggerMutex);
@@ -97,9 +148,11 @@ struct SettingsBox::State {
     std::unique_ptr<BoxCipher> cipher;
     int fd = -1;
     int lockFd = -1;
+    bool lockOurs = false;
     std::map<BoxKey, Entry> index;
     std::size_t deadFrames = 0;
     std::uint64_t end = 0;
+    BoxRecovery recovery;
 };
 
 SettingsBox::SettingsBox(State &&state)
@@ -107,11 +160,15 @@ SettingsBox::SettingsBox(State &&state)
     , m_cipher(std::move(state.cipher))
     , m_fd(state.fd)
     , m_lockFd(state.lockFd)
+    , m_lockOurs(state.lockOurs)
     , m_open(true)
+    , m_recovery(std::move(state.recovery))
     , m_index(std::move(state.index))
     , m_deadFrames(state.deadFrames)
     , m_end(state.end)
+    , m_syncedEnd(state.end)
 {
+    m_syncThread = std::thread([this] { syncLoop(); });
 }
 
 SettingsBox::~SettingsBox()
@@ -131,20 +188,21 @@ std::shared_ptr<SettingsBox> SettingsBox::open(const std::string &directory, con
 
 std::shared_ptr<SettingsBox> SettingsBox::open(const BoxPaths &paths, std::unique_ptr<BoxCipher> cipher)
 {
-    return open(paths, std::move(cipher), ForeignFile::Truncate);
+    return open(paths, std::move(cipher), ForeignFile::MoveAside);
 }
 
 std::shared_ptr<SettingsBox> SettingsBox::open(const BoxPaths &paths, std::unique_ptr<BoxCipher> cipher,
                                                ForeignFile foreign)
 {
+    const BoxPaths real = paths.resolved();
     std::lock_guard lock(s_registryMutex);
-    const std::string key = registryKey(paths.box);
+    const std::string key = registryKey(real.box);
     auto found = s_registry.find(key);
     if (found != s_registry.end()) {
         if (std::shared_ptr<SettingsBox> box = found->second.lock(); box && box->isOpen())
             return box;
     }
-    std::shared_ptr<SettingsBox> box = openLocked(paths, std::move(cipher), foreign);
+    std::shared_ptr<SettingsBox> box = openLocked(real, std::move(cipher), foreign);
     s_registry[key] = box;
     return box;
 }
@@ -159,43 +217,126 @@ std::shared_ptr<SettingsBox> SettingsBox::openLocked(const BoxPaths &paths, std:
 
     // The lock comes first: the choice of files below deletes or renames a compaction file, which must
     // never happen to a box that another process holds and may be compacting.
-    state.lockFd = BoxFile::acquireLock(paths.lock);
+    BoxFile::Lock lock = BoxFile::acquireLock(paths.lock);
+    state.lockFd = lock.fd;
+    state.lockOurs = lock.ours;
     try {
         if (BoxFile::exists(paths.box)) {
-            if (BoxFile::exists(paths.compaction))
+            if (BoxFile::exists(paths.compaction) && isOwnCompaction(paths.compaction, state.cipher.get()))
                 std::remove(paths.compaction.c_str());
-        } else if (BoxFile::exists(paths.compaction)) {
+        } else if (BoxFile::exists(paths.compaction) &&
+                   isOwnCompaction(paths.compaction, state.cipher.get())) {
             log(BoxLogLevel::Warning, "Restoring compacted file.");
             if (std::rename(paths.compaction.c_str(), paths.box.c_str()) != 0)
                 BoxFile::fail("Could not restore", paths.compaction, errno);
         }
         state.fd = BoxFile::open(paths.box, O_RDWR | O_CREAT);
+        // Boxes written by older versions were readable by everybody; the box holds the sign-in session.
+        BoxFile::restrictToOwner(state.fd, paths.box);
 
         const std::vector<std::uint8_t> data = BoxFile::readAll(state.fd, paths.box);
-        const BoxFrame::ParseResult parsed =
-            BoxFrame::parse(data.data(), data.size(), state.cipher.get(), [&state](BoxFrame::Parsed &&frame) {
-                if (frame.value) {
-                    auto [it, inserted] = state.index.try_emplace(std::move(frame.key));
-                    if (!inserted)
+        std::string unreadable;
+        BoxFrame::ParseResult parsed;
+        try {
+            parsed = BoxFrame::parse(
+                data.data(), data.size(), state.cipher.get(), [&state](BoxFrame::Parsed &&frame) {
+                    if (frame.value) {
+                        auto [it, inserted] = state.index.try_emplace(std::move(frame.key));
+                        if (!inserted)
+                            ++state.deadFrames;
+                        it->second = Entry{std::move(*frame.value), frame.offset, frame.length};
+                    } else if (state.index.erase(frame.key) > 0) {
                         ++state.deadFrames;
-                    it->second = Entry{std::move(*frame.value), frame.offset, frame.length};
-                } else if (state.index.erase(frame.key) > 0) {
-                    ++state.deadFrames;
+                    }
+                });
+        } catch (const BoxError &e) {
+            if (foreign == ForeignFile::Refuse ||
+                (e.kind() != BoxError::Kind::Format && e.kind() != BoxError::Kind::Cipher))
+                throw;
+            unreadable = e.what();
+        }
+        if (unreadable.empty() && parsed.corrupt && parsed.end == 0 && !data.empty()) {
+            if (foreign == ForeignFile::Refuse)
+                foreignError();
+            unreadable = "The file is not a settings box for this key.";
+        }
+
+        if (!unreadable.empty()) {
+            // Starting from nothing in place would lose the file for good; moved aside, it can still be
+            // read with the right key or by a newer version.
+            BoxFile::close(state.fd);
+            state.fd = -1;
+            state.recovery.kind = BoxRecovery::Kind::MovedAside;
+            state.recovery.reason = unreadable;
+            state.recovery.savedTo = BoxFile::keepAside(paths.box, "unreadable", true);
+            log(BoxLogLevel::Warning,
+                "Moved the unreadable box to " + state.recovery.savedTo + ": " + unreadable);
+            state.index.clear();
+            state.deadFrames = 0;
+            state.fd = BoxFile::open(paths.box, O_RDWR | O_CREAT);
+            state.end = 0;
+        } else {
+            state.end = parsed.end;
+            if (parsed.corrupt) {
+                log(BoxLogLevel::Warning, "Recovering corrupted box.");
+                if (BoxFrame::hasIntactFrameFrom(data.data(), data.size(), std::size_t(parsed.end) + 1,
+                                                 state.cipher.get())) {
+                    // Cutting here drops readable settings too: keep the whole file first.
+                    state.recovery.kind = BoxRecovery::Kind::CopiedAndCut;
+                    state.recovery.savedTo = BoxFile::keepAside(paths.box, "damaged", false);
+                    log(BoxLogLevel::Warning,
+                        "Kept a copy of the damaged box at " + state.recovery.savedTo + ".");
+                } else {
+                    state.recovery.kind = BoxRecovery::Kind::CutTornEnd;
                 }
-            });
-        state.end = parsed.end;
-        if (parsed.corrupt) {
-            if (parsed.end == 0 && foreign == ForeignFile::Refuse)
-                throw BoxError(BoxError::Kind::Format, "The file is not a settings box for this key.");
-            log(BoxLogLevel::Warning, "Recovering corrupted box.");
-            BoxFile::truncate(state.fd, parsed.end, paths.box);
+                BoxFile::truncate(state.fd, parsed.end, paths.box);
+            }
         }
     } catch (...) {
         BoxFile::close(state.fd);
-        BoxFile::releaseLock(state.lockFd, paths.lock);
+        BoxFile::releaseLock(lock, paths.lock);
         throw;
     }
     return std::shared_ptr<SettingsBox>(new SettingsBox(std::move(state)));
+}
+
+BoxSnapshot SettingsBox::read(const BoxPaths &given, BoxCipher *cipher)
+{
+    const BoxPaths paths = given.resolved();
+    BoxSnapshot snapshot;
+    // A shared lock only: a running writer is refused (its last frame may be half written), another
+    // reader is not.
+    const int lockFd = BoxFile::shareLock(paths.lock);
+    int fd = -1;
+    try {
+        if (BoxFile::exists(paths.box))
+            snapshot.file = paths.box;
+        else if (BoxFile::exists(paths.compaction) && isOwnCompaction(paths.compaction, cipher))
+            snapshot.file = paths.compaction; // what the next open restores
+        if (!snapshot.file.empty()) {
+            fd = BoxFile::open(snapshot.file, O_RDONLY);
+            const std::vector<std::uint8_t> data = BoxFile::readAll(fd, snapshot.file);
+            const BoxFrame::ParseResult parsed =
+                BoxFrame::parse(data.data(), data.size(), cipher, [&snapshot](BoxFrame::Parsed &&frame) {
+                    if (frame.value)
+                        snapshot.values.insert_or_assign(std::move(frame.key), std::move(*frame.value));
+                    else
+                        snapshot.values.erase(frame.key);
+                });
+            if (parsed.corrupt) {
+                if (parsed.end == 0)
+                    foreignError();
+                snapshot.damagedAt = parsed.end;
+            }
+        }
+    } catch (...) {
+        BoxFile::close(fd);
+        BoxFile::close(lockFd);
+        throw;
+    }
+    BoxFile::close(fd);
+    BoxFile::close(lockFd);
+    return snapshot;
 }
 
 bool SettingsBox::isOpen() const
@@ -257,6 +398,46 @@ std::uint64_t SettingsBox::endOffset() const
     std::lock_guard lock(m_mutex);
     checkOpen();
     return m_end;
+}
+
+std::uint64_t SettingsBox::syncedEnd() const
+{
+    std::lock_guard lock(m_mutex);
+    checkOpen();
+    return m_syncedEnd;
+}
+
+void SettingsBox::syncLoop()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_syncWake.wait(lock, [this] { return m_stopSync || m_syncDue; });
+        if (m_stopSync)
+            return; // close syncs what is left
+        m_syncWake.wait_for(lock, SyncDelay, [this] { return m_stopSync; });
+        if (m_stopSync)
+            return;
+        m_syncDue = false;
+        const std::uint64_t target = m_end;
+        const std::uint64_t generation = m_fileGeneration;
+        const int fd = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+        if (fd < 0) {
+            log(BoxLogLevel::Error, "Could not sync " + m_paths.box + ": " + std::strerror(errno));
+            continue;
+        }
+        lock.unlock();
+        bool synced = true;
+        try {
+            BoxFile::dataSync(fd, m_paths.box);
+        } catch (const BoxError &e) {
+            synced = false;
+            log(BoxLogLevel::Error, e.what());
+        }
+        BoxFile::close(fd);
+        lock.lock();
+        if (synced && generation == m_fileGeneration)
+            m_syncedEnd = std::max(m_syncedEnd, std::min(target, m_end));
+    }
 }
 
 void SettingsBox::put(const BoxKey &key, BoxValue value)
@@ -362,6 +543,8 @@ void SettingsBox::write(std::vector<Change> changes)
         offset += lengths[i];
     }
     m_end = offset;
+    m_syncDue = true;
+    m_syncWake.notify_one();
     maybeCompact();
 }
 
@@ -389,7 +572,7 @@ void SettingsBox::compact()
 
 void SettingsBox::compactLocked()
 {
-    if (m_deadFrames == 0)
+    if (m_deadFrames == 0 || m_compactionBlocked)
         return;
 
     std::vector<Entry *> live;
@@ -398,7 +581,16 @@ void SettingsBox::compactLocked()
         live.push_back(&entry);
     std::sort(live.begin(), live.end(), [](const Entry *a, const Entry *b) { return a->offset < b->offset; });
 
-    const int out = BoxFile::open(m_paths.compaction, O_RDWR | O_CREAT | O_TRUNC);
+    // A leftover of ours is replaced; a file of that name that somebody else made is never emptied.
+    if (BoxFile::exists(m_paths.compaction)) {
+        if (!isOwnCompaction(m_paths.compaction, m_cipher.get())) {
+            m_compactionBlocked = true;
+            throw BoxError(BoxError::Kind::Compaction, "Could not compact box: " + m_paths.compaction +
+                                                           " is not a compaction file of it.");
+        }
+        std::remove(m_paths.compaction.c_str());
+    }
+    const int out = BoxFile::open(m_paths.compaction, O_RDWR | O_CREAT | O_EXCL);
     std::vector<std::uint64_t> offsets;
     offsets.reserve(live.size());
     std::uint64_t written = 0;
@@ -455,6 +647,8 @@ void SettingsBox::compactLocked()
     BoxFile::close(m_fd);
     m_fd = out;
     m_end = written;
+    m_syncedEnd = written; // synced above, before the rename
+    ++m_fileGeneration;
     m_deadFrames = 0;
     m_tailDirty = false;
     for (std::size_t i = 0; i < live.size(); ++i)
@@ -469,11 +663,33 @@ void SettingsBox::compactLocked()
 
 void SettingsBox::close()
 {
+    std::thread syncThread;
     {
         std::lock_guard lock(m_mutex);
         if (!m_open)
             return;
-        closeLocked();
+        m_open = false;
+        m_stopSync = true;
+        syncThread = std::move(m_syncThread);
+    }
+    m_syncWake.notify_all();
+    if (syncThread.joinable())
+        syncThread.join();
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_syncedEnd != m_end || m_syncDue) {
+            try {
+                BoxFile::dataSync(m_fd, m_paths.box);
+            } catch (const BoxError &e) {
+                log(BoxLogLevel::Error, e.what());
+            }
+        }
+        BoxFile::close(m_fd);
+        m_fd = -1;
+        BoxFile::Lock held{m_lockFd, m_lockOurs};
+        BoxFile::releaseLock(held, m_paths.lock);
+        m_lockFd = -1;
+        m_index.clear();
     }
     std::lock_guard registryLock(s_registryMutex);
     auto it = s_registry.find(registryKey(m_paths.box));
@@ -482,16 +698,6 @@ void SettingsBox::close()
         if (!current || current.get() == this)
             s_registry.erase(it);
     }
-}
-
-void SettingsBox::closeLocked()
-{
-    m_open = false;
-    BoxFile::close(m_fd);
-    m_fd = -1;
-    BoxFile::releaseLock(m_lockFd, m_paths.lock);
-    m_lockFd = -1;
-    m_index.clear();
 }
 
 } // namespace vellumo

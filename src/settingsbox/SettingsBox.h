@@ -3,6 +3,8 @@
 #include "BoxKey.h"
 #include "BoxValue.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -11,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -32,6 +35,30 @@ struct BoxPaths {
     // The box at exactly this path; the compaction file is the path with "c" appended, the lock file
     // the path with ".lock" in place of ".vbox" (or appended, for a file with another extension).
     static BoxPaths forFile(const std::string &boxFile);
+    // The same box with symbolic links resolved: a box reached through a link is the real file, and its
+    // compaction and lock files lie beside the real file (named by forFile's rule).
+    BoxPaths resolved() const;
+};
+
+// What an open did to a file it could not take as it was. The application tells the user once when a
+// copy was kept.
+struct BoxRecovery {
+    enum class Kind {
+        None,
+        CutTornEnd,   // an incomplete last frame was cut off; nothing readable was lost
+        CopiedAndCut, // a damaged frame with readable frames behind it: the file was copied, then cut
+        MovedAside,   // written with another key, or a frame that cannot be read: the box starts empty
+    };
+    Kind kind = Kind::None;
+    std::string savedTo; // the copy or the moved file, for CopiedAndCut and MovedAside
+    std::string reason;  // why the file was moved aside
+};
+
+// The values of a box file as read without changing anything (see SettingsBox::read).
+struct BoxSnapshot {
+    std::map<BoxKey, BoxValue> values;
+    std::string file;                       // the file that was read
+    std::optional<std::uint64_t> damagedAt; // where a torn or damaged frame starts; nothing after it is read
 };
 
 enum class BoxLogLevel { Info, Warning, Error };
@@ -55,13 +82,24 @@ public:
                                              std::unique_ptr<BoxCipher> cipher);
     static std::shared_ptr<SettingsBox> open(const BoxPaths &paths, std::unique_ptr<BoxCipher> cipher);
 
-    // What an open does with a non-empty file whose very first frame is damaged: a box written with
-    // another key, or a file that is no box at all. The application's own box is recovered (cut to 0
-    // bytes, every setting at its default); a tool pointed at a file of the user's choice must refuse it
-    // instead, with BoxError (Format) "The file is not a settings box for this key.", leaving it as it is.
-    enum class ForeignFile { Truncate, Refuse };
+    // What an open does with a file it cannot read: a non-empty file whose very first frame is damaged
+    // (a box written with another key, or no box at all), or a frame whose checksum holds but whose
+    // content cannot be read. The application's own box is moved aside (time-stamped, beside it; see
+    // recovery()) and the box starts empty; a tool pointed at a file of the user's choice refuses it
+    // instead, with BoxError (Format) "The file is not a settings box for this key." or the frame's
+    // error, leaving it as it is.
+    //
+    // Either way a damaged frame with readable frames behind it is cut off only after a copy of the whole
+    // file was kept beside it; a torn last frame is simply cut off.
+    enum class ForeignFile { MoveAside, Refuse };
     static std::shared_ptr<SettingsBox> open(const BoxPaths &paths, std::unique_ptr<BoxCipher> cipher,
                                              ForeignFile foreign);
+
+    // Reads the values of the box at paths without changing any file: nothing is created, cut, moved or
+    // locked exclusively (a missing box reads empty, a lone compaction file is read in its place, a
+    // damaged frame ends the reading and is reported in damagedAt). Throws BoxError: Locked while a
+    // process has the box open, Format for a foreign file or a frame that cannot be read, Io.
+    static BoxSnapshot read(const BoxPaths &paths, BoxCipher *cipher);
 
     // Receives the box's log lines ("Recovering corrupted box.", "Restoring compacted file.", failed
     // compactions). Without a logger the box logs nothing.
@@ -71,9 +109,12 @@ public:
     SettingsBox(const SettingsBox &) = delete;
     SettingsBox &operator=(const SettingsBox &) = delete;
 
+    // The files in use, links resolved.
     const BoxPaths &paths() const { return m_paths; }
     bool isOpen() const;
     bool isEncrypted() const { return m_cipher != nullptr; }
+    // What the open did to a file it could not take as it was.
+    const BoxRecovery &recovery() const { return m_recovery; }
 
     // Reads; each throws BoxError "Box has already been closed." on a closed box.
     std::optional<BoxValue> get(const BoxKey &key) const;
@@ -82,6 +123,10 @@ public:
     std::size_t length() const;       // live keys
     std::size_t deadFrames() const;
     std::uint64_t endOffset() const; // where the next frame goes
+    // How much of the file is known to be on the disk. A background thread syncs the file shortly after
+    // each write (SyncDelay), so the caller never waits for the disk; close syncs what is left.
+    std::uint64_t syncedEnd() const;
+    static constexpr std::chrono::milliseconds SyncDelay{500};
 
     // Appends one frame per entry with a single write. The index changes first; when the file write
     // fails the file is cut back to its previous end, the index change is undone and BoxError reaches
@@ -94,8 +139,8 @@ public:
     // Rewrites the box file with only the live frames, in file order. Does nothing when no frame is dead.
     void compact();
 
-    // Closes the file, releases and deletes the lock file. Later operations fail; closing again does
-    // nothing.
+    // Syncs the file, closes it, releases the lock and deletes the lock file (when the box made it).
+    // Later operations fail; closing again does nothing.
     void close();
 
 private:
@@ -118,13 +163,17 @@ private:
     void write(std::vector<Change> changes);
     void maybeCompact();
     void compactLocked();
-    void closeLocked();
+    void syncLoop();
 
     BoxPaths m_paths;
     std::unique_ptr<BoxCipher> m_cipher;
     int m_fd = -1;
     int m_lockFd = -1;
+    bool m_lockOurs = false;
     bool m_open = false;
+    BoxRecovery m_recovery;
+    // The compaction file name is taken by a file that is not ours: compaction is off until reopened.
+    bool m_compactionBlocked = false;
     // A failed append whose partial bytes could not be cut off yet; retried before the next append.
     bool m_tailDirty = false;
     std::map<BoxKey, Entry> m_index;
@@ -132,6 +181,16 @@ private:
     std::uint64_t m_end = 0;
     std::vector<std::uint8_t> m_writeBuffer;
     mutable std::mutex m_mutex;
+
+    // The background sync: woken by a write, it waits SyncDelay (so a burst of writes costs one sync),
+    // then fdatasyncs a duplicate of the descriptor without holding the mutex.
+    std::thread m_syncThread;
+    std::condition_variable m_syncWake;
+    bool m_syncDue = false;
+    bool m_stopSync = false;
+    std::uint64_t m_syncedEnd = 0;
+    // Changes when compaction replaces the file, so a sync of the old file is not counted for the new.
+    std::uint64_t m_fileGeneration = 0;
 };
 
 } // namespace vellumo

@@ -78,11 +78,100 @@ private slots:
         QVERIFY(lines.contains(QStringLiteral("crash-reporting = true  (default)")));
         QVERIFY(lines.contains(QStringLiteral("unsplash-cache =   (default)")));
         QVERIFY(m_err.isEmpty());
-        // Created where asked, empty, and its lock file is gone again.
-        QVERIFY(QFile::exists(file()));
-        QCOMPARE(fileBytes().size(), 0);
-        QVERIFY(!QFile::exists(file() + QStringLiteral("c")));
-        QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("support/copy.lock"))));
+        // Looking creates nothing: no box, no folder, no lock file.
+        QVERIFY(!QFile::exists(file()));
+        QVERIFY(!QDir(m_dir.filePath(QStringLiteral("support"))).exists());
+    }
+
+    void credentialsAreHiddenUnlessRevealed()
+    {
+        const QString session =
+            QStringLiteral("{\"access_token\":\"eyJhbGciOi.secret\",\"refresh_token\":\"r1\"}");
+        QCOMPARE(run({QStringLiteral("set"), QStringLiteral("supabase-session"), session}), 0);
+        QCOMPARE(m_out, QStringLiteral("supabase-session = (hidden)\n"));
+        // Keys that something else wrote: hidden when the name says they hold a credential.
+        {
+            auto box = SettingsBox::open(BoxPaths::forFile(file().toStdString()),
+                                         Persistence::cipherFromBase64(BuiltInKey));
+            box->put(std::string("refresh_token"), BoxValue("r2"));
+            box->put(std::string("colour"), BoxValue("teal"));
+            box->close();
+        }
+        QCOMPARE(run({QStringLiteral("list")}), 0);
+        QVERIFY(m_out.contains(QStringLiteral("supabase-session = (hidden)\n")));
+        QVERIFY(m_out.contains(QStringLiteral("refresh_token = (hidden)  (not a setting of Vellumo)\n")));
+        QVERIFY(m_out.contains(QStringLiteral("colour = teal  (not a setting of Vellumo)\n")));
+        QVERIFY(!m_out.contains(QStringLiteral("secret")) && !m_out.contains(QStringLiteral("r2")));
+        QCOMPARE(run({QStringLiteral("get"), QStringLiteral("supabase-session")}), 0);
+        QCOMPARE(m_out, QStringLiteral("(hidden)\n"));
+        QCOMPARE(run({QStringLiteral("get"), QStringLiteral("supabase-session"), QStringLiteral("--reveal")}),
+                 0);
+        QCOMPARE(m_out, session + QLatin1Char('\n'));
+        // Nothing stored: the default is shown as it is.
+        QFile::remove(file());
+        QCOMPARE(run({QStringLiteral("get"), QStringLiteral("supabase-session")}), 0);
+        QCOMPARE(m_out, QStringLiteral("\n"));
+        QCOMPARE(run({QStringLiteral("list"), QStringLiteral("--reveal")}), 2);
+    }
+
+    void readingADamagedBoxLeavesItAsItIs()
+    {
+        QCOMPARE(run({QStringLiteral("set"), QStringLiteral("theme"), QStringLiteral("light")}), 0);
+        QCOMPARE(run({QStringLiteral("set"), QStringLiteral("session-count"), QStringLiteral("4")}), 0);
+        QCOMPARE(run({QStringLiteral("set"), QStringLiteral("skip-auth"), QStringLiteral("true")}), 0);
+        QByteArray bytes = fileBytes();
+        bytes[47 + 30] = char(bytes[47 + 30] ^ 0x01); // inside the second frame
+        writeFileBytes(bytes);
+        const QFileInfo before(file());
+
+        for (const QStringList &args : {QStringList{"list"}, QStringList{"get", "theme"}}) {
+            QCOMPARE(run(args), 0);
+            QVERIFY2(m_err.contains(QStringLiteral("is damaged from byte 47 on")), qPrintable(m_err));
+            QCOMPARE(fileBytes(), bytes);
+        }
+        QCOMPARE(m_out, QStringLiteral("light\n"));
+        QCOMPARE(QFileInfo(file()).lastModified(), before.lastModified());
+        QCOMPARE(QDir(QFileInfo(file()).path()).entryList(QDir::Files),
+                 QStringList{QStringLiteral("copy.vbox")});
+
+        // Writing repairs it, keeping the damaged file beside it first.
+        QCOMPARE(run({QStringLiteral("set"), QStringLiteral("theme"), QStringLiteral("dark")}), 0);
+        QVERIFY2(m_err.contains(QStringLiteral("Kept a copy of the damaged box at ")), qPrintable(m_err));
+        const QStringList kept =
+            QDir(QFileInfo(file()).path()).entryList({QStringLiteral("copy.vbox.damaged-*")}, QDir::Files);
+        QCOMPARE(kept.size(), 1);
+    }
+
+    void anUnrelatedLockFileIsKept_data()
+    {
+        QTest::addColumn<QString>("boxName");
+        QTest::addColumn<QString>("lockName");
+        QTest::newRow("my.vbox") << "my.vbox"
+                                 << "my.lock";
+        QTest::newRow("notes.txt") << "notes.txt"
+                                   << "notes.txt.lock";
+    }
+
+    void anUnrelatedLockFileIsKept()
+    {
+        QFETCH(QString, boxName);
+        QFETCH(QString, lockName);
+        const QString lock = m_dir.filePath(lockName);
+        {
+            QFile f(lock);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("the lock of my bike: 4711\n");
+        }
+        QStringList args{QStringLiteral("set"), QStringLiteral("theme"), QStringLiteral("light"),
+                         QStringLiteral("--file"), m_dir.filePath(boxName)};
+        QString out;
+        QString err;
+        QTextStream outStream(&out);
+        QTextStream errStream(&err);
+        QCOMPARE(runSettingsCommand(args, outStream, errStream), 0);
+        QFile f(lock);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("the lock of my bike: 4711\n"));
     }
 
     void setThenGet_data()
@@ -288,8 +377,13 @@ private slots:
         writeFileBytes(bytes);
         QCOMPARE(run({QStringLiteral("get"), QStringLiteral("theme")}), 0);
         QCOMPARE(m_out, QStringLiteral("light\n"));
+        QCOMPARE(fileBytes(), bytes);
+        // A write cuts the torn frame off; it held nothing readable, so no copy is kept.
+        QCOMPARE(run({QStringLiteral("set"), QStringLiteral("theme"), QStringLiteral("dark")}), 0);
         QCOMPARE(m_err, QStringLiteral("vellumo settings: Recovering corrupted box.\n"));
-        QCOMPARE(fileBytes().size(), 47);
+        QCOMPARE(fileBytes().size(), 2 * 47);
+        QCOMPARE(QDir(QFileInfo(file()).path()).entryList(QDir::Files),
+                 QStringList{QStringLiteral("copy.vbox")});
     }
 
     void theBinaryDispatchesSettings()

@@ -5,6 +5,7 @@
 #include "LogCapture.h"
 
 #include "core/PlatformInfo.h"
+#include "core/UIUtils.h"
 #include "persistence/HiveService.h"
 #include "persistence/Persistence.h"
 #include "settingsbox/BoxCipher.h"
@@ -287,6 +288,92 @@ private slots:
         QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("persistence.vbox"))));
         // The file is readable with the built-in key.
         QCOMPARE(openBox()->get(std::string("theme")), std::optional<BoxValue>(BoxValue("light")));
+    }
+
+    // The application's own recovery keeps the file it is about to cut or leave, logs where it went and
+    // tells the user once, after the first frame.
+    void unreadableSettingsAreSetAsideAndToldOnce_data()
+    {
+        QTest::addColumn<bool>("otherKey");
+        QTest::addColumn<QString>("aside");
+        QTest::addColumn<QString>("logged");
+        QTest::addColumn<QString>("theme");
+        QTest::newRow("damaged frame in the middle") << false << ".damaged-"
+                                                     << "a copy of the file was kept at "
+                                                     << "light";
+        QTest::newRow("key override that does not match") << true << ".unreadable-"
+                                                          << "it was moved to "
+                                                          << "dark";
+    }
+
+    void unreadableSettingsAreSetAsideAndToldOnce()
+    {
+        QFETCH(bool, otherKey);
+        QFETCH(QString, aside);
+        QFETCH(QString, logged);
+        QFETCH(QString, theme);
+        HiveService::init(m_dir.path());
+        const QString boxFile = m_dir.filePath(QStringLiteral("persistence.vbox"));
+        {
+            auto box = openBox();
+            box->put(std::string("theme"), BoxValue("light"));
+            box->put(std::string("session-count"), BoxValue(std::int64_t(5)));
+            box->put(std::string("skip-auth"), BoxValue(true));
+            box->close();
+        }
+        QFile file(boxFile);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        if (otherKey) {
+            qputenv("VELLUMO_SETTINGS_BOX_KEY", QByteArray(32, 'o').toBase64());
+        } else {
+            bytes[47 + 30] = char(bytes[47 + 30] ^ 0x40); // inside the second frame
+            QVERIFY(file.seek(0));
+            QCOMPARE(file.write(bytes), bytes.size());
+        }
+        file.close();
+
+        Persistence persistence;
+        persistence.open();
+        QVERIFY(persistence.isOpen());
+        QCOMPARE(persistence.theme().val(), theme);
+        QCOMPARE(persistence.skipAuth().val(), false);
+
+        const QStringList kept = QDir(m_dir.path()).entryList({QStringLiteral("persistence.vbox.*")});
+        QCOMPARE(kept.size(), 1);
+        const QString keptPath = m_dir.filePath(kept.first());
+        QVERIFY2(kept.first().startsWith(QStringLiteral("persistence.vbox") + aside),
+                 qPrintable(kept.first()));
+        QFile keptFile(keptPath);
+        QVERIFY(keptFile.open(QIODevice::ReadOnly));
+        QCOMPARE(keptFile.readAll(), bytes);
+        const QStringList lines = m_log->linesOf(QStringLiteral("Persistence"));
+        QVERIFY(std::any_of(lines.begin(), lines.end(),
+                            [&](const QString &line) { return line.contains(logged + keptPath); }));
+        QVERIFY(persistence.recoveryNotice().contains(keptPath));
+
+        // One snack bar, at the first frame; later frames say nothing more.
+        UIUtils &ui = UIUtils::instance();
+        QObject host;
+        connect(&ui, &UIUtils::dialogRequested, &host, [] {});
+        QSignalSpy snackBars(&ui, &UIUtils::snackBarRequested);
+        persistence.onReady();
+        persistence.onReady();
+        QCOMPARE(snackBars.size(), 1);
+        QCOMPARE(snackBars.first().at(0).toString(), persistence.recoveryNotice());
+        persistence.box()->close();
+    }
+
+    void anIntactBoxSaysNothing()
+    {
+        HiveService::init(m_dir.path());
+        Persistence persistence;
+        persistence.open();
+        QVERIFY(persistence.recoveryNotice().isEmpty());
+        QSignalSpy snackBars(&UIUtils::instance(), &UIUtils::snackBarRequested);
+        persistence.onReady();
+        QCOMPARE(snackBars.size(), 0);
+        persistence.box()->close();
     }
 
     void badKeysFailTheOpen_data()

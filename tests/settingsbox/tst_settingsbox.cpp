@@ -9,10 +9,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QDirIterator>
+
 #include <csignal>
 #include <cstring>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace vellumo;
 using namespace boxtest;
@@ -33,6 +38,39 @@ private:
     bool logged(const std::string &line) const
     {
         return std::find(m_log.begin(), m_log.end(), line) != m_log.end();
+    }
+    bool loggedStartingWith(const std::string &start) const
+    {
+        return std::any_of(m_log.begin(), m_log.end(),
+                           [&start](const std::string &line) { return line.rfind(start, 0) == 0; });
+    }
+
+    static int modeOf(const std::string &path)
+    {
+        struct stat st {};
+        return ::lstat(path.c_str(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    }
+
+    // Files in the test directory other than the box, its lock and compaction files.
+    QStringList keptCopies() const
+    {
+        QStringList found;
+        QDirIterator it(m_dir.path(), QDir::Files);
+        while (it.hasNext()) {
+            const QString name = QFileInfo(it.next()).fileName();
+            if (name.contains(QLatin1String(".damaged-")) || name.contains(QLatin1String(".unreadable-")))
+                found << it.filePath();
+        }
+        return found;
+    }
+
+    // Overwrites one key until the box compacts.
+    static void forceCompaction(SettingsBox &box)
+    {
+        // The first write makes the key; 61 overwrites after it are more than 60 dead frames.
+        for (int n = 0; n < 62; ++n)
+            box.put(std::string("churn"), BoxValue(std::int64_t(n)));
+        QCOMPARE(box.deadFrames(), std::size_t(0));
     }
 
     // Three frames "a", "b", "c"; returns the offsets where each frame starts and the file length.
@@ -138,6 +176,9 @@ private slots:
         QCOMPARE(box->endOffset(), offsets[2]);
         QVERIFY(logged("Recovering corrupted box."));
         QCOMPARE(readFile(paths().box).size(), std::size_t(offsets[2]));
+        // Nothing readable was lost, so nothing is kept.
+        QCOMPARE(int(box->recovery().kind), int(BoxRecovery::Kind::CutTornEnd));
+        QVERIFY(keptCopies().isEmpty());
 
         // The next frame follows the last valid one.
         box->put(std::string("c"), BoxValue("again"));
@@ -169,14 +210,208 @@ private slots:
         QCOMPARE(box->keys(), std::vector<BoxKey>{std::string("a")});
         QCOMPARE(readFile(paths().box).size(), std::size_t(offsets[1]));
         QVERIFY(logged("Recovering corrupted box."));
+
+        // The intact third frame is cut off too, so the whole file was kept first, beside the box.
+        QCOMPARE(int(box->recovery().kind), int(BoxRecovery::Kind::CopiedAndCut));
+        const QStringList copies = keptCopies();
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(copies.first().toStdString(), box->recovery().savedTo);
+        QVERIFY(copies.first().startsWith(QString::fromStdString(paths().box) + QStringLiteral(".damaged-")));
+        QCOMPARE(readFile(box->recovery().savedTo), file);
+        QCOMPARE(modeOf(box->recovery().savedTo), 0600);
+        QVERIFY(logged("Kept a copy of the damaged box at " + box->recovery().savedTo + "."));
+
+        // A second copy the same second gets a name of its own.
+        box->close();
+        QVERIFY(writeFile(paths().box, file));
+        auto again = openBox();
+        QCOMPARE(keptCopies().size(), 2);
+        QCOMPARE(readFile(again->recovery().savedTo), file);
     }
 
-    void anotherKeyReadsEmptyAndTruncates()
+    void anotherKeyMovesTheBoxAside()
     {
-        writeThree();
+        const auto offsets = writeThree();
+        const Bytes before = readFile(paths().box);
         auto box = openBox(1);
         QCOMPARE(box->length(), std::size_t(0));
         QCOMPARE(readFile(paths().box).size(), std::size_t(0));
+        QCOMPARE(int(box->recovery().kind), int(BoxRecovery::Kind::MovedAside));
+        QCOMPARE(box->recovery().reason, std::string("The file is not a settings box for this key."));
+        QVERIFY(QString::fromStdString(box->recovery().savedTo)
+                    .startsWith(QString::fromStdString(paths().box) + QStringLiteral(".unreadable-")));
+        QCOMPARE(readFile(box->recovery().savedTo), before);
+        QVERIFY(loggedStartingWith("Moved the unreadable box to " + box->recovery().savedTo + ": "));
+        // The new box works, and the old one still opens with its own key.
+        box->put(std::string("fresh"), BoxValue(true));
+        box->close();
+        auto old = SettingsBox::open(BoxPaths::forFile(keptCopies().first().toStdString()), cipher(0),
+                                     SettingsBox::ForeignFile::Refuse);
+        QCOMPARE(old->length(), std::size_t(3));
+        QCOMPARE(old->endOffset(), offsets[3]);
+    }
+
+    void unreadableFrameMovesTheBoxAside()
+    {
+        // A frame whose checksum holds but whose value type no version writes.
+        const Bytes key = testKey();
+        const Bytes frame = rawFrame("t", encryptedRegion(key, {13, 0}), keyCrc(key));
+        QVERIFY(writeFile(paths().box, frame));
+        auto box = openBox();
+        QCOMPARE(box->length(), std::size_t(0));
+        QCOMPARE(int(box->recovery().kind), int(BoxRecovery::Kind::MovedAside));
+        QCOMPARE(box->recovery().reason, std::string("Unknown value type 13."));
+        QCOMPARE(readFile(box->recovery().savedTo), frame);
+        QCOMPARE(modeOf(box->recovery().savedTo), 0600);
+    }
+
+    void readingChangesNothing()
+    {
+        // A damaged frame in the middle: the reader stops there and says where, the file stays as it is.
+        const auto offsets = writeThree();
+        Bytes file = readFile(paths().box);
+        file[offsets[1] + 30] ^= 0x10;
+        QVERIFY(writeFile(paths().box, file));
+        auto c = cipher();
+        const BoxSnapshot snapshot = SettingsBox::read(paths(), c.get());
+        QCOMPARE(snapshot.values.size(), std::size_t(1));
+        QCOMPARE(snapshot.values.at(std::string("a")), BoxValue("value of a"));
+        QCOMPARE(snapshot.damagedAt, std::optional<std::uint64_t>(offsets[1]));
+        QCOMPARE(snapshot.file, paths().box);
+        QCOMPARE(readFile(paths().box), file);
+        QVERIFY(!QFile::exists(QString::fromStdString(paths().lock)));
+        QVERIFY(keptCopies().isEmpty());
+        QVERIFY(m_log.empty());
+
+        // A foreign file is refused, unchanged.
+        auto other = cipher(1);
+        QVERIFY_THROWS_EXCEPTION(BoxError, SettingsBox::read(paths(), other.get()));
+        QCOMPARE(readFile(paths().box), file);
+
+        // A lone compaction file is read where it lies; nothing is renamed or created.
+        QVERIFY(
+            QFile::rename(QString::fromStdString(paths().box), QString::fromStdString(paths().compaction)));
+        QCOMPARE(SettingsBox::read(paths(), c.get()).values.size(), std::size_t(1));
+        QVERIFY(!QFile::exists(QString::fromStdString(paths().box)));
+
+        // A missing box reads empty and is not created.
+        const BoxPaths nowhere = BoxPaths::forName(dir() + "/missing", "persistence");
+        QVERIFY(SettingsBox::read(nowhere, c.get()).values.empty());
+        QVERIFY(!QDir(QString::fromStdString(dir() + "/missing")).exists());
+    }
+
+    void filesAreForTheOwnerOnly()
+    {
+        // Whatever the umask lets through, the box, its lock, compaction result and copies are 0600 and
+        // the directories made for them 0700.
+        const mode_t previous = ::umask(022);
+        const std::string nested = dir() + "/made/here";
+        auto box = SettingsBox::open(nested, "persistence", cipher());
+        const BoxPaths p = box->paths();
+        box->put(std::string("a"), BoxValue(1));
+        QCOMPARE(modeOf(p.box), 0600);
+        QCOMPARE(modeOf(p.lock), 0600);
+        QCOMPARE(modeOf(dir() + "/made"), 0700);
+        QCOMPARE(modeOf(nested), 0700);
+        forceCompaction(*box);
+        QCOMPARE(modeOf(p.box), 0600);
+        box->close();
+
+        // A box left readable by an older version is restricted when opened.
+        QVERIFY(::chmod(p.box.c_str(), 0644) == 0);
+        SettingsBox::open(nested, "persistence", cipher())->close();
+        QCOMPARE(modeOf(p.box), 0600);
+        ::umask(previous);
+    }
+
+    void linkedBoxStaysALink()
+    {
+        // The box in the documents directory is a link to a file kept elsewhere.
+        const std::string realDir = dir() + "/real";
+        QVERIFY(QDir().mkpath(QString::fromStdString(realDir)));
+        const std::string real = realDir + "/settings.vbox";
+        QVERIFY(writeFile(real, {}));
+        QVERIFY(::symlink(real.c_str(), paths().box.c_str()) == 0);
+
+        auto box = openBox();
+        QCOMPARE(box->paths().box, real);
+        QCOMPARE(box->paths().lock, realDir + "/settings.lock");
+        QVERIFY(QFile::exists(QString::fromStdString(realDir + "/settings.lock")));
+        QVERIFY(!QFile::exists(QString::fromStdString(paths().lock)));
+        // The real file is the same box, whichever name opens it.
+        QCOMPARE(SettingsBox::open(BoxPaths::forFile(real), cipher()).get(), box.get());
+
+        box->put(std::string("kept"), BoxValue("through the link"));
+        forceCompaction(*box);
+        box->close();
+        QVERIFY(QFileInfo(QString::fromStdString(paths().box)).isSymLink());
+        QVERIFY(!QFile::exists(QString::fromStdString(paths().compaction)));
+        auto c = cipher();
+        QCOMPARE(SettingsBox::read(BoxPaths::forFile(real), c.get()).values.at(std::string("kept")),
+                 BoxValue("through the link"));
+
+        // A link whose target does not exist yet: the box is made at the target.
+        QVERIFY(QFile::remove(QString::fromStdString(real)));
+        openBox()->put(std::string("new"), BoxValue(1));
+        QVERIFY(QFileInfo(QString::fromStdString(paths().box)).isSymLink());
+        QVERIFY(QFile::exists(QString::fromStdString(real)));
+    }
+
+    void filesOfOthersAreNeverEmptiedOrDeleted()
+    {
+        // A lock and a compaction file name that the user had already taken for files of their own.
+        const Bytes notes = {'m', 'y', ' ', 'n', 'o', 't', 'e', 's', '\n'};
+        QVERIFY(writeFile(paths().lock, notes));
+        QVERIFY(writeFile(paths().box, {}));
+        QVERIFY(writeFile(paths().compaction, notes));
+        auto box = openBox();
+        QCOMPARE(readFile(paths().lock), notes);
+        QCOMPARE(readFile(paths().compaction), notes);
+        // Compaction cannot use the name; the box goes on without it and says so once.
+        box->put(std::string("a"), BoxValue(1));
+        for (int n = 0; n < 70; ++n)
+            box->put(std::string("churn"), BoxValue(std::int64_t(n)));
+        QCOMPARE(box->deadFrames(), std::size_t(69));
+        QCOMPARE(std::count_if(
+                     m_log.begin(), m_log.end(),
+                     [](const std::string &line) { return line.rfind("Could not compact box", 0) == 0; }),
+                 std::ptrdiff_t(1));
+        box->close();
+        QCOMPARE(readFile(paths().lock), notes);
+        QCOMPARE(readFile(paths().compaction), notes);
+        QCOMPARE(openBox()->get(std::string("churn")), std::optional<BoxValue>(BoxValue(std::int64_t(69))));
+    }
+
+    void lockLeftByACrashIsRemovedAtClose()
+    {
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            // Ends without closing, as a killed process would.
+            auto box = openBox();
+            box->put(std::string("a"), BoxValue(1));
+            _exit(0);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(QFile::exists(QString::fromStdString(paths().lock)));
+        auto box = openBox();
+        QCOMPARE(box->get(std::string("a")), std::optional<BoxValue>(BoxValue(1)));
+        box->close();
+        QVERIFY(!QFile::exists(QString::fromStdString(paths().lock)));
+    }
+
+    void writesReachTheDiskInTheBackground()
+    {
+        auto box = openBox();
+        QCOMPARE(box->syncedEnd(), std::uint64_t(0));
+        box->put(std::string("a"), BoxValue(1));
+        box->put(std::string("b"), BoxValue(2));
+        QTRY_COMPARE_WITH_TIMEOUT(box->syncedEnd(), box->endOffset(), 30000);
+        box->put(std::string("c"), BoxValue(3));
+        QTRY_COMPARE_WITH_TIMEOUT(box->syncedEnd(), box->endOffset(), 30000);
+        box->close();
+        QCOMPARE(openBox()->length(), std::size_t(3));
     }
 
     void foreignFileCanBeRefusedInstead()
@@ -202,7 +437,10 @@ private slots:
     void leftoverCompactionFileIsDiscarded()
     {
         const auto offsets = writeThree();
-        QVERIFY(writeFile(paths().compaction, Bytes(100, 0xAB)));
+        // An interrupted compaction: the live frames copied in part.
+        const Bytes frames = readFile(paths().box);
+        QVERIFY(writeFile(paths().compaction,
+                          Bytes(frames.begin(), frames.begin() + std::ptrdiff_t(offsets[1] + 5))));
         auto box = openBox();
         QCOMPARE(box->length(), std::size_t(3));
         QVERIFY(!QFile::exists(QString::fromStdString(paths().compaction)));
@@ -261,6 +499,9 @@ private slots:
         QVERIFY(locked);
         // The failed open touched nothing: the holder's lock file is still in place.
         QVERIFY(QFile::exists(QString::fromStdString(paths().lock)));
+        // A reader is kept out too: the holder's last frame may be half written.
+        auto c = cipher();
+        QVERIFY_THROWS_EXCEPTION(BoxError, SettingsBox::read(paths(), c.get()));
 
         QVERIFY(holder.release());
         auto box = openBox();
@@ -376,7 +617,7 @@ private slots:
             encrypted ? rawFrame("t", encryptedRegion(key, plain), keyCrc(key)) : rawFrame("t", plain, 0);
         QVERIFY(writeFile(paths().box, frame));
         try {
-            SettingsBox::open(paths(), encrypted ? cipher() : nullptr);
+            SettingsBox::open(paths(), encrypted ? cipher() : nullptr, SettingsBox::ForeignFile::Refuse);
             QFAIL("the open should fail");
         } catch (const BoxError &e) {
             QCOMPARE(std::string(e.what()), "Unknown value type " + std::to_string(type) + ".");
@@ -410,7 +651,7 @@ private slots:
         region.insert(region.end(), body.begin(), body.end());
         QVERIFY(writeFile(paths().box, rawFrame("p", region, keyCrc(key))));
         try {
-            openBox();
+            SettingsBox::open(paths(), cipher(), SettingsBox::ForeignFile::Refuse);
             QFAIL("the open should fail");
         } catch (const BoxError &e) {
             QCOMPARE(std::string(e.what()), std::string("Invalid or corrupted pad block"));
@@ -421,7 +662,7 @@ private slots:
     {
         QVERIFY(writeFile(paths().box, rawFrame("k", {3, 1}, 0, 2)));
         try {
-            SettingsBox::open(paths(), nullptr);
+            SettingsBox::open(paths(), nullptr, SettingsBox::ForeignFile::Refuse);
             QFAIL("the open should fail");
         } catch (const BoxError &e) {
             QCOMPARE(std::string(e.what()), std::string("Unsupported key type. Frame might be corrupted."));
