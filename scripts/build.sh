@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# build.sh release|test: configures (once) and builds into build/<kind>.
+# build.sh release|test|bench|asan: configures (once) and builds into build/<kind>. asan is the test
+# build under AddressSanitizer + UndefinedBehaviorSanitizer (-O1: fast enough to run the suite, with
+# usable stack traces); scripts/sanitized-tests.sh runs it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kind="${1:-release}"
@@ -7,7 +9,9 @@ case "$kind" in
   release) flags=(-DCMAKE_BUILD_TYPE=Release -DVELLUMO_BUILD_TESTS=OFF) ;;
   test)    flags=(-DCMAKE_BUILD_TYPE=Release -DVELLUMO_BUILD_TESTS=ON -DVELLUMO_WERROR=ON) ;;
   bench)   flags=(-DCMAKE_BUILD_TYPE=Release -DVELLUMO_BUILD_TESTS=OFF -DVELLUMO_BENCH=ON) ;;
-  *) echo "build.sh: unknown build kind '$kind' (release, test or bench)" >&2; exit 2 ;;
+  asan)    flags=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -DNDEBUG"
+                  "-DCMAKE_C_FLAGS_RELEASE=-O1 -DNDEBUG" -DVELLUMO_BUILD_TESTS=ON -DVELLUMO_SANITIZE=ON) ;;
+  *) echo "build.sh: unknown build kind '$kind' (release, test, bench or asan)" >&2; exit 2 ;;
 esac
 dir="build/$kind"
 if [ ! -f "$dir/build.ninja" ]; then

@@ -44,6 +44,13 @@ void *ServiceRegistry::lookup(std::type_index type, bool required)
     Entry &entry = it->second;
     if (entry.raw)
         return entry.raw;
+    if (m_disposing) {
+        // A destructor asking for an instance that is gone (or was never built) must not build it again.
+        if (required)
+            throw std::logic_error(
+                ("ServiceRegistry: " + entry.name + " is already disposed of").toStdString());
+        return nullptr;
+    }
     if (entry.building)
         throw std::logic_error(
             ("ServiceRegistry: " + entry.name + " looks itself up while being built").toStdString());
@@ -68,21 +75,36 @@ void ServiceRegistry::frameDrawn()
         service->onReady();
 }
 
+ServiceRegistry::~ServiceRegistry()
+{
+    destroyAll(false);
+}
+
 void ServiceRegistry::clear()
 {
+    destroyAll(true);
+}
+
+void ServiceRegistry::destroyAll(bool runHooks)
+{
+    m_disposing = true;
     m_pendingReady.clear();
-    for (auto it = m_built.rbegin(); it != m_built.rend(); ++it) {
-        Entry &entry = m_entries.at(*it);
-        if (entry.service)
+    // One at a time from the back: a destructor may still look up an older instance, which is there.
+    while (!m_built.empty()) {
+        const std::type_index type = m_built.back();
+        m_built.pop_back();
+        Entry &entry = m_entries.at(type);
+        if (runHooks && entry.service)
             entry.service->onClose();
-        entry.object.reset();
+        std::shared_ptr<void> object = std::move(entry.object);
         entry.raw = nullptr;
         entry.service = nullptr;
+        object.reset();
     }
-    m_built.clear();
     m_entries.clear();
     m_registrationOrder.clear();
     m_startOrder.clear();
+    m_disposing = false;
 }
 
 } // namespace vellumo

@@ -20,9 +20,20 @@ namespace vellumo {
 // started at once) or lazy (built and started at the first lookup). Nothing is removed while the
 // application runs; clear() disposes of everything at the end, newest first, calling onClose.
 // Used from the interface thread only.
+//
+// "Newest first" is the reverse of the order in which the instances were started: an instance that looks
+// up another one in its constructor starts after it, so it is always gone before what it uses. For
+// immediate registrations that is the reverse of the order of registration.
 class ServiceRegistry {
 public:
     static ServiceRegistry &instance();
+
+    ServiceRegistry() = default;
+    // Disposes of what clear() has not, newest first, without the onClose hooks: a registry that was never
+    // cleared ends with static destruction, when what the hooks use may already be gone.
+    ~ServiceRegistry();
+    ServiceRegistry(const ServiceRegistry &) = delete;
+    ServiceRegistry &operator=(const ServiceRegistry &) = delete;
 
     template <class T> void registerLazy(std::function<std::unique_ptr<T>()> factory)
     {
@@ -113,6 +124,7 @@ private:
     }
 
     void add(std::type_index type, Entry entry);
+    void destroyAll(bool runHooks);
     void *start(std::type_index type, Built built);
     void *lookup(std::type_index type, bool required);
 
@@ -121,6 +133,7 @@ private:
     std::vector<Service *> m_pendingReady;
     QStringList m_registrationOrder;
     QStringList m_startOrder;
+    bool m_disposing = false;
 };
 
 } // namespace vellumo

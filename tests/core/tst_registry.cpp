@@ -57,6 +57,38 @@ struct SelfLooking : Counting {
 struct Plain {
     int value = 7;
 };
+
+// Records its destruction; a later one reads an earlier one's name in its destructor, as MediaController
+// reads the editor it was built on.
+struct Tracked {
+    explicit Tracked(QString name, Tracked *uses = nullptr)
+        : name(std::move(name))
+        , uses(uses)
+    {
+    }
+    ~Tracked() { g_events << "destroy:" + name + (uses ? " using " + uses->name : QString()); }
+    QString name;
+    Tracked *uses;
+};
+// Declared so that their type order is not their order of registration.
+struct TrackedZ : Tracked {
+    TrackedZ()
+        : Tracked("Z")
+    {
+    }
+};
+struct TrackedM : Tracked {
+    explicit TrackedM(Tracked *z)
+        : Tracked("M", z)
+    {
+    }
+};
+struct TrackedA : Tracked {
+    explicit TrackedA(Tracked *m)
+        : Tracked("A", m)
+    {
+    }
+};
 } // namespace
 
 class TstRegistry : public QObject {
@@ -133,6 +165,20 @@ private slots:
         r.clear();
         QCOMPARE(g_events, QStringList({"close:LazyA", "close:Immediate"}));
         QVERIFY(!r.isRegistered<LazyA>());
+    }
+
+    void anUnclearedRegistryEndsNewestFirst()
+    {
+        {
+            ServiceRegistry r;
+            r.registerLazy<TrackedA>([&r] { return std::make_unique<TrackedA>(r.get<TrackedM>()); });
+            TrackedZ *z = r.registerImmediate<TrackedZ>();
+            r.registerLazy<TrackedM>([z] { return std::make_unique<TrackedM>(z); });
+            r.get<TrackedA>(); // builds M first, from A's factory
+            QCOMPARE(r.startOrder().size(), 3);
+            g_events.clear();
+        }
+        QCOMPARE(g_events, QStringList({"destroy:A using M", "destroy:M using Z", "destroy:Z"}));
     }
 
     void errors()

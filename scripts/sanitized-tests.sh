@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the sanitizer kind (build/asan) and runs the unit and end-to-end tests under AddressSanitizer +
+# UndefinedBehaviorSanitizer. Fails when a test fails or when any process of the run (a test, the vellumo
+# binary an end-to-end script starts, a helper) reported a finding, also one at exit that no test saw.
+# Extra arguments go to ctest (for example -R tst_settingsbox).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/build.sh asan
+reports="$PWD/build/asan/sanitizer-reports"
+rm -rf "$reports"
+mkdir -p "$reports"
+# Leaks are not looked for: Qt and the graphics stack keep caches until exit by design, and the findings
+# wanted here are use-after-free, overflows and undefined behaviour.
+export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:halt_on_error=1:detect_stack_use_after_return=0:log_path=$reports/asan"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$reports/ubsan"
+status=0
+(cd build/asan && ctest --output-on-failure --timeout 1200 -j "$(nproc)" -L 'unit|e2e' "$@") || status=$?
+if compgen -G "$reports/*" > /dev/null; then
+  echo "sanitized-tests: findings:" >&2
+  for report in "$reports"/*; do
+    echo "=== $report" >&2
+    head -n 60 "$report" >&2
+  done
+  status=1
+fi
+exit "$status"
