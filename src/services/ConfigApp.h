@@ -13,7 +13,10 @@ struct ConfigApp {
     bool enabled = true;
     QString watermark;
 
+    // A text missing from the object keeps its value in base (the built-in configuration).
     static std::optional<ConfigApp> fromJson(const QJsonObject &object, QString *error);
+    static std::optional<ConfigApp> fromJson(const QJsonObject &object, QString *error,
+                                             const ConfigApp &base);
     bool operator==(const ConfigApp &) const = default;
 };
 

@@ -17,7 +17,7 @@ struct ConfigGeneralStore {
     QString samsung;
     QString huawei;
 
-    static ConfigGeneralStore read(const JsonReader &json);
+    static ConfigGeneralStore read(const JsonReader &json, const ConfigGeneralStore &base);
     bool operator==(const ConfigGeneralStore &) const = default;
 };
 
@@ -26,7 +26,7 @@ struct ConfigGeneralAppEmails {
     QString issues;
     QString translations;
 
-    static ConfigGeneralAppEmails read(const JsonReader &json);
+    static ConfigGeneralAppEmails read(const JsonReader &json, const ConfigGeneralAppEmails &base);
     bool operator==(const ConfigGeneralAppEmails &) const = default;
 };
 
@@ -46,7 +46,7 @@ struct ConfigGeneralAppLinks {
     QString reddit;
     ConfigGeneralStore store;
 
-    static ConfigGeneralAppLinks read(const JsonReader &json);
+    static ConfigGeneralAppLinks read(const JsonReader &json, const ConfigGeneralAppLinks &base);
     bool operator==(const ConfigGeneralAppLinks &) const = default;
 };
 
@@ -59,7 +59,7 @@ struct ConfigGeneralApp {
     ConfigGeneralAppEmails emails;
     ConfigGeneralAppLinks links;
 
-    static ConfigGeneralApp read(const JsonReader &json);
+    static ConfigGeneralApp read(const JsonReader &json, const ConfigGeneralApp &base);
     bool operator==(const ConfigGeneralApp &) const = default;
 };
 
@@ -71,7 +71,8 @@ struct ConfigGeneralDeveloperAddress {
     QString postal;
     QString country;
 
-    static ConfigGeneralDeveloperAddress read(const JsonReader &json);
+    static ConfigGeneralDeveloperAddress read(const JsonReader &json,
+                                              const ConfigGeneralDeveloperAddress &base);
     bool operator==(const ConfigGeneralDeveloperAddress &) const = default;
 };
 
@@ -80,7 +81,8 @@ struct ConfigGeneralDeveloperEmails {
     QString marketing;
     QString business;
 
-    static ConfigGeneralDeveloperEmails read(const JsonReader &json);
+    static ConfigGeneralDeveloperEmails read(const JsonReader &json,
+                                             const ConfigGeneralDeveloperEmails &base);
     bool operator==(const ConfigGeneralDeveloperEmails &) const = default;
 };
 
@@ -95,7 +97,7 @@ struct ConfigGeneralDeveloperLinks {
     QString privacy;
     ConfigGeneralStore store;
 
-    static ConfigGeneralDeveloperLinks read(const JsonReader &json);
+    static ConfigGeneralDeveloperLinks read(const JsonReader &json, const ConfigGeneralDeveloperLinks &base);
     bool operator==(const ConfigGeneralDeveloperLinks &) const = default;
 };
 
@@ -108,7 +110,7 @@ struct ConfigGeneralDeveloper {
     ConfigGeneralDeveloperEmails emails;
     ConfigGeneralDeveloperLinks links;
 
-    static ConfigGeneralDeveloper read(const JsonReader &json);
+    static ConfigGeneralDeveloper read(const JsonReader &json, const ConfigGeneralDeveloper &base);
     bool operator==(const ConfigGeneralDeveloper &) const = default;
 };
 
@@ -119,7 +121,10 @@ struct ConfigGeneral {
     ConfigGeneralApp app;
 
     // The record of a "general_config" object, or none with *error set.
+    // A text missing from the object keeps its value in base (the built-in configuration).
     static std::optional<ConfigGeneral> fromJson(const QJsonObject &object, QString *error);
+    static std::optional<ConfigGeneral> fromJson(const QJsonObject &object, QString *error,
+                                                 const ConfigGeneral &base);
     bool operator==(const ConfigGeneral &) const = default;
 };
 

@@ -38,7 +38,10 @@ struct ConfigSecrets {
 
     // The record of a "secrets_config" object (its "firebase" entry is not part of it), or none with
     // *error set.
+    // A text missing from the object keeps its value in base (the built-in configuration).
     static std::optional<ConfigSecrets> fromJson(const QJsonObject &object, QString *error);
+    static std::optional<ConfigSecrets> fromJson(const QJsonObject &object, QString *error,
+                                                 const ConfigSecrets &base);
     bool operator==(const ConfigSecrets &) const = default;
 };
 

@@ -126,13 +126,17 @@ bool ConfigService::applyParameters(const QString &generalJson, const QString &s
         *error = QStringLiteral("app_config is ") + decodeError;
         return false;
     }
-    const std::optional<ConfigGeneral> general = ConfigGeneral::fromJson(generalObject, error);
+    // A text the template leaves out keeps its built-in value (a template without "watermark" must not
+    // turn the default label into an empty one).
+    const std::optional<ConfigGeneral> general =
+        ConfigGeneral::fromJson(generalObject, error, m_defaults.general);
     if (!general)
         return false;
-    const std::optional<ConfigSecrets> secrets = ConfigSecrets::fromJson(secretsObject, error);
+    const std::optional<ConfigSecrets> secrets =
+        ConfigSecrets::fromJson(secretsObject, error, m_defaults.secrets);
     if (!secrets)
         return false;
-    const std::optional<ConfigApp> app = ConfigApp::fromJson(appObject, error);
+    const std::optional<ConfigApp> app = ConfigApp::fromJson(appObject, error, m_defaults.app);
     if (!app)
         return false;
     m_general = *general;

@@ -34,11 +34,11 @@ void JsonReader::fail(const QString &key, const char *expected) const
     }
 }
 
-QString JsonReader::text(const QString &key) const
+QString JsonReader::text(const QString &key, const QString &fallback) const
 {
     const QJsonValue value = m_object.value(key);
     if (value.isUndefined() || value.isNull())
-        return {};
+        return fallback;
     if (!value.isString()) {
         fail(key, "a text");
         return {};

@@ -8,15 +8,16 @@
 
 namespace vellumo {
 
-// Reads the configuration records out of JSON with one rule for all of them: a text field takes "" when
-// its key is missing (or null), every other field must be present with its type. The first violation is
+// Reads the configuration records out of JSON with one rule for all of them: a text field takes its
+// fallback (the built-in value, else "") when its key is missing (or null), every other field must be
+// present with its type. The first violation is
 // kept as the error, with the path of the field; readers of nested objects share it. Error texts name
 // keys only, never values, because the records carry credentials.
 class JsonReader {
 public:
     explicit JsonReader(QJsonObject object, QString path = {});
 
-    QString text(const QString &key) const;
+    QString text(const QString &key, const QString &fallback = QString()) const;
     bool boolean(const QString &key) const;
     JsonReader object(const QString &key) const;
     QJsonArray array(const QString &key) const;

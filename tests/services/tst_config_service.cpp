@@ -66,6 +66,8 @@ private slots:
     void fetchFromFunctions();
     void templateThatDoesNotDecode_data();
     void templateThatDoesNotDecode();
+    void textsMissingFromTheTemplateKeepTheirBuiltInValue_data();
+    void textsMissingFromTheTemplateKeepTheirBuiltInValue();
     void offlineStartWithoutAddress();
     void serverThatNeverAnswers();
     void postInitStartsDependentsInOrder();
@@ -215,6 +217,64 @@ void TstConfigService::templateThatDoesNotDecode()
     QVERIFY2(failure.contains(reason), qPrintable(failure));
     QVERIFY(!log.has("ConfigService: remote config from functions synced"));
     QCOMPARE(log.lineContainingAny(secretValues), QString());
+}
+
+void TstConfigService::textsMissingFromTheTemplateKeepTheirBuiltInValue_data()
+{
+    QTest::addColumn<QJsonObject>("root");
+    QTest::addColumn<QString>("watermark");
+    QTest::addColumn<QString>("displayName");
+    QTest::addColumn<QString>("redirectScheme");
+    const QString general = fixtures::text(fixtures::general());
+    const QString secrets = fixtures::text(fixtures::secrets());
+    QTest::newRow("app_config without watermark")
+        << fixtures::root(general, secrets, fixtures::text(QJsonObject{{"enabled", true}}))
+        << "Made in Vellumo"
+        << "Remote Vellumo"
+        << "vellumo";
+    QTest::newRow("watermark null") << fixtures::root(general, secrets,
+                                                      fixtures::text(QJsonObject{
+                                                          {"enabled", true}, {"watermark", QJsonValue()}}))
+                                    << "Made in Vellumo"
+                                    << "Remote Vellumo"
+                                    << "vellumo";
+    QTest::newRow("an empty watermark is taken as given")
+        << fixtures::root(general, secrets, fixtures::text(QJsonObject{{"enabled", true}, {"watermark", ""}}))
+        << ""
+        << "Remote Vellumo"
+        << "vellumo";
+    QTest::newRow("general_config without the name, secrets without the scheme")
+        << fixtures::root(
+               fixtures::text(fixtures::with(fixtures::general(), "app.name", QJsonValue::Undefined)),
+               fixtures::text(
+                   fixtures::with(fixtures::secrets(), "supabase.redirect.scheme", QJsonValue::Undefined)))
+        << "Made remotely"
+        << "Vellumo" << ConfigDefaults::builtIn().secrets.supabase.redirect.scheme;
+}
+
+void TstConfigService::textsMissingFromTheTemplateKeepTheirBuiltInValue()
+{
+    QFETCH(QJsonObject, root);
+    QFETCH(QString, watermark);
+    QFETCH(QString, displayName);
+    QFETCH(QString, redirectScheme);
+    FakeFunctionsServer server;
+    server.respond(200, wrapped(root));
+    qputenv("VELLUMO_FUNCTIONS_URL", server.address().toUtf8());
+
+    FunctionsService functions;
+    ConfigService service(ConfigDefaults::builtIn(), &functions);
+    receiveWatermark(service);
+    bool done = false;
+    service.init([&done] { done = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
+
+    QCOMPARE(service.app().watermark, watermark);
+    QCOMPARE(m_watermarks, QStringList{watermark});
+    QCOMPARE(service.displayName(), displayName);
+    QCOMPARE(service.secrets().supabase.redirect.scheme, redirectScheme);
+    // What the template does give is taken.
+    QCOMPARE(service.secrets().unsplash.accessKey, "ACCESS-KEY-VALUE");
 }
 
 void TstConfigService::offlineStartWithoutAddress()
