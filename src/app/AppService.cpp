@@ -41,6 +41,15 @@ void AppService::onReady()
         persistence->sessionCount().setVal(count);
         m_console.wtf(QStringLiteral("session count: ") + QString::number(count));
     }
+    listenForLinks();
+}
+
+void AppService::listenForLinks()
+{
+    m_listeningForLinks = true;
+    if (!m_deepLinkSubscription)
+        m_deepLinkSubscription = std::make_unique<DeepLinks>();
+    m_deepLinkSubscription->listen();
 }
 
 void AppService::setIsDark(bool value)
@@ -105,7 +114,10 @@ void AppService::deinitDeepLinks()
     if (m_deepLinkPanels > 0 || !m_deepLinkSubscription)
         return;
     m_deepLinkSubscription->deinit();
-    m_deepLinkSubscription.reset();
+    if (m_listeningForLinks)
+        m_deepLinkSubscription->listen();
+    else
+        m_deepLinkSubscription.reset();
 }
 
 } // namespace vellumo

@@ -42,10 +42,12 @@ public:
     GlobalHotkeys *globalHotkeys();
     void setGlobalHotkeys(std::unique_ptr<GlobalHotkeys> hotkeys);
 
-    // While the sign-in panel is open: links the system opens the application with go to the sign-in,
-    // and (Windows, Linux) the return scheme is registered with the desktop.
+    // While the sign-in panel is open the return scheme is registered with the desktop (Windows, Linux).
+    // Links the system opens the application with go to the sign-in from the first frame on, panel or
+    // not: a start from the e-mail link completes the sign-in without "Get Started".
     Q_INVOKABLE void initDeepLinks();
     Q_INVOKABLE void deinitDeepLinks();
+    void listenForLinks();
 
 signals:
     void isDarkChanged();
@@ -57,6 +59,7 @@ private:
     std::unique_ptr<GlobalHotkeys> m_hotkeys;
     std::unique_ptr<DeepLinks> m_deepLinkSubscription;
     int m_deepLinkPanels = 0;
+    bool m_listeningForLinks = false;
     bool m_isDark = true;
 };
 

@@ -33,10 +33,15 @@ SupabaseAuthService *DeepLinks::auth() const
     return m_auth ? m_auth : ServiceRegistry::instance().get<SupabaseAuthService>();
 }
 
-void DeepLinks::init()
+void DeepLinks::listen()
 {
     IncomingLinks::instance().subscribe(this, [this](const QString &link) { handle(link); });
     m_subscribed = true;
+}
+
+void DeepLinks::init()
+{
+    listen();
     if (PlatformInfo::isWindowsLinux())
         registerScheme();
     m_console.info(QStringLiteral("initDeepLinks"));

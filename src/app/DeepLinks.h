@@ -24,6 +24,9 @@ public:
                        std::unique_ptr<UrlSchemeRegistrar> registrar = nullptr, QObject *parent = nullptr);
     ~DeepLinks() override;
 
+    // Takes links without the panel's part (no scheme registration, no log line): the application does
+    // this from its first frame on, so a start from the e-mail link signs in without the panel.
+    void listen();
     void init();
     void deinit();
     bool isSubscribed() const { return m_subscribed; }

@@ -95,6 +95,8 @@ void SupabaseAuthService::createClient()
     }
     m_client =
         new AuthClient(settings.url, settings.key, m_network ? m_network : NetworkAccess::shared(), this);
+    m_clientUrl = settings.url;
+    m_clientKey = settings.key;
     if (!m_client->isConfigured())
         m_console.warning(QStringLiteral("the authentication back end is not configured"));
     if (m_authenticated) {
@@ -106,6 +108,13 @@ void SupabaseAuthService::createClient()
 
 void SupabaseAuthService::init()
 {
+    if (m_client) {
+        const Settings settings = currentSettings();
+        if (settings.url == m_clientUrl && settings.key == m_clientKey) {
+            m_console.debug(QStringLiteral("init: the back end is unchanged; the session stays as it is"));
+            return;
+        }
+    }
     createClient();
     const QString stored = persistence() ? persistence()->readSupabaseSession() : QString();
     if (stored.isEmpty()) {

@@ -57,6 +57,9 @@ public:
     void onReady() override;
 
     // Makes a new client from the current settings, listens to it and restores the persisted session.
+    // While the client already talks to the back end the settings name (same address and key), it is
+    // kept and nothing is restored again: at start both the configuration and the first frame ask for
+    // init, and the session must be restored once.
     void init();
     // Connects the current client's notifications to the handler that stores the session.
     void initAuthState();
@@ -97,6 +100,8 @@ private:
     SettingsSource m_settingsSource;
     QNetworkAccessManager *m_network;
     QPointer<AuthClient> m_client;
+    QString m_clientUrl;
+    QString m_clientKey;
     QTimer m_signedOutDebounce;
     bool m_authenticated = false;
     Console m_console{QStringLiteral("SupabaseAuthService")};

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sign-in with the real binary against the fake back end: the welcome screen on a fresh installation,
 # the link request from the panel, a second start with the returned link handing it to the running
-# instance, the stored session opening the editor at the next start, a link with an error fragment, and
-# skipping.
+# instance, the stored session opening the editor at the next start (restored once), a link with an error
+# fragment, skipping, and a cold start from the e-mail link that signs in without the panel.
 set -u
 VELLUMO="$1"
 HERE="$(cd "$(dirname "$0")" && pwd)"
@@ -82,6 +82,8 @@ e2e_wait_window Vellumo >/dev/null
 e2e_wait_log "SupabaseAuthService: authenticated: true, session user id: user-1"
 sleep 2
 grep -q "WelcomeScreenController: shown" "$E2E_LOG" && fail "the welcome screen opened although a session is stored"
+restored=$(grep -c "SupabaseAuthService: authenticated: " "$E2E_LOG")
+[ "$restored" -eq 1 ] || fail "the session was restored $restored times at one start"
 shot restored
 stop_app
 
@@ -129,6 +131,28 @@ e2e_wait_window Vellumo >/dev/null
 sleep 3
 grep -q "WelcomeScreenController: shown" "$E2E_LOG" && fail "the welcome screen opened after skipping"
 shot skipped
+stop_app
+
+# 7. A fresh installation started by the desktop with the link from the e-mail (no instance running):
+#    the sign-in completes on its own, without "Get Started", and the editor replaces the welcome screen.
+fresh_home home-cold
+: > "$E2E_LOG"; : > "$E2E_TMP/fake.log"
+e2e_start_app "$VELLUMO" "vellumo://auth-callback#$TOKENS"
+e2e_wait_window Vellumo >/dev/null
+e2e_wait_log "SupabaseAuthService: signInUri session user id: user-1"
+wait_fake 'GET user'
+e2e_wait_log "SupabaseAuthService: onAuthStateChange: signedIn, user id: user-1"
+grep -q "AppService: initDeepLinks" "$E2E_LOG" && fail "the sign-in panel was needed for the start link"
+sleep 2
+shot cold-start
+stop_app
+# The session was stored: the next start opens the editor.
+: > "$E2E_LOG"
+e2e_start_app "$VELLUMO"
+e2e_wait_window Vellumo >/dev/null
+e2e_wait_log "SupabaseAuthService: authenticated: true, session user id: user-1"
+sleep 2
+grep -q "WelcomeScreenController: shown" "$E2E_LOG" && fail "the welcome screen opened after the cold-start sign-in"
 stop_app
 
 pass

@@ -231,18 +231,32 @@ private slots:
         QCOMPARE(routes.size(), 1);
     }
 
-    // A new configuration makes a new client; the old one's notifications no longer count.
-    void initAgainReplacesClient()
+    // At start the configuration and the first frame both ask for init: the session is restored once.
+    // A configuration that names another back end makes a new client; the old one's notifications no
+    // longer count.
+    void initAgainKeepsTheClientUntilTheBackEndChanges()
     {
         AuthInstallation &app = *m_install;
         app.persistence()->writeSupabaseSession(AuthInstallation::sessionText(-3600));
-        app.auth->init();
-        AuthClient *first = app.auth->client();
-        app.auth->init();
-        QVERIFY(app.auth->client() != first);
-        QVERIFY(app.auth->authenticated());
-        QSignalSpy events(app.auth, &SupabaseAuthService::authStateChanged);
-        app.auth->signOut();
+        SupabaseAuthService::Settings settings{app.server.address(), QLatin1String(AuthInstallation::Key),
+                                               QStringLiteral("vellumo"), QStringLiteral("auth-callback")};
+        SupabaseAuthService service([&settings] { return settings; });
+        const QString restored =
+            QStringLiteral("SupabaseAuthService: authenticated: true, session user id: user-1");
+        service.init();
+        AuthClient *first = service.client();
+        QVERIFY(service.authenticated());
+        service.init();
+        QCOMPARE(service.client(), first);
+        QCOMPARE(app.log().count(restored), 1);
+
+        settings.key = QStringLiteral("another-public-key");
+        service.init();
+        QVERIFY(service.client() != first);
+        QVERIFY(service.authenticated());
+        QCOMPARE(app.log().count(restored), 2);
+        QSignalSpy events(&service, &SupabaseAuthService::authStateChanged);
+        service.signOut();
         QCOMPARE(events.size(), 1);
     }
 
