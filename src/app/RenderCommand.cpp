@@ -1,5 +1,6 @@
 #include "RenderCommand.h"
 
+#include "core/LocalFiles.h"
 #include "design/EditorController.h"
 #include "design/GradientColorSetItems.h"
 #include "media/BandedRender.h"
@@ -16,7 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
+#include <QSet>
 #include <QThread>
 
 #include <algorithm>
@@ -28,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vellumo {
@@ -36,7 +38,8 @@ namespace {
 
 void print(FILE *stream, const QString &text)
 {
-    const QByteArray bytes = text.toUtf8();
+    // File names go out as the bytes they came in as.
+    const QByteArray bytes = LocalFiles::toNative(text);
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
     std::fflush(stream);
 }
@@ -44,6 +47,13 @@ void print(FILE *stream, const QString &text)
 QImage loadResource(const QString &url)
 {
     return QImage(BgUnsplashPhotosDefaultItems::resourcePath(url));
+}
+
+// Names are bytes (see LocalFiles), so the system is asked directly rather than through QFileInfo.
+bool isDirectory(const QString &path)
+{
+    struct stat st {};
+    return ::stat(LocalFiles::toNative(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 } // namespace
@@ -55,6 +65,25 @@ QString RenderCommand::outputPathFor(const QString &input, const QString &output
     return QDir(output).filePath(QFileInfo(input).completeBaseName() + QStringLiteral("-vellumo.png"));
 }
 
+QStringList RenderCommand::outputPathsFor(const QStringList &inputs, const QString &output,
+                                          bool outputIsDirectory)
+{
+    QStringList paths;
+    QSet<QString> taken;
+    for (const QString &input : inputs) {
+        QString path = outputPathFor(input, output, outputIsDirectory);
+        // a/x.png and b/x.png would both be x-vellumo.png: the later ones count on.
+        if (outputIsDirectory) {
+            const QString stem = path.chopped(4);
+            for (int n = 2; taken.contains(path); ++n)
+                path = stem + QStringLiteral("-%1.png").arg(n);
+        }
+        taken.insert(path);
+        paths << path;
+    }
+    return paths;
+}
+
 RenderCommand::Result RenderCommand::renderOne(const QString &input, const QString &outputPath,
                                                const RenderOptions &o, const PictureSource &builtInBackground,
                                                const QImage &pictureBackground,
@@ -62,7 +91,7 @@ RenderCommand::Result RenderCommand::renderOne(const QString &input, const QStri
 {
     QByteArray bytes;
     QString error;
-    if (!FileUtils::readFile(input, &bytes, &error))
+    if (!LocalFiles::readRegularFile(input, FileUtils::maxPictureFileBytes, &bytes, &error))
         return {BadInput, error};
     const ImportService::Decoded decoded = ImportService::decode(bytes);
     if (!decoded.error.isEmpty())
@@ -145,9 +174,9 @@ RenderCommand::Result RenderCommand::renderOne(const QString &input, const QStri
     if (png.isEmpty())
         return {BadOutput, input + QStringLiteral(": could not encode the picture")};
 
-    QSaveFile file(outputPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit())
-        return {BadOutput, outputPath + QStringLiteral(": ") + file.errorString()};
+    // A device or pipe given as the output is refused rather than replaced by a plain file.
+    if (!LocalFiles::writeAtomically(outputPath, png, LocalFiles::Access::Shared, &error))
+        return {BadOutput, error};
     return {Success, QString()};
 }
 
@@ -169,7 +198,7 @@ void restartWithHugePages(const QStringList &arguments)
     qputenv("VELLUMO_RENDER_RESTARTED", "1");
     std::vector<QByteArray> storage{QByteArray("vellumo"), QByteArray("render")};
     for (const QString &a : arguments)
-        storage.push_back(a.toLocal8Bit());
+        storage.push_back(LocalFiles::toNative(a));
     std::vector<char *> argv;
     for (QByteArray &a : storage)
         argv.push_back(a.data());
@@ -217,13 +246,14 @@ int RenderCommand::run(const QStringList &arguments)
     char *argv[] = {name, nullptr};
     QGuiApplication app(argc, argv);
 
-    const QFileInfo out(options.output);
     const bool several = options.inputs.size() > 1;
-    const bool toDirectory = out.isDir() || options.output.endsWith(QLatin1Char('/')) || several;
-    if (toDirectory && !QDir().mkpath(options.output)) {
+    const bool toDirectory =
+        isDirectory(options.output) || options.output.endsWith(QLatin1Char('/')) || several;
+    if (toDirectory && !LocalFiles::makeFolder(options.output, LocalFiles::Access::Shared)) {
         print(stderr, QStringLiteral("vellumo render: cannot create the directory %1\n").arg(options.output));
         return BadOutput;
     }
+    const QStringList outputs = outputPathsFor(options.inputs, options.output, toDirectory);
 
     // Pictures every render shares are loaded once.
     // The built-in photo decodes on another core while the first input decodes.
@@ -242,7 +272,7 @@ int RenderCommand::run(const QStringList &arguments)
     QImage picture;
     if (options.background == RenderOptions::Background::Picture) {
         QByteArray bytes;
-        if (!FileUtils::readFile(options.picture, &bytes, &error)) {
+        if (!LocalFiles::readRegularFile(options.picture, FileUtils::maxPictureFileBytes, &bytes, &error)) {
             print(stderr, QStringLiteral("vellumo render: background: %1\n").arg(error));
             return BadInput;
         }
@@ -287,8 +317,8 @@ int RenderCommand::run(const QStringList &arguments)
     auto work = [&] {
         for (int i = next++; i < total; i = next++) {
             const QString &input = options.inputs[i];
-            report(input, renderOne(input, outputPathFor(input, options.output, toDirectory), options,
-                                    builtInSource, picture, watermark, encoderThreads));
+            report(input,
+                   renderOne(input, outputs[i], options, builtInSource, picture, watermark, encoderThreads));
         }
     };
     std::vector<std::thread> threads;

@@ -36,6 +36,10 @@ public:
 
     // Where an input's picture goes: the output itself, or NAME-vellumo.png inside the output directory.
     static QString outputPathFor(const QString &input, const QString &output, bool outputIsDirectory);
+    // The same for all inputs of a run, each a name of its own: a second x-vellumo.png (from another
+    // folder's x.png) becomes x-vellumo-2.png, and so on.
+    static QStringList outputPathsFor(const QStringList &inputs, const QString &output,
+                                      bool outputIsDirectory);
 };
 
 } // namespace vellumo

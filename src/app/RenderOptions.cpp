@@ -63,7 +63,8 @@ QString RenderOptions::helpText()
         "writes each as a PNG file. Several inputs are rendered in parallel on every processor.\n"
         "\n"
         "  -o, --output PATH       the PNG file to write (one input), or a directory (any number of inputs;\n"
-        "                          each is written there as NAME-vellumo.png)\n"
+        "                          each is written there as NAME-vellumo.png, NAME-vellumo-2.png for the\n"
+        "                          second input of the same name, and so on)\n"
         "  -q, --quality LEVEL     low, medium, high or ultra (default medium); the pixel ratio is\n"
         "                          (100 - scale + 50, 100, 150 or 200) / 100, as in the editor's export\n"
         "      --canvas SIZE       WIDTHxHEIGHT (both above 16), a ratio W:H applied to the image's width,\n"
@@ -90,10 +91,11 @@ QString RenderOptions::helpText()
         "  -h, --help              show this help and exit\n"
         "\n"
         "Progress is reported on standard error. Exit status: 0 all written; 2 bad options; 3 an input\n"
-        "could not be read or is not a picture (the other inputs are still rendered); 4 an output could\n"
-        "not be written (this wins over 3).\n"
+        "could not be read or is not a picture, or is not a regular file (the other inputs are still\n"
+        "rendered); 4 an output could not be written, or exists and is not a regular file (this wins over\n"
+        "3).\n"
         "\n"
-        "Example: vellumo render shot.png -o framed.png -q ultra -b 32 --filter Vintage\n");
+        "Example: vellumo render shot.png -o framed.png -q ultra -b 32 --filter Amaro\n");
 }
 
 std::optional<RenderOptions> RenderOptions::parse(const QStringList &arguments, QString *error)

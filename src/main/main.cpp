@@ -5,6 +5,7 @@
 #include "app/Startup.h"
 #include "app/WindowSizeKeeper.h"
 #include "core/Console.h"
+#include "core/LocalFiles.h"
 #include "core/ServiceRegistry.h"
 #include "core/UncaughtErrors.h"
 #include "platform/IncomingLinks.h"
@@ -21,11 +22,13 @@ Q_IMPORT_QML_PLUGIN(VellumoPlugin)
 
 namespace {
 
+// File names among the arguments are bytes that need not be valid UTF-8; they are kept so that they
+// reach the file system as they came.
 QStringList argumentList(int argc, char **argv)
 {
     QStringList list;
     for (int i = 0; i < argc; ++i)
-        list.append(QString::fromLocal8Bit(argv[i]));
+        list.append(vellumo::LocalFiles::fromNative(QByteArray(argv[i])));
     return list;
 }
 

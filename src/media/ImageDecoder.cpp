@@ -1,5 +1,7 @@
 #include "ImageDecoder.h"
 
+#include "DecodeGuard.h"
+
 #include <QBuffer>
 #include <QImageReader>
 
@@ -14,8 +16,15 @@ ImageDecoder::Result ImageDecoder::decode(const QByteArray &bytes, qint64 maxPix
         result.error = QStringLiteral("no image data");
         return result;
     }
+    // Length fields and compressed streams are checked first: the pixel budget below only bounds the
+    // picture, not what a lying chunk or an inflating stream makes the decoder allocate.
+    const DecodeGuard::Prepared prepared = DecodeGuard::prepare(bytes);
+    if (!prepared.ok()) {
+        result.error = prepared.error;
+        return result;
+    }
     QBuffer buffer;
-    buffer.setData(bytes);
+    buffer.setData(prepared.bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);

@@ -8,8 +8,9 @@ namespace vellumo {
 
 // Decodes the bytes of an imported picture with the platform decoder (PNG, JPEG, GIF, BMP, WebP, TIFF and
 // whatever else Qt's image plugins read), taking the first frame of an animated image. A picture larger
-// than the pixel budget is refused before its pixels are allocated, so a hostile or absurd file ends in a
-// decode error instead of exhausting memory.
+// than the pixel budget is refused before its pixels are allocated, and DecodeGuard checks chunk lengths
+// and compressed streams first, so a hostile or absurd file ends in a decode error instead of exhausting
+// memory.
 class ImageDecoder {
 public:
     // 8192 x 8192: room for a screenshot of several 4K screens side by side; at 4 bytes a pixel the

@@ -2,9 +2,11 @@
 
 #include "DisplaySession.h"
 #include "NullCaptureFacility.h"
+#include "core/LocalFiles.h"
 
-#include <QDir>
+#include <QBuffer>
 #include <QFileInfo>
+#include <QImageWriter>
 
 #if defined(Q_OS_LINUX)
 #include "PortalCaptureFacility.h"
@@ -37,7 +39,29 @@ std::unique_ptr<CaptureFacility> CaptureFacility::create()
 
 bool CaptureFacility::makeFolderFor(const QString &path)
 {
-    return QDir().mkpath(QFileInfo(path).absolutePath());
+    return LocalFiles::makeFolder(QFileInfo(path).absolutePath(), LocalFiles::Access::Private);
+}
+
+bool CaptureFacility::writePrivately(const QString &path, const QByteArray &bytes, QString *error)
+{
+    return LocalFiles::writeAtomically(path, bytes, LocalFiles::Access::Private, error);
+}
+
+bool CaptureFacility::writePngPrivately(const QImage &image, const QString &path, QString *error)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(image)) {
+        *error = QStringLiteral("cannot encode ") + path + QStringLiteral(": ") + writer.errorString();
+        return false;
+    }
+    if (!writePrivately(path, png, error)) {
+        *error = QStringLiteral("cannot write ") + *error;
+        return false;
+    }
+    return true;
 }
 
 } // namespace vellumo

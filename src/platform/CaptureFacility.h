@@ -3,6 +3,8 @@
 #include "platform/CaptureResult.h"
 #include "platform/ScreenshotMode.h"
 
+#include <QByteArray>
+#include <QImage>
 #include <QObject>
 #include <QString>
 
@@ -37,8 +39,11 @@ public:
     virtual void capture(ScreenshotMode mode, const QString &path, Done done) = 0;
 
 protected:
-    // Makes the folder of `path`; false if it cannot be made.
+    // Makes the folder of `path` (folders made here are the user's only); false if it cannot be made.
     static bool makeFolderFor(const QString &path);
+    // A capture is the user's screen: written readable by the owner only (0600), complete or not at all.
+    static bool writePrivately(const QString &path, const QByteArray &bytes, QString *error);
+    static bool writePngPrivately(const QImage &image, const QString &path, QString *error);
 };
 
 } // namespace vellumo

@@ -27,9 +27,12 @@ std::optional<QSize> PortalCaptureFacility::storeAsPng(const QString &source, co
     QImageReader reader(source);
     const QByteArray format = reader.format();
     if (format == "png") {
+        // Copied byte for byte, but as a file of the user's own: the portal's may be readable by all.
         const QSize size = reader.size();
-        QFile::remove(path);
-        if (size.isValid() && QFile::copy(source, path))
+        QFile file(source);
+        QString writeError;
+        if (size.isValid() && file.open(QIODevice::ReadOnly) &&
+            writePrivately(path, file.readAll(), &writeError))
             return size;
         *error = QStringLiteral("cannot copy ") + source + QStringLiteral(" to ") + path;
         return std::nullopt;
@@ -39,11 +42,8 @@ std::optional<QSize> PortalCaptureFacility::storeAsPng(const QString &source, co
         *error = QStringLiteral("cannot read ") + source + QStringLiteral(": ") + reader.errorString();
         return std::nullopt;
     }
-    QImageWriter writer(path, "png");
-    if (!writer.write(image)) {
-        *error = QStringLiteral("cannot write ") + path + QStringLiteral(": ") + writer.errorString();
+    if (!writePngPrivately(image, path, error))
         return std::nullopt;
-    }
     return image.size();
 }
 

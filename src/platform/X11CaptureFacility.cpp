@@ -217,12 +217,10 @@ void X11CaptureFacility::save(const QImage &image, const QString &path, Done don
     // to the interface thread.
     QPointer<X11CaptureFacility> self(this);
     QThreadPool::globalInstance()->start([self, image, path, done = std::move(done)]() mutable {
-        QImageWriter writer(path, "png");
-        const bool written = writer.write(image);
-        const CaptureResult result = written
+        QString error;
+        const CaptureResult result = writePngPrivately(image, path, &error)
                                          ? CaptureResult::captured(path, image.width(), image.height())
-                                         : CaptureResult::failed(QStringLiteral("cannot write ") + path +
-                                                                 QStringLiteral(": ") + writer.errorString());
+                                         : CaptureResult::failed(error);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, result, done = std::move(done)] {

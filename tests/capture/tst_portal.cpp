@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include <memory>
 #include <optional>
 
@@ -120,6 +122,13 @@ private slots:
         QVERIFY(ours.open(QIODevice::ReadOnly));
         QVERIFY(theirs.open(QIODevice::ReadOnly));
         QCOMPARE(ours.readAll(), theirs.readAll());
+        // The user's screen is theirs alone, whatever the umask: the capture 0600, folders made 0700.
+        const auto modeOf = [](const QString &file) {
+            struct stat st {};
+            return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+        };
+        QCOMPARE(modeOf(path), 0600);
+        QCOMPARE(modeOf(QFileInfo(path).absolutePath()), 0700);
     }
 
     void otherFormatsBecomePng()

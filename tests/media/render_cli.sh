@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `vellumo render` as a user runs it: a 1920 x 1080 screenshot at ultra gives 4032 x 3024 pixels; several
-# inputs go to a directory with one progress line each; bad options, unreadable or undecodable inputs
-# and unwritable outputs end with their own exit codes and a clear message.
+# inputs go to a directory with one progress line each (inputs of the same name each get their own); bad
+# options, unreadable or undecodable inputs, devices and pipes, and unwritable outputs end with their own
+# exit codes and a clear message; names that are not UTF-8 work.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../e2e/lib.sh"
@@ -28,6 +29,12 @@ env -u DISPLAY "$bin" render shot.png -o ultra.png -q ultra 2>err.txt
 [ "$(grep -c '^rendered [12]/2 ' progress.txt)" -eq 2 ] || fail "progress lines: $(cat progress.txt)"
 
 "$bin" render --help | grep -q -- '--background' || fail "help lacks --background"
+# The example of the help runs as printed (its input named shot.png exists here).
+example=$("$bin" render --help | sed -n 's/^Example: vellumo //p')
+[ -n "$example" ] || fail "the help has no example"
+read -r -a example_args <<<"$example"
+"$bin" "${example_args[@]}" 2>err.txt || fail "the help's example failed: $example: $(cat err.txt)"
+[ "$(size framed.png)" = "4032x3024" ] || fail "the help's example wrote $(size framed.png)"
 expect_code 2 "$bin" render shot.png -o x.png --quality best
 grep -q "unknown quality" err.txt || fail "bad option message: $(cat err.txt)"
 expect_code 2 "$bin" render -o x.png
@@ -40,4 +47,30 @@ grep -q "not a picture" err.txt || fail "undecodable input message: $(cat err.tx
 grep -q '^failed [12]/2 notes.png' err.txt && grep -q '^rendered [12]/2 small.png' err.txt \
   || fail "progress of a mixed batch: $(cat err.txt)"
 expect_code 4 "$bin" render small.png -o /proc/no-such-dir/x.png
+
+# Same names from two folders: two pictures.
+mkdir -p a b
+cp small.png a/x.png
+cp shot.png b/x.png
+"$bin" render a/x.png b/x.png -o same 2>/dev/null
+[ "$(size same/x-vellumo.png)" = "440x330" ] && [ "$(size same/x-vellumo-2.png)" = "2112x1584" ] \
+  || fail "inputs of the same name: $(ls same)"
+
+# Devices and pipes are refused at once (a generous time-out only catches a hang), and leave nothing.
+mkfifo pipe.png
+for input in /dev/zero /dev/urandom pipe.png; do
+  expect_code 3 timeout 60 "$bin" render "$input" -o from-device.png
+  grep -q "not a regular file" err.txt || fail "$input: $(cat err.txt)"
+  [ ! -e from-device.png ] || fail "$input left an output"
+done
+# An output that is a device is not replaced by a plain file (this may run as root).
+expect_code 4 "$bin" render small.png -o /dev/null
+[ -c /dev/null ] || fail "/dev/null was replaced"
+expect_code 4 timeout 60 "$bin" render small.png -o pipe.png
+[ -p pipe.png ] || fail "the pipe was replaced"
+
+# A name that is not valid UTF-8, in and out.
+cp small.png $'\xff-shot.png'
+"$bin" render $'\xff-shot.png' -o $'\xfe-out.png' 2>err.txt || fail "non-UTF-8 name: $(cat err.txt)"
+[ "$(size $'\xfe-out.png')" = "440x330" ] || fail "non-UTF-8 output missing"
 pass

@@ -8,6 +8,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 using namespace vellumo;
 using Background = RenderOptions::Background;
 
@@ -81,6 +88,21 @@ private slots:
         QCOMPARE(parse({"a", "-o", "b", "--canvas", "original"}).canvas, QSizeF(0, 0));
         QCOMPARE(parse({"a", "-o", "b", "--canvas", "1200x630"}).canvas, QSizeF(1200, 630));
         QCOMPARE(parse({"a", "-o", "b", "--shadow", "none"}).shadowOpacity, 0.0);
+    }
+
+    // The help's example is a command that works: its options parse as printed.
+    void helpExampleParses()
+    {
+        QString example;
+        for (const QString &line : RenderOptions::helpText().split('\n')) {
+            if (line.startsWith("Example: vellumo render "))
+                example = line.mid(int(qstrlen("Example: vellumo render ")));
+        }
+        QVERIFY(!example.isEmpty());
+        QString error;
+        const auto o = RenderOptions::parse(example.split(' ', Qt::SkipEmptyParts), &error);
+        QVERIFY2(o, qPrintable(error));
+        QVERIFY(o->filter.has_value());
     }
 
     void badOptions_data()
@@ -179,6 +201,64 @@ private slots:
         QCOMPARE(RenderCommand::outputPathFor("/a/shot.png", "/out/x.png", false), QString("/out/x.png"));
         QCOMPARE(RenderCommand::outputPathFor("/a/shot.one.jpg", "/out", true),
                  QString("/out/shot.one-vellumo.png"));
+    }
+
+    // Inputs of the same name from different folders each get a picture of their own.
+    void outputNamesOfARunAreDistinct_data()
+    {
+        QTest::addColumn<QStringList>("inputs");
+        QTest::addColumn<QStringList>("outputs");
+        QTest::newRow("two folders") << QStringList{"a/x.png", "b/x.png"}
+                                     << QStringList{"/out/x-vellumo.png", "/out/x-vellumo-2.png"};
+        QTest::newRow("three and another") << QStringList{"a/x.png", "y.jpg", "b/x.jpg", "c/x.webp"}
+                                           << QStringList{"/out/x-vellumo.png", "/out/y-vellumo.png",
+                                                          "/out/x-vellumo-2.png", "/out/x-vellumo-3.png"};
+        QTest::newRow("the same input twice")
+            << QStringList{"x.png", "x.png"} << QStringList{"/out/x-vellumo.png", "/out/x-vellumo-2.png"};
+        QTest::newRow("a name that looks counted")
+            << QStringList{"x-vellumo-2.png", "a/x.png", "b/x.png"}
+            << QStringList{"/out/x-vellumo-2-vellumo.png", "/out/x-vellumo.png", "/out/x-vellumo-2.png"};
+    }
+    void outputNamesOfARunAreDistinct()
+    {
+        QFETCH(QStringList, inputs);
+        QFETCH(QStringList, outputs);
+        QCOMPARE(RenderCommand::outputPathsFor(inputs, "/out", true), outputs);
+    }
+
+    // What is not a regular file is neither read nor replaced, and the system says why a write failed.
+    void inputsAndOutputsThatAreNoFiles()
+    {
+        const QImage none;
+        const RenderOptions o = parse({"x", "-o", "y"});
+        const RenderCommand::Result device =
+            RenderCommand::renderOne("/dev/zero", dir.filePath("o.png"), o, {}, none, "", 1);
+        QCOMPARE(device.code, RenderCommand::BadInput);
+        QCOMPARE(device.message, QString("/dev/zero: not a regular file"));
+        QVERIFY(!QFile::exists(dir.filePath("o.png")));
+
+        const QString input = write("ok.png", fixtures::encode(fixtures::flat(40, 20, Qt::red)));
+        const QString fifo = dir.filePath("out.fifo");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const RenderCommand::Result pipe = RenderCommand::renderOne(input, fifo, o, {}, none, "", 1);
+        QCOMPARE(pipe.code, RenderCommand::BadOutput);
+        QCOMPARE(pipe.message, fifo + ": not a regular file; not replaced");
+        QVERIFY(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
+
+        struct rlimit old {};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+        struct rlimit limited = old;
+        limited.rlim_cur = 64;
+        auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        const RenderCommand::Result full =
+            RenderCommand::renderOne(input, dir.filePath("full.png"), o, {}, none, "", 1);
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &old), 0);
+        std::signal(SIGXFSZ, previousHandler);
+        QCOMPARE(full.code, RenderCommand::BadOutput);
+        QCOMPARE(full.message,
+                 dir.filePath("full.png") + ": " + QString::fromLocal8Bit(std::strerror(EFBIG)));
+        QVERIFY(!QFile::exists(dir.filePath("full.png")));
     }
 };
 

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace vellumo {
+
+// Reading and writing the files a user names, with the operating system's own rules rather than Qt's:
+// a name is bytes (not always valid UTF-8), only regular files are read, a read is bounded by what it
+// actually reads (a device reports size 0 and never ends), and a failed write says the system's reason
+// ("No space left on device"). Files that hold the user's own data for the application (captures, the
+// working export copy) are made readable by their owner only.
+class LocalFiles {
+public:
+    // Who may read what is created: Shared follows the umask (0666 files, 0777 folders, as any program's
+    // output), Private is the owner only (0600 files, 0700 folders).
+    enum class Access { Shared, Private };
+
+    // File names as bytes inside a QString: valid UTF-8 decodes as usual, every other byte b becomes the
+    // lone surrogate U+DC00 + b, and toNative turns them back, so any name the system gives round-trips.
+    static QString fromNative(const QByteArray &name);
+    static QByteArray toNative(const QString &name);
+
+    // The whole content of a regular file (links followed), at most maxBytes; false with the reason in
+    // error for anything else: missing, a device, a pipe, a directory, or more bytes than allowed. Never
+    // blocks on a pipe.
+    static bool readRegularFile(const QString &path, qint64 maxBytes, QByteArray *bytes, QString *error);
+
+    // Writes bytes to path through a temporary file beside it that is synced and renamed into place, so
+    // that the file is either the old one or the complete new one. A target that exists and is not a
+    // regular file (a device, a pipe, a directory) is refused, never replaced; a link is written through
+    // to the file it names. error holds the system's reason.
+    static bool writeAtomically(const QString &path, const QByteArray &bytes, Access access, QString *error);
+
+    // Makes the folder and its missing parents; folders made for Private are 0700 (existing ones keep
+    // their mode).
+    static bool makeFolder(const QString &path, Access access, QString *error = nullptr);
+};
+
+} // namespace vellumo
