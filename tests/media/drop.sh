@@ -36,16 +36,23 @@ drag_files() {
   sleep 1
   if [ -n "${E2E_KEEP:-}" ]; then import -window root -crop 1000x850+400+0 "$E2E_KEEP/hover.png"; fi
   xdotool mouseup 1
-  for _ in $(seq 1 50); do grep -q "drag ended" "$E2E_TMP/source.log" && break; sleep 0.1; done
-  kill "$pid" 2>/dev/null || true
+  # The source says "drag ended" before it has answered the editor's request for the dropped data, so
+  # it stays alive until the editor has taken the drop (end_drag, after the "dropped:" line).
+  source_pid=$pid
+}
+
+end_drag() {
+  kill "$source_pid" 2>/dev/null || true
 }
 
 drag_files "$E2E_TMP/first.png" "$E2E_TMP/second.png" "$E2E_TMP/third.png"
 e2e_wait_log "dropped: $E2E_TMP/first.png"
+end_drag
 e2e_wait_log "decoded: 320 x 200"
 grep -q "second.png\|third.png" "$E2E_LOG" && fail "more than the first file was imported"
 
 drag_files "$E2E_TMP/notes.png"
 e2e_wait_log "dropped: $E2E_TMP/notes.png"
+end_drag
 e2e_wait_log "decode error: "
 pass
