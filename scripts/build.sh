@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# build.sh release|test|bench|asan: configures (once) and builds into build/<kind>. asan is the test
-# build under AddressSanitizer + UndefinedBehaviorSanitizer (-O1: fast enough to run the suite, with
-# usable stack traces); scripts/sanitized-tests.sh runs it.
+# build.sh release|test|bench|asan|package: configures (once) and builds into build/<kind>. asan is the
+# test build under AddressSanitizer + UndefinedBehaviorSanitizer (-O1: fast enough to run the suite, with
+# usable stack traces); scripts/sanitized-tests.sh runs it. package builds the release tree and makes the
+# Debian package from it in build/package (cpack; dpkg-shlibdeps computes the library dependencies).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kind="${1:-release}"
@@ -11,7 +12,12 @@ case "$kind" in
   bench)   flags=(-DCMAKE_BUILD_TYPE=Release -DVELLUMO_BUILD_TESTS=OFF -DVELLUMO_BENCH=ON) ;;
   asan)    flags=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -DNDEBUG"
                   "-DCMAKE_C_FLAGS_RELEASE=-O1 -DNDEBUG" -DVELLUMO_BUILD_TESTS=ON -DVELLUMO_SANITIZE=ON) ;;
-  *) echo "build.sh: unknown build kind '$kind' (release, test, bench or asan)" >&2; exit 2 ;;
+  package) "$0" release
+           rm -f build/package/*.deb
+           (cd build/release && cpack -G DEB -B "$PWD/../package")
+           ls -1 "$PWD"/build/package/*.deb
+           exit 0 ;;
+  *) echo "build.sh: unknown build kind '$kind' (release, test, bench, asan or package)" >&2; exit 2 ;;
 esac
 dir="build/$kind"
 if [ ! -f "$dir/build.ninja" ]; then

@@ -28,6 +28,9 @@ PACKAGES=(
   fonts-dejavu-core
   # the interface's fonts: Lato (OFL) and the Material icon font are bundled from these; CJK and emoji glyphs
   fonts-lato fonts-material-design-icons-iconfont fonts-noto-cjk fonts-noto-color-emoji
+  # packaging: the .deb (dpkg-deb, dpkg-shlibdeps), the validators of the installed desktop files and the
+  # manual page (groff)
+  dpkg-dev file desktop-file-utils appstream groff-base
 )
 
 missing=()

@@ -1,8 +1,12 @@
 #include "CommandLine.h"
 
+#include "LaunchRequests.h"
 #include "RenderCommand.h"
+#include "platform/IncomingLinks.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -26,20 +30,30 @@ QString CommandLine::versionText()
 QString CommandLine::helpText()
 {
     return QStringLiteral(
-        "Usage: vellumo [options]\n"
+        "Usage: vellumo [--capture MODE] [FILE...]\n"
+        "       vellumo render IN... -o OUT [options]\n"
+        "       vellumo settings list|get|set ...\n"
         "\n"
         "Vellumo turns a raw screenshot into a presentable picture: capture or import an image, style it\n"
-        "on a canvas and export a PNG or copy it to the clipboard.\n"
+        "on a canvas and export a PNG or copy it to the clipboard. While Vellumo runs, starting it again\n"
+        "hands FILE and --capture to the running window and brings it forward.\n"
         "\n"
         "Options:\n"
-        "  -h, --help       Show this help and exit.\n"
-        "  -v, --version    Show the version and exit.\n"
+        "  -h, --help        Show this help and exit.\n"
+        "  -v, --version     Show the version and exit.\n"
+        "  --capture MODE    Take a capture in the running Vellumo (started when none runs) and open it:\n"
+        "                    region (drag a rectangle), screen, or window (click one).\n"
+        "  FILE              An image (path or file:// address) to open in the editor; only the first\n"
+        "                    one is opened.\n"
         "\n"
         "Commands:\n"
         "  render IN... -o OUT    Render screenshots to framed PNG files without a window\n"
         "                         ('vellumo render --help' lists its options).\n"
         "  settings list|get|set  Show or change the persisted settings\n"
-        "                         ('vellumo settings --help' shows how).\n");
+        "                         ('vellumo settings --help' shows how).\n"
+        "\n"
+        "Exit status: 0 the window closed or the running Vellumo took the request; 1 no display or the\n"
+        "start failed; 2 bad usage (unknown option or capture mode, FILE missing or unreadable).\n");
 }
 
 std::optional<int> CommandLine::runWithoutWindow(const QStringList &arguments)
@@ -58,11 +72,40 @@ std::optional<int> CommandLine::runWithoutWindow(const QStringList &arguments)
     }
     if (first == QLatin1String("render"))
         return RenderCommand::run(args.mid(1));
-    if (first.startsWith(QLatin1Char('-'))) {
-        print(stderr, QStringLiteral("vellumo: unknown option '%1'\nTry 'vellumo --help'.\n").arg(first));
+    if (const std::optional<QString> problem = windowArgumentProblem(arguments, QDir::currentPath())) {
+        print(stderr, QStringLiteral("vellumo: %1\nTry 'vellumo --help'.\n").arg(*problem));
         return 2;
     }
-    // Anything else (a link handed over by the desktop, a file) is for the window.
+    // Anything else (a link handed over by the desktop, a file, a capture) is for the window.
+    return std::nullopt;
+}
+
+std::optional<QString> CommandLine::windowArgumentProblem(const QStringList &arguments,
+                                                          const QString &workingDirectory)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == QLatin1String("--capture"))
+            ++i; // its mode is checked below
+        else if (argument.startsWith(QLatin1Char('-')) && !argument.startsWith(QLatin1String("--capture=")))
+            return QStringLiteral("unknown option '%1'").arg(argument);
+    }
+    const IncomingLinks::StartRequests requests = IncomingLinks::startRequests(arguments, workingDirectory);
+    if (requests.capture && !LaunchRequests::captureMode(*requests.capture)) {
+        return requests.capture->isEmpty()
+                   ? QStringLiteral("--capture needs a mode: region, screen or window")
+                   : QStringLiteral("unknown capture mode '%1' (region, screen or window)")
+                         .arg(*requests.capture);
+    }
+    if (requests.file) {
+        const QFileInfo file(*requests.file);
+        if (!file.exists())
+            return QStringLiteral("cannot open '%1': no such file").arg(*requests.file);
+        if (file.isDir())
+            return QStringLiteral("cannot open '%1': it is a folder").arg(*requests.file);
+        if (!file.isReadable())
+            return QStringLiteral("cannot open '%1': not readable").arg(*requests.file);
+    }
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/GuardedApplication.h"
+#include "app/LaunchRequests.h"
 #include "app/MainScreenController.h"
 #include "app/SettingsCommand.h"
 #include "app/Startup.h"
@@ -11,6 +12,7 @@
 #include "platform/IncomingLinks.h"
 
 #include <QCoreApplication>
+#include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QQmlEngineExtensionPlugin>
 #include <QQuickStyle>
@@ -58,14 +60,20 @@ int main(int argc, char **argv)
 
     QCoreApplication::setOrganizationName(QStringLiteral("Vellumo"));
     QCoreApplication::setApplicationName(QStringLiteral("Vellumo"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("vellumo"));
+    // The installed desktop entry's id: Wayland shells match the window to the entry (its name and icon)
+    // by it; on X11 the entry's StartupWMClass matches the window class, the application name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(VELLUMO_APP_ID));
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
     GuardedApplication app(argc, argv);
+    // The theme's icon once installed; the bundled logo when running from a build tree.
+    QGuiApplication::setWindowIcon(QIcon::fromTheme(
+        QStringLiteral(VELLUMO_APP_ID), QIcon(QStringLiteral(":/qt/qml/Vellumo/assets/images/logo.svg"))));
 
-    // Started while Vellumo already runs (by the desktop with a sign-in link, or again by the user): the
-    // running instance takes the link or shows its window, and this process ends before it touches the
-    // settings (which the running instance holds) or opens a second window.
+    // Started while Vellumo already runs (by the desktop with a sign-in link or a file, by a desktop
+    // action, or again by the user): the running instance takes the link, the file or the capture, or
+    // shows its window, and this process ends before it touches the settings (which the running instance
+    // holds) or opens a second window.
     if (const auto code = IncomingLinks::instance().handOffOrListen(app.arguments()))
         return *code;
 
@@ -102,10 +110,17 @@ int main(int argc, char **argv)
         MainScreenController::to()->attachWindow(quickWindow);
         QObject::connect(&IncomingLinks::instance(), &IncomingLinks::showRequested, quickWindow,
                          [] { MainScreenController::to()->showWindow(); });
-        // onReady hooks run after a frame has been drawn, on the interface thread.
+        LaunchRequests::connect(IncomingLinks::instance(), quickWindow);
+        // onReady hooks run after a frame has been drawn, on the interface thread; then the file or the
+        // capture this process was started with is taken, as one handed over later would be.
         QObject::connect(
             quickWindow, &QQuickWindow::frameSwapped, &app,
-            [] { UncaughtErrors::guard([] { ServiceRegistry::instance().frameDrawn(); }); },
+            [] {
+                UncaughtErrors::guard([] {
+                    ServiceRegistry::instance().frameDrawn();
+                    IncomingLinks::instance().releaseStartRequests();
+                });
+            },
             Qt::QueuedConnection);
     }
 

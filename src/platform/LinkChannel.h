@@ -9,8 +9,10 @@ namespace vellumo {
 
 // How links reach the one running instance: the desktop starts a new process with the link as its
 // argument; that process hands the link over (handOff) and exits, while the running instance receives
-// it (listen, linkReceived). A plain second start asks the running instance to show its window instead
-// (requestShow, showRequested). A channel reaches only processes of the same user.
+// it (listen, linkReceived). A file to open travels as a file:// link. A plain second start asks the
+// running instance to show its window instead (requestShow, showRequested), and a start with --capture
+// asks it for a capture (requestCapture, captureRequested). A channel reaches only processes of the same
+// user.
 class LinkChannel : public QObject {
     Q_OBJECT
 public:
@@ -27,6 +29,13 @@ public:
     virtual bool handOff(const QString &link) = 0;
     // Asks the running instance to show its window (a plain second start). True when it answered.
     virtual bool requestShow() { return false; }
+    // Asks the running instance for a capture in mode (a plain word such as "region"). True when it
+    // answered.
+    virtual bool requestCapture(const QString &mode)
+    {
+        Q_UNUSED(mode);
+        return false;
+    }
     // Starts receiving links. False when another instance is already receiving them or the channel
     // cannot be opened.
     virtual bool listen() = 0;
@@ -35,6 +44,7 @@ public:
 signals:
     void linkReceived(const QString &link);
     void showRequested();
+    void captureRequested(const QString &mode);
 };
 
 // For platforms without a channel: nothing is handed over and nothing arrives.

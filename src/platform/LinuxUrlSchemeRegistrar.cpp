@@ -11,6 +11,7 @@ namespace vellumo {
 
 namespace {
 
+const QString EntrySection = QStringLiteral("[Desktop Entry]");
 const QString DefaultSection = QStringLiteral("[Default Applications]");
 const QString AddedSection = QStringLiteral("[Added Associations]");
 
@@ -109,15 +110,47 @@ QStringList linesOf(const QByteArray &text)
     return lines;
 }
 
+bool isGenerated(const QByteArray &entry)
+{
+    return valueInSection(linesOf(entry), EntrySection,
+                          QLatin1String(LinuxUrlSchemeRegistrar::GeneratedKey)) == QLatin1String("true");
+}
+
+// The system's data folders, without the user's own (which holds the generated entry).
+QStringList systemDataDirs(const QString &dataHome)
+{
+    QStringList dirs = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+    dirs.removeAll(dataHome);
+    dirs.removeAll(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    return dirs;
+}
+
 } // namespace
 
-LinuxUrlSchemeRegistrar::LinuxUrlSchemeRegistrar(QString dataHome, QString configHome)
+LinuxUrlSchemeRegistrar::LinuxUrlSchemeRegistrar(QString dataHome, QString configHome,
+                                                 std::optional<QStringList> dataDirs)
     : m_dataHome(dataHome.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
                                     : std::move(dataHome))
     , m_configHome(configHome.isEmpty()
                        ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
                        : std::move(configHome))
+    , m_dataDirs(dataDirs ? std::move(*dataDirs) : systemDataDirs(m_dataHome))
 {
+}
+
+bool LinuxUrlSchemeRegistrar::installedEntryHandles(const QString &mimeType) const
+{
+    for (const QString &dir : m_dataDirs) {
+        const QString path =
+            QDir(dir).filePath(QStringLiteral("applications/") + QLatin1String(DesktopFileName));
+        if (!QFileInfo::exists(path))
+            continue;
+        // The first entry along the data folders is the one the desktop uses.
+        const QString types =
+            valueInSection(linesOf(readAll(path)), EntrySection, QStringLiteral("MimeType"));
+        return types.split(QLatin1Char(';'), Qt::SkipEmptyParts).contains(mimeType);
+    }
+    return false;
 }
 
 QString LinuxUrlSchemeRegistrar::desktopFilePath() const
@@ -155,10 +188,12 @@ QByteArray LinuxUrlSchemeRegistrar::desktopEntry(const QString &scheme, const QS
     text += QStringLiteral("[Desktop Entry]\n");
     text += QStringLiteral("Type=Application\n");
     text += QStringLiteral("Name=") + shownName + QLatin1Char('\n');
+    text += QStringLiteral("Icon=") + QLatin1String(VELLUMO_APP_ID) + QLatin1Char('\n');
     text += QStringLiteral("Exec=") + quotedExec(program) + QStringLiteral(" %u\n");
     text += QStringLiteral("MimeType=x-scheme-handler/") + scheme + QStringLiteral(";\n");
     text += QStringLiteral("NoDisplay=true\n");
     text += QStringLiteral("Terminal=false\n");
+    text += QLatin1String(GeneratedKey) + QStringLiteral("=true\n");
     return text.toUtf8();
 }
 
@@ -195,15 +230,24 @@ UrlSchemeRegistrar::Result LinuxUrlSchemeRegistrar::registerScheme(const QString
     }
     const QString mimeType = QStringLiteral("x-scheme-handler/") + scheme.toLower();
     const QString desktopFile = QLatin1String(DesktopFileName);
-    const QByteArray entry = desktopEntry(scheme.toLower(), name, program);
     const QByteArray mimeApps = readAll(mimeAppsPath());
+    const QByteArray userEntry = readAll(desktopFilePath());
+    const bool installed = installedEntryHandles(mimeType);
+    const QByteArray entry = installed ? QByteArray() : desktopEntry(scheme.toLower(), name, program);
 
-    const bool entryInPlace = readAll(desktopFilePath()) == entry;
+    // With the scheme in the installed entry, the user's folder should hold no generated entry; an entry
+    // the user made there is theirs to keep.
+    const bool staleEntry = installed && isGenerated(userEntry);
+    const bool entryInPlace = installed ? !staleEntry : userEntry == entry;
     const bool defaultInPlace = hasDefault(mimeApps, mimeType, desktopFile);
     if (entryInPlace && defaultInPlace)
         return Result::AlreadyExists;
 
-    if (!entryInPlace && !writeAtomically(desktopFilePath(), entry)) {
+    if (staleEntry && !QFile::remove(desktopFilePath())) {
+        m_console.error(QStringLiteral("cannot remove the desktop entry ") + desktopFilePath());
+        return Result::Failed;
+    }
+    if (!installed && !entryInPlace && !writeAtomically(desktopFilePath(), entry)) {
         m_console.error(QStringLiteral("cannot write the desktop entry ") + desktopFilePath());
         return Result::Failed;
     }

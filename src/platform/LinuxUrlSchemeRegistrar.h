@@ -5,23 +5,36 @@
 #include "core/Console.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 namespace vellumo {
 
-// The freedesktop way: a hidden desktop entry "vellumo-url-handler.desktop" in the user's applications
-// folder ($XDG_DATA_HOME/applications) that declares MimeType=x-scheme-handler/<scheme> and runs the
-// program with the link, and the user's default for that MIME type in $XDG_CONFIG_HOME/mimeapps.list.
+// The freedesktop way, under the application's own desktop id (the one its window and installed entry
+// carry): the user's default for x-scheme-handler/<scheme> in $XDG_CONFIG_HOME/mimeapps.list names that
+// entry. When the installed entry (in $XDG_DATA_DIRS) declares the scheme, it is the handler, with its menu
+// item, icon and actions; otherwise a hidden entry of the same id in the user's applications folder
+// ($XDG_DATA_HOME/applications) declares it and runs the program with the link. Such a generated entry
+// is marked, and removed again once an installed entry handles the scheme, since the user's copy would
+// hide the installed one from the menus.
 class LinuxUrlSchemeRegistrar final : public UrlSchemeRegistrar {
 public:
-    static constexpr const char *DesktopFileName = "vellumo-url-handler.desktop";
+    static constexpr const char *DesktopFileName = VELLUMO_APP_ID ".desktop";
+    // The key that marks an entry as written here.
+    static constexpr const char *GeneratedKey = "X-Vellumo-Generated";
 
-    // dataHome and configHome: the XDG folders; the platform's own when empty.
-    explicit LinuxUrlSchemeRegistrar(QString dataHome = {}, QString configHome = {});
+    // dataHome and configHome: the XDG folders; the platform's own when empty. dataDirs: the system's
+    // data folders searched for the installed entry ($XDG_DATA_DIRS when not given).
+    explicit LinuxUrlSchemeRegistrar(QString dataHome = {}, QString configHome = {},
+                                     std::optional<QStringList> dataDirs = std::nullopt);
 
     Result registerScheme(const QString &scheme, const QString &name, const QString &program) override;
 
     QString desktopFilePath() const;
     QString mimeAppsPath() const;
+    // Whether the installed entry of this id (the first one along dataDirs) declares mimeType.
+    bool installedEntryHandles(const QString &mimeType) const;
 
     // The desktop entry's text for these values.
     static QByteArray desktopEntry(const QString &scheme, const QString &name, const QString &program);
@@ -37,6 +50,7 @@ public:
 private:
     QString m_dataHome;
     QString m_configHome;
+    QStringList m_dataDirs;
     Console m_console{QStringLiteral("LinuxUrlSchemeRegistrar")};
 };
 

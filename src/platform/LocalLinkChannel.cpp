@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -17,6 +18,15 @@ constexpr int ConnectWaitMs = 1000;
 constexpr int AnswerWaitMs = 3000;
 // The line of a plain second start: show the window.
 constexpr char ShowRequest[] = "show";
+// The line of a start with --capture: "capture " and the mode.
+constexpr char CapturePrefix[] = "capture ";
+
+// A capture mode is a plain word; anything else never reaches the other instance.
+bool isCaptureMode(const QString &mode)
+{
+    static const QRegularExpression word(QStringLiteral("\\A[A-Za-z]{1,32}\\z"));
+    return word.match(mode).hasMatch();
+}
 
 // A link travels as one line; a link with a line break or another control character is refused rather
 // than split.
@@ -53,8 +63,10 @@ QString LocalLinkChannel::defaultSocketPath()
 
 bool LocalLinkChannel::handOff(const QString &link)
 {
-    // The show request is a line of its own; a link always has a scheme, so it never reads as one.
-    if (!isSendable(link) || link == QLatin1String(ShowRequest))
+    // The show and capture requests are lines of their own; a link always has a scheme (no space before
+    // its colon), so it never reads as one.
+    if (!isSendable(link) || link == QLatin1String(ShowRequest) ||
+        link.startsWith(QLatin1String(CapturePrefix)))
         return false;
     return send(link.toUtf8());
 }
@@ -62,6 +74,13 @@ bool LocalLinkChannel::handOff(const QString &link)
 bool LocalLinkChannel::requestShow()
 {
     return send(ShowRequest);
+}
+
+bool LocalLinkChannel::requestCapture(const QString &mode)
+{
+    if (!isCaptureMode(mode))
+        return false;
+    return send(QByteArray(CapturePrefix) + mode.toLatin1());
 }
 
 bool LocalLinkChannel::send(const QByteArray &line)
@@ -147,6 +166,7 @@ void LocalLinkChannel::read(QLocalSocket *socket)
         return;
     }
     QStringList links;
+    QStringList captures;
     bool show = false;
     while (socket->canReadLine()) {
         const QByteArray line = socket->readLine();
@@ -154,15 +174,21 @@ void LocalLinkChannel::read(QLocalSocket *socket)
         const QString link = QString::fromUtf8(line).trimmed();
         if (link == QLatin1String(ShowRequest))
             show = true;
-        else if (isSendable(link))
+        else if (link.startsWith(QLatin1String(CapturePrefix))) {
+            const QString mode = link.mid(qsizetype(sizeof(CapturePrefix)) - 1);
+            if (isCaptureMode(mode))
+                captures.append(mode);
+        } else if (isSendable(link))
             links.append(link);
     }
-    if (links.isEmpty() && !show)
+    if (links.isEmpty() && captures.isEmpty() && !show)
         return;
     socket->write("ok\n");
     socket->flush();
     for (const QString &link : links)
         emit linkReceived(link);
+    for (const QString &mode : captures)
+        emit captureRequested(mode);
     if (show)
         emit showRequested();
 }

@@ -13,8 +13,8 @@ namespace vellumo {
 
 // The Linux channel: a local socket in the user's runtime directory (XDG_RUNTIME_DIR, private to the
 // user), created for the user only, and a peer check on every connection, so no other account can feed
-// links to the application. One link per line, at most MaxMessageBytes per connection; the receiver
-// answers "ok".
+// links to the application. One link per line (or "show", or "capture MODE"), at most MaxMessageBytes
+// per connection; the receiver answers "ok".
 class LocalLinkChannel final : public LinkChannel {
     Q_OBJECT
 public:
@@ -30,6 +30,7 @@ public:
 
     bool handOff(const QString &link) override;
     bool requestShow() override;
+    bool requestCapture(const QString &mode) override;
     bool listen() override;
     bool isListening() const override;
 

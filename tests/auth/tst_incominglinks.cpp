@@ -230,20 +230,21 @@ private slots:
         existing.write("[Default Applications]\ntext/html=firefox.desktop\n");
         existing.close();
 
-        LinuxUrlSchemeRegistrar registrar(data, config);
+        // No installed entry: the user's folder gets the hidden one under the application's desktop id.
+        LinuxUrlSchemeRegistrar registrar(data, config, QStringList{});
+        const QString desktopFile = QLatin1String(LinuxUrlSchemeRegistrar::DesktopFileName);
+        QCOMPARE(desktopFile, QStringLiteral("io.github.vellumo.Vellumo.desktop"));
         QCOMPARE(registrar.registerScheme("vellumo", "Vellumo", "/opt/vellumo app/vellumo"),
                  UrlSchemeRegistrar::Result::Added);
-        QCOMPARE(registrar.desktopFilePath(),
-                 QDir(data).filePath("applications/vellumo-url-handler.desktop"));
+        QCOMPARE(registrar.desktopFilePath(), QDir(data).filePath("applications/" + desktopFile));
         const QByteArray entry = readFile(registrar.desktopFilePath());
         QVERIFY(entry.contains("MimeType=x-scheme-handler/vellumo;\n"));
         QVERIFY(entry.contains("Exec=\"/opt/vellumo app/vellumo\" %u\n"));
         QVERIFY(entry.contains("Name=Vellumo\n"));
         const QByteArray mimeApps = readFile(registrar.mimeAppsPath());
         QVERIFY(mimeApps.contains("text/html=firefox.desktop"));
-        QVERIFY(mimeApps.contains("x-scheme-handler/vellumo=vellumo-url-handler.desktop"));
-        QVERIFY(LinuxUrlSchemeRegistrar::hasDefault(mimeApps, "x-scheme-handler/vellumo",
-                                                    "vellumo-url-handler.desktop"));
+        QVERIFY(mimeApps.contains("x-scheme-handler/vellumo=" + desktopFile.toUtf8()));
+        QVERIFY(LinuxUrlSchemeRegistrar::hasDefault(mimeApps, "x-scheme-handler/vellumo", desktopFile));
 
         QCOMPARE(registrar.registerScheme("vellumo", "Vellumo", "/opt/vellumo app/vellumo"),
                  UrlSchemeRegistrar::Result::AlreadyExists);
@@ -268,7 +269,8 @@ private slots:
     {
         QFETCH(QString, scheme);
         QFETCH(QString, program);
-        LinuxUrlSchemeRegistrar registrar(QDir(m_dir.path()).filePath("d"), QDir(m_dir.path()).filePath("c"));
+        LinuxUrlSchemeRegistrar registrar(QDir(m_dir.path()).filePath("d"), QDir(m_dir.path()).filePath("c"),
+                                          QStringList{});
         QCOMPARE(registrar.registerScheme(scheme, "Vellumo", program), UrlSchemeRegistrar::Result::Failed);
         QVERIFY(!QFile::exists(registrar.desktopFilePath()));
         QVERIFY(!QFile::exists(registrar.mimeAppsPath()));

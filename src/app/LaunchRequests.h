@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/ScreenshotMode.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QObject;
+
+namespace vellumo {
+
+class IncomingLinks;
+
+// What a start of Vellumo asks of the window besides a sign-in link: an image file to open in the editor
+// ("Open with" in a file manager, `vellumo FILE`) or a capture (the desktop entry's actions,
+// `vellumo --capture MODE`). The requests come from IncomingLinks, of this process's own start or of a
+// later start that handed them over.
+class LaunchRequests {
+public:
+    // Sends IncomingLinks' open and capture requests to openFileInEditor and capture, on context's thread.
+    static void connect(IncomingLinks &links, QObject *context);
+
+    // The capture modes a start may ask for: "region", "screen" and "window" (a clicked window without
+    // its drop shadow, as the W hotkey takes it). Nothing for any other name.
+    static std::optional<ScreenshotMode> captureMode(const QString &name);
+    // Takes a capture in the named mode through the screenshot service; false for an unknown name.
+    static bool capture(const QString &name);
+
+    // Reads the file off the interface thread and hands its bytes to import on context's thread. A file
+    // that cannot be read is logged and import is not called.
+    using Import = std::function<void(const QByteArray &bytes)>;
+    static void openFile(const QString &path, QObject *context, Import import);
+    // openFile into the editor's import, which decodes the picture (or tells the user why not).
+    static void openFileInEditor(const QString &path, QObject *context);
+};
+
+} // namespace vellumo
