@@ -3,8 +3,8 @@
 //
 //   vellumo_make_icons LOGO.svg OUTDIR NAME SIZE...
 
+#include <QCoreApplication>
 #include <QDir>
-#include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
@@ -14,9 +14,8 @@
 
 int main(int argc, char **argv)
 {
-    // Nothing is shown; the offscreen platform needs no display at build time.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    // Painting on a QImage needs no platform plugin, so nothing here asks for a display at build time.
+    QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 5) {
         std::fputs("usage: vellumo_make_icons LOGO.svg OUTDIR NAME SIZE...\n", stderr);

@@ -138,19 +138,38 @@ LinuxUrlSchemeRegistrar::LinuxUrlSchemeRegistrar(QString dataHome, QString confi
 {
 }
 
-bool LinuxUrlSchemeRegistrar::installedEntryHandles(const QString &mimeType) const
+std::optional<QByteArray> LinuxUrlSchemeRegistrar::installedEntry() const
 {
     for (const QString &dir : m_dataDirs) {
         const QString path =
             QDir(dir).filePath(QStringLiteral("applications/") + QLatin1String(DesktopFileName));
-        if (!QFileInfo::exists(path))
-            continue;
         // The first entry along the data folders is the one the desktop uses.
-        const QString types =
-            valueInSection(linesOf(readAll(path)), EntrySection, QStringLiteral("MimeType"));
-        return types.split(QLatin1Char(';'), Qt::SkipEmptyParts).contains(mimeType);
+        if (QFileInfo::exists(path))
+            return readAll(path);
     }
-    return false;
+    return std::nullopt;
+}
+
+bool LinuxUrlSchemeRegistrar::installedEntryHandles(const QString &mimeType) const
+{
+    const std::optional<QByteArray> entry = installedEntry();
+    return entry && mimeTypes(*entry).contains(mimeType);
+}
+
+QStringList LinuxUrlSchemeRegistrar::mimeTypes(const QByteArray &entry)
+{
+    return valueInSection(linesOf(entry), EntrySection, QStringLiteral("MimeType"))
+        .split(QLatin1Char(';'), Qt::SkipEmptyParts);
+}
+
+QByteArray LinuxUrlSchemeRegistrar::withMimeType(const QByteArray &entry, const QString &mimeType)
+{
+    QStringList lines = linesOf(entry);
+    const QStringList types = mimeTypes(entry) << mimeType;
+    lines = setInSection(lines, EntrySection, QStringLiteral("MimeType"),
+                         types.join(QLatin1Char(';')) + QLatin1Char(';'));
+    lines = setInSection(lines, EntrySection, QLatin1String(GeneratedKey), QStringLiteral("true"));
+    return (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
 }
 
 QString LinuxUrlSchemeRegistrar::desktopFilePath() const
@@ -232,13 +251,19 @@ UrlSchemeRegistrar::Result LinuxUrlSchemeRegistrar::registerScheme(const QString
     const QString desktopFile = QLatin1String(DesktopFileName);
     const QByteArray mimeApps = readAll(mimeAppsPath());
     const QByteArray userEntry = readAll(desktopFilePath());
-    const bool installed = installedEntryHandles(mimeType);
-    const QByteArray entry = installed ? QByteArray() : desktopEntry(scheme.toLower(), name, program);
+    const std::optional<QByteArray> installed = installedEntry();
+    const bool installedHandles = installed && mimeTypes(*installed).contains(mimeType);
+    // What the user's folder should hold when the installed entry lacks the scheme: a copy of it with the
+    // scheme added (so its menu item, icon and actions stay), or without an installation a hidden entry.
+    QByteArray entry;
+    if (!installedHandles)
+        entry =
+            installed ? withMimeType(*installed, mimeType) : desktopEntry(scheme.toLower(), name, program);
 
     // With the scheme in the installed entry, the user's folder should hold no generated entry; an entry
     // the user made there is theirs to keep.
-    const bool staleEntry = installed && isGenerated(userEntry);
-    const bool entryInPlace = installed ? !staleEntry : userEntry == entry;
+    const bool staleEntry = installedHandles && isGenerated(userEntry);
+    const bool entryInPlace = installedHandles ? !staleEntry : userEntry == entry;
     const bool defaultInPlace = hasDefault(mimeApps, mimeType, desktopFile);
     if (entryInPlace && defaultInPlace)
         return Result::AlreadyExists;
@@ -247,7 +272,7 @@ UrlSchemeRegistrar::Result LinuxUrlSchemeRegistrar::registerScheme(const QString
         m_console.error(QStringLiteral("cannot remove the desktop entry ") + desktopFilePath());
         return Result::Failed;
     }
-    if (!installed && !entryInPlace && !writeAtomically(desktopFilePath(), entry)) {
+    if (!installedHandles && !entryInPlace && !writeAtomically(desktopFilePath(), entry)) {
         m_console.error(QStringLiteral("cannot write the desktop entry ") + desktopFilePath());
         return Result::Failed;
     }

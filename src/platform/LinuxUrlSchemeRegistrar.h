@@ -14,10 +14,11 @@ namespace vellumo {
 // The freedesktop way, under the application's own desktop id (the one its window and installed entry
 // carry): the user's default for x-scheme-handler/<scheme> in $XDG_CONFIG_HOME/mimeapps.list names that
 // entry. When the installed entry (in $XDG_DATA_DIRS) declares the scheme, it is the handler, with its menu
-// item, icon and actions; otherwise a hidden entry of the same id in the user's applications folder
-// ($XDG_DATA_HOME/applications) declares it and runs the program with the link. Such a generated entry
-// is marked, and removed again once an installed entry handles the scheme, since the user's copy would
-// hide the installed one from the menus.
+// item, icon and actions. Otherwise an entry of the same id in the user's applications folder
+// ($XDG_DATA_HOME/applications) declares it: a copy of the installed entry with the scheme added, or
+// without an installation a hidden entry that runs the program with the link. Such a generated entry is
+// marked, and removed again once the installed entry handles the scheme, since the user's copy would take
+// the place of the installed one.
 class LinuxUrlSchemeRegistrar final : public UrlSchemeRegistrar {
 public:
     static constexpr const char *DesktopFileName = VELLUMO_APP_ID ".desktop";
@@ -33,7 +34,9 @@ public:
 
     QString desktopFilePath() const;
     QString mimeAppsPath() const;
-    // Whether the installed entry of this id (the first one along dataDirs) declares mimeType.
+    // The installed entry of this id (the first one along dataDirs), if any.
+    std::optional<QByteArray> installedEntry() const;
+    // Whether the installed entry declares mimeType.
     bool installedEntryHandles(const QString &mimeType) const;
 
     // The desktop entry's text for these values.
@@ -44,6 +47,10 @@ public:
                                   const QString &desktopFile);
     // Whether mimeapps.list text names desktopFile as the default of mimeType.
     static bool hasDefault(const QByteArray &mimeApps, const QString &mimeType, const QString &desktopFile);
+    // The MIME types a desktop entry declares.
+    static QStringList mimeTypes(const QByteArray &entry);
+    // A desktop entry with mimeType added to its MimeType key, marked as generated.
+    static QByteArray withMimeType(const QByteArray &entry, const QString &mimeType);
     // A program path quoted for the Exec key of a desktop entry.
     static QString quotedExec(const QString &program);
 

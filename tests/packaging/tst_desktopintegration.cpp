@@ -338,9 +338,11 @@ private slots:
                  UrlSchemeRegistrar::Result::Added);
         QVERIFY(readFile(before.desktopFilePath()).contains("X-Vellumo-Generated=true\n"));
 
-        writeFile(QDir(system).filePath("applications/" + desktopFile),
+        const QString installedPath = QDir(system).filePath("applications/" + desktopFile);
+        writeFile(installedPath,
                   "[Desktop Entry]\nType=Application\nName=Vellumo\nExec=vellumo %U\n"
-                  "MimeType=image/png;x-scheme-handler/vellumo;\n");
+                  "MimeType=image/png;x-scheme-handler/vellumo;\n\n[Desktop Action capture-region]\n"
+                  "Name=Capture region\nExec=vellumo --capture region\n");
         LinuxUrlSchemeRegistrar after(data, config, QStringList{system});
         QVERIFY(after.installedEntryHandles("x-scheme-handler/vellumo"));
         QCOMPARE(after.registerScheme("vellumo", "Vellumo", "/usr/bin/vellumo"),
@@ -351,11 +353,24 @@ private slots:
         QCOMPARE(after.registerScheme("vellumo", "Vellumo", "/usr/bin/vellumo"),
                  UrlSchemeRegistrar::Result::AlreadyExists);
 
-        // A scheme the installed entry does not declare still gets the user's entry.
+        // A scheme the installed entry does not declare: the user's folder gets a copy of the installed
+        // entry with the scheme added, so that its menu item and actions stay.
         QVERIFY(!after.installedEntryHandles("x-scheme-handler/other"));
         QCOMPARE(after.registerScheme("other", "Vellumo", "/usr/bin/vellumo"),
                  UrlSchemeRegistrar::Result::Added);
-        QVERIFY(readFile(after.desktopFilePath()).contains("MimeType=x-scheme-handler/other;\n"));
+        const QByteArray copy = readFile(after.desktopFilePath());
+        QCOMPARE(copy, QByteArray("[Desktop Entry]\nType=Application\nName=Vellumo\nExec=vellumo %U\n"
+                                  "MimeType=image/png;x-scheme-handler/vellumo;x-scheme-handler/other;\n"
+                                  "X-Vellumo-Generated=true\n\n[Desktop Action capture-region]\n"
+                                  "Name=Capture region\nExec=vellumo --capture region\n"));
+        QCOMPARE(after.registerScheme("other", "Vellumo", "/usr/bin/vellumo"),
+                 UrlSchemeRegistrar::Result::AlreadyExists);
+        // The installed entry takes the scheme on (an update): the copy goes.
+        writeFile(installedPath,
+                  "[Desktop Entry]\nMimeType=x-scheme-handler/vellumo;x-scheme-handler/other;\n");
+        QCOMPARE(after.registerScheme("other", "Vellumo", "/usr/bin/vellumo"),
+                 UrlSchemeRegistrar::Result::Added);
+        QVERIFY(!QFile::exists(after.desktopFilePath()));
     }
 
     // An entry of the same id that the user made is theirs: it is never removed.
