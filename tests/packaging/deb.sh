@@ -3,7 +3,8 @@
 # stripping and dpkg-shlibdeps run): its control fields (name, version, architecture, dependencies from the
 # shared libraries plus the QML modules loaded at run time), its file list (exactly the installed files
 # under /usr, owned by root, with the right modes), and the packaged binary and desktop entry working
-# once unpacked. Where apt can resolve it, an install is simulated as well.
+# once unpacked (its menu command opens the window on a private X display). Where apt can resolve it, an
+# install is simulated as well.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/lib.sh"
@@ -59,6 +60,21 @@ file "$out/unpacked/usr/bin/vellumo" | grep -q "stripped" && ! file "$out/unpack
   || fail "the packaged binary is not stripped"
 desktop-file-validate "$out/unpacked/usr/share/applications/$APP_ID.desktop" | grep -v '^.*hint:' | grep . \
   && fail "the packaged desktop entry does not validate"
+
+# The menu entry's command, as the desktop runs it, starts the packaged binary: on a private X display
+# with a private HOME its window comes up with the class the entry names.
+(
+  source "$here/../e2e/lib.sh"
+  e2e_setup
+  e2e_start_xvfb
+  export PATH="$out/unpacked/usr/bin:$PATH"
+  command=$(entry_value "$out/unpacked/usr/share/applications/$APP_ID.desktop" 'Desktop Entry' Exec)
+  e2e_start_app ${command% %U}
+  win=$(e2e_wait_window "Vellumo")
+  class=$(entry_value "$out/unpacked/usr/share/applications/$APP_ID.desktop" 'Desktop Entry' StartupWMClass)
+  xprop -id "$win" WM_CLASS | grep -q "\"$class\"\$" || fail "the packaged window's class is not $class"
+  echo "the menu entry's command opened the packaged window"
+)
 
 # apt resolves the dependencies against this system without installing anything (as root only, as apt
 # needs its lock for that).
