@@ -1,6 +1,6 @@
+#include "LogCapture.h"
 #include "app/CommandLine.h"
 #include "app/LaunchRequests.h"
-#include "core/Console.h"
 #include "platform/IncomingLinks.h"
 #include "platform/LinuxUrlSchemeRegistrar.h"
 #include "platform/LocalLinkChannel.h"
@@ -13,7 +13,6 @@
 
 #include <QThread>
 
-#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <optional>
@@ -72,11 +71,7 @@ private slots:
         QVERIFY(m_dir.isValid());
         m_socket = QDir(m_dir.path()).filePath(QStringLiteral("links-%1").arg(++m_count));
     }
-    void cleanup()
-    {
-        IncomingLinks::instance().setChannel(std::make_unique<NullLinkChannel>());
-        Console::setSink({});
-    }
+    void cleanup() { IncomingLinks::instance().setChannel(std::make_unique<NullLinkChannel>()); }
 
     void startRequests_data()
     {
@@ -311,17 +306,14 @@ private slots:
 
     void openFileOfAMissingFileImportsNothing()
     {
-        QStringList lines;
-        Console::setSink([&](Console::Level, const QString &line) { lines.append(line); });
+        testsupport::LogCapture log;
         const QString path = QDir(m_dir.path()).filePath("gone.png");
         QObject context;
         bool imported = false;
         LaunchRequests::openFile(path, &context, [&](const QByteArray &) { imported = true; });
-        QTRY_VERIFY(std::any_of(lines.cbegin(), lines.cend(), [&](const QString &line) {
-            return line.startsWith(QStringLiteral("LaunchRequests: ") + path + QStringLiteral(": "));
-        }));
+        QTRY_VERIFY(log.anyStartsWith(QStringLiteral("LaunchRequests: ") + path + QStringLiteral(": ")));
         QVERIFY(!imported);
-        QVERIFY(lines.contains(QStringLiteral("LaunchRequests: open: ") + path));
+        QVERIFY(log.has(QStringLiteral("LaunchRequests: open: ") + path));
     }
 
     // With the scheme in the installed entry, only the default is set, to that entry; a hidden entry
