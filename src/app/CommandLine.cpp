@@ -2,13 +2,15 @@
 
 #include "LaunchRequests.h"
 #include "RenderCommand.h"
+#include "core/LocalFiles.h"
 #include "platform/IncomingLinks.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 
 #include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vellumo {
 
@@ -98,12 +100,17 @@ std::optional<QString> CommandLine::windowArgumentProblem(const QStringList &arg
                          .arg(*requests.capture);
     }
     if (requests.file) {
-        const QFileInfo file(*requests.file);
-        if (!file.exists())
+        // The name's own bytes, as the running instance will read them; only a regular file is a picture
+        // (a device or a pipe would never end).
+        const QByteArray native = LocalFiles::toNative(*requests.file);
+        struct stat st {};
+        if (::stat(native.constData(), &st) != 0)
             return QStringLiteral("cannot open '%1': no such file").arg(*requests.file);
-        if (file.isDir())
+        if (S_ISDIR(st.st_mode))
             return QStringLiteral("cannot open '%1': it is a folder").arg(*requests.file);
-        if (!file.isReadable())
+        if (!S_ISREG(st.st_mode))
+            return QStringLiteral("cannot open '%1': not a regular file").arg(*requests.file);
+        if (::access(native.constData(), R_OK) != 0)
             return QStringLiteral("cannot open '%1': not readable").arg(*requests.file);
     }
     return std::nullopt;

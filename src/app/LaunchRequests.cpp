@@ -2,6 +2,7 @@
 
 #include "ScreenshotService.h"
 #include "core/Console.h"
+#include "core/LocalFiles.h"
 #include "media/FileUtils.h"
 #include "media/MediaController.h"
 #include "platform/IncomingLinks.h"
@@ -63,7 +64,7 @@ void LaunchRequests::openFile(const QString &path, QObject *context, Import impo
     console().info(QStringLiteral("open: ") + path);
     QtConcurrent::run([path] {
         ReadFile read;
-        read.ok = FileUtils::readFile(path, &read.bytes, &read.error);
+        read.ok = LocalFiles::readRegularFile(path, FileUtils::maxPictureFileBytes, &read.bytes, &read.error);
         return read;
     }).then(context, [import = std::move(import)](const ReadFile &read) {
         if (!read.ok) {

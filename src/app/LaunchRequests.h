@@ -29,8 +29,9 @@ public:
     // Takes a capture in the named mode through the screenshot service; false for an unknown name.
     static bool capture(const QString &name);
 
-    // Reads the file off the interface thread and hands its bytes to import on context's thread. A file
-    // that cannot be read is logged and import is not called.
+    // Reads the file off the interface thread and hands its bytes to import on context's thread. Only a
+    // regular file of at most FileUtils::maxPictureFileBytes is read; anything else is logged and import
+    // is not called.
     using Import = std::function<void(const QByteArray &bytes)>;
     static void openFile(const QString &path, QObject *context, Import import);
     // openFile into the editor's import, which decodes the picture (or tells the user why not).

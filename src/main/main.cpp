@@ -74,7 +74,7 @@ int main(int argc, char **argv)
     // action, or again by the user): the running instance takes the link, the file or the capture, or
     // shows its window, and this process ends before it touches the settings (which the running instance
     // holds) or opens a second window.
-    if (const auto code = IncomingLinks::instance().handOffOrListen(app.arguments()))
+    if (const auto code = IncomingLinks::instance().handOffOrListen(argumentList(argc, argv)))
         return *code;
 
     const Console console(QStringLiteral("Main"));

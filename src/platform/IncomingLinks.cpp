@@ -2,11 +2,11 @@
 
 #include "DisplaySession.h"
 #include "LocalLinkChannel.h"
+#include "core/LocalFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpression>
-#include <QUrl>
 
 #include <utility>
 
@@ -48,6 +48,32 @@ void IncomingLinks::setChannel(std::unique_ptr<LinkChannel> channel)
     }
 }
 
+namespace {
+
+// The file a file:// link names, or nothing for another link. The path is read from the link's text as
+// percent-encoded bytes (QUrl would decode it as UTF-8), so that a name that is not UTF-8, which the
+// sender encoded byte by byte, comes back as it was.
+std::optional<QString> fileOfLink(const QString &link)
+{
+    static const QString scheme = QStringLiteral("file://");
+    if (!link.startsWith(scheme, Qt::CaseInsensitive))
+        return std::nullopt;
+    QString rest = link.mid(scheme.size());
+    const qsizetype slash = rest.indexOf(QLatin1Char('/'));
+    const QString host = slash < 0 ? rest : rest.left(slash);
+    QString path = rest.mid(slash < 0 ? rest.size() : slash);
+    const qsizetype end = path.indexOf(QRegularExpression(QStringLiteral("[?#]")));
+    if (end >= 0)
+        path.truncate(end);
+    const QString file = LocalFiles::fromNative(QByteArray::fromPercentEncoding(path.toUtf8()));
+    // Another host's file keeps its host in front, as a path that no local file has.
+    if (!host.isEmpty() && host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0)
+        return QStringLiteral("//") + host + file;
+    return QDir::cleanPath(file);
+}
+
+} // namespace
+
 IncomingLinks::StartRequests IncomingLinks::startRequests(const QStringList &arguments,
                                                           const QString &workingDirectory)
 {
@@ -65,10 +91,9 @@ IncomingLinks::StartRequests IncomingLinks::startRequests(const QStringList &arg
             if (!requests.capture)
                 requests.capture = argument.mid(captureOption.size() + 1);
         } else if (linkPattern.match(argument).hasMatch()) {
-            const QUrl url(argument);
-            if (url.isLocalFile()) {
+            if (const std::optional<QString> file = fileOfLink(argument)) {
                 if (!requests.file)
-                    requests.file = QDir::cleanPath(url.toLocalFile());
+                    requests.file = file;
             } else if (!requests.link) {
                 requests.link = argument;
             }
@@ -82,7 +107,8 @@ IncomingLinks::StartRequests IncomingLinks::startRequests(const QStringList &arg
 
 QString IncomingLinks::fileLink(const QString &path)
 {
-    return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+    return QStringLiteral("file://") +
+           QString::fromLatin1(LocalFiles::toNative(path).toPercentEncoding(QByteArrayLiteral("/")));
 }
 
 std::optional<QString> IncomingLinks::linkArgument(const QStringList &arguments)
@@ -152,9 +178,8 @@ void IncomingLinks::unsubscribe()
 
 void IncomingLinks::deliver(const QString &link)
 {
-    const QUrl url(link);
-    if (url.isLocalFile()) {
-        emit openRequested(QDir::cleanPath(url.toLocalFile()));
+    if (const std::optional<QString> file = fileOfLink(link)) {
+        emit openRequested(*file);
         return;
     }
     if (m_handler)

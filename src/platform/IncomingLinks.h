@@ -40,8 +40,8 @@ public:
     // Other options are left to the command line.
     static StartRequests startRequests(const QStringList &arguments, const QString &workingDirectory);
 
-    // The file:// link a file travels as: percent-encoded, so a name with a line break still fits on one
-    // line.
+    // The file:// link a file travels as: its name's bytes percent-encoded, so a name with a line break
+    // still fits on one line and one that is not UTF-8 arrives unchanged.
     static QString fileLink(const QString &path);
 
     // The first argument after the program name that looks like a link ("scheme://..."), if any; a

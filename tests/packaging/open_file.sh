@@ -2,7 +2,7 @@
 # "Open with Vellumo" and the desktop entry's actions against the real binary on a private X display:
 # while Vellumo runs, `vellumo shot.png` (a relative path, from another folder) hands the picture to the
 # running window, which imports it and comes forward, and the second process ends at once; a file that is
-# no picture ends in the decode error there; a missing file is refused by the second start itself;
+# no picture ends in the decode error there; a name that is not UTF-8 arrives as it is; a missing file is refused by the second start itself;
 # `vellumo --capture screen` (the "Capture screen" action) captures into the running window. A first
 # start with a file opens it once its window is up. The window's class is the installed entry's
 # StartupWMClass, so the shell shows the entry's icon for it.
@@ -53,6 +53,12 @@ done
 # Not a picture: the running window reports the decode error; nothing new is imported.
 (cd "$E2E_TMP/elsewhere" && timeout 10 "$bin" "$E2E_TMP/pictures/notes.png") || fail "second start with notes.png"
 e2e_wait_log "decode error: "
+
+# A name that is not UTF-8 reaches the running window byte for byte.
+odd=$(printf 'caf\xe9.png')
+python3 "$here/../media/make_png.py" "$E2E_TMP/pictures/$odd" 64 48 33cc66
+(cd "$E2E_TMP/pictures" && timeout 10 "$bin" "$odd") || fail "second start with a name that is not UTF-8"
+e2e_wait_log "decoded: 64 x 48"
 
 # A missing file never reaches the window: the second start says so and ends with 2.
 set +e

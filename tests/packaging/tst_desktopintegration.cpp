@@ -1,6 +1,7 @@
 #include "LogCapture.h"
 #include "app/CommandLine.h"
 #include "app/LaunchRequests.h"
+#include "core/LocalFiles.h"
 #include "platform/IncomingLinks.h"
 #include "platform/LinuxUrlSchemeRegistrar.h"
 #include "platform/LocalLinkChannel.h"
@@ -94,6 +95,15 @@ private slots:
         QTest::newRow("file link from a file manager")
             << QStringList{"vellumo", "file:///home/u/My%20Shot%231.png"} << none << "/home/u/My Shot#1.png"
             << "-";
+        QTest::newRow("file link of a name that is not UTF-8")
+            << QStringList{"vellumo", "file:///tmp/caf%E9.png"} << none
+            << LocalFiles::fromNative("/tmp/caf\xe9.png") << "-";
+        QTest::newRow("file link on localhost")
+            << QStringList{"vellumo", "file://localhost/tmp/x.png"} << none << "/tmp/x.png"
+            << "-";
+        QTest::newRow("file link of another host")
+            << QStringList{"vellumo", "FILE://server/x.png"} << none << "//server/x.png"
+            << "-";
         QTest::newRow("sign-in link and file")
             << QStringList{"vellumo", "vellumo://auth-callback#a=1", "c.png"} << "vellumo://auth-callback#a=1"
             << "/work/dir/c.png"
@@ -130,6 +140,7 @@ private slots:
         QTest::newRow("space, hash and percent") << "my shot #1 100%.png";
         QTest::newRow("non-ASCII") << "Bildschirmfoto vom März ✓.png";
         QTest::newRow("line break") << "two\nlines.png";
+        QTest::newRow("not UTF-8") << LocalFiles::fromNative("caf\xe9 \xff.png");
     }
     void handedOverFileIsOpened()
     {
@@ -243,6 +254,7 @@ private slots:
         QTest::newRow("capture window") << QStringList{"vellumo", "--capture=window"} << QString();
         QTest::newRow("missing file") << QStringList{"vellumo", image + ".gone"} << "no such file";
         QTest::newRow("folder") << QStringList{"vellumo", m_dir.path()} << "it is a folder";
+        QTest::newRow("device") << QStringList{"vellumo", "/dev/zero"} << "not a regular file";
         QTest::newRow("unknown option")
             << QStringList{"vellumo", image, "--fast"} << "unknown option '--fast'";
         QTest::newRow("capture without a mode") << QStringList{"vellumo", "--capture"} << "needs a mode";
@@ -304,16 +316,43 @@ private slots:
         QCOMPARE(*imported, content);
     }
 
-    void openFileOfAMissingFileImportsNothing()
+    // Only a regular file is read: a device would never end, a folder is no picture.
+    void openFileOfNoPictureFileImportsNothing_data()
     {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << QDir(m_dir.path()).filePath("gone.png") << "No such file";
+        QTest::newRow("folder") << m_dir.path() << "is a folder";
+        QTest::newRow("device") << "/dev/zero"
+                                << "not a regular file";
+    }
+    void openFileOfNoPictureFileImportsNothing()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, reason);
         testsupport::LogCapture log;
-        const QString path = QDir(m_dir.path()).filePath("gone.png");
         QObject context;
         bool imported = false;
         LaunchRequests::openFile(path, &context, [&](const QByteArray &) { imported = true; });
         QTRY_VERIFY(log.anyStartsWith(QStringLiteral("LaunchRequests: ") + path + QStringLiteral(": ")));
+        QVERIFY2(!log.linesOf(QStringLiteral("LaunchRequests")).filter(reason).isEmpty(),
+                 qPrintable(log.lines().join(QLatin1Char('\n'))));
         QVERIFY(!imported);
         QVERIFY(log.has(QStringLiteral("LaunchRequests: open: ") + path));
+    }
+
+    // A name that is not UTF-8 is read by its own bytes.
+    void openFileByItsBytes()
+    {
+        const QString path = LocalFiles::fromNative(QFile::encodeName(m_dir.path()) + "/caf\xe9.png");
+        QString error;
+        QVERIFY2(LocalFiles::writeAtomically(path, "bytes", LocalFiles::Access::Shared, &error),
+                 qPrintable(error));
+        QObject context;
+        std::optional<QByteArray> imported;
+        LaunchRequests::openFile(path, &context, [&](const QByteArray &bytes) { imported = bytes; });
+        QTRY_VERIFY(imported.has_value());
+        QCOMPARE(*imported, QByteArray("bytes"));
     }
 
     // With the scheme in the installed entry, only the default is set, to that entry; a hidden entry
