@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 #include <thread>
+#include <unistd.h>
 
 using namespace vellumo;
 
@@ -353,6 +354,8 @@ private slots:
         LaunchRequests::openFile(path, &context, [&](const QByteArray &bytes) { imported = bytes; });
         QTRY_VERIFY(imported.has_value());
         QCOMPARE(*imported, QByteArray("bytes"));
+        // QTemporaryDir removes by Qt's names, which cannot spell this one.
+        QCOMPARE(::unlink(LocalFiles::toNative(path).constData()), 0);
     }
 
     // With the scheme in the installed entry, only the default is set, to that entry; a hidden entry
