@@ -309,6 +309,8 @@ void ExportService::exportDesktop(const QString &file)
                 emit exportFinished(QString());
                 return;
             }
+            if (!error.isEmpty())
+                m_console.warning(QStringLiteral("export moved: ") + error);
             if (m_dialogs)
                 m_dialogs->notify(QFileInfo(answer.path).fileName(),
                                   translate(QStringLiteral("export_successful")));

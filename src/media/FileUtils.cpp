@@ -77,12 +77,15 @@ bool FileUtils::move(const QString &file, const QString &path, QString *error)
                             std::filesystem::path(QFile::encodeName(path).toStdString()), code);
     if (!code)
         return true;
-    if (code != std::errc::cross_device_link) {
-        setError(error, QString::fromStdString(code.message()));
+    // Not only across file systems: a rename can be refused where a copy still works (a folder that
+    // lets nothing be taken out of it, a file system without rename). The copy decides; when it fails
+    // too, both reasons are told.
+    const QString renameError = QString::fromStdString(code.message());
+    QString copyError;
+    if (!copyDurably(file, path, &copyError)) {
+        setError(error, QStringLiteral("rename: %1; copy: %2").arg(renameError, copyError));
         return false;
     }
-    if (!copyDurably(file, path, error))
-        return false;
     if (!QFile::remove(file)) {
         // The copy is complete; a working file left behind is only clutter.
         setError(error, QStringLiteral("copied, but the original could not be removed"));

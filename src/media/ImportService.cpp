@@ -239,8 +239,12 @@ void ImportService::paste()
 
 void ImportService::droppedImage(const QList<QUrl> &files)
 {
+    // A drop always carries something the user let go of; a list that arrives empty, a remote address
+    // or a file that cannot be read means the data did not reach us, and silence would look as if the
+    // window ignored the drop.
     if (files.isEmpty()) {
         m_console.error(QStringLiteral("empty dropped files"));
+        dropUnreadable(QString());
         return;
     }
     const QUrl &first = files.first();
@@ -248,16 +252,24 @@ void ImportService::droppedImage(const QList<QUrl> &files)
     m_console.info(QStringLiteral("dropped: ") + path);
     if (!first.isLocalFile()) {
         m_console.error(QStringLiteral("not a local file: ") + path);
+        dropUnreadable(path);
         return;
     }
     QByteArray bytes;
     QString error;
     if (!FileUtils::readFile(path, &bytes, &error)) {
         m_console.error(error);
+        dropUnreadable(error);
         return;
     }
     AnalyticsEvents::logEvent(QStringLiteral("dropped-media"));
     decodeMedia(bytes);
+}
+
+void ImportService::dropUnreadable(const QString &detail)
+{
+    if (m_dialogs)
+        m_dialogs->notify(detail, translate(QStringLiteral("drop_unreadable")));
 }
 
 void ImportService::importBackground()

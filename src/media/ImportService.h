@@ -73,6 +73,7 @@ signals:
 private:
     void applyDecoded(const QByteArray &bytes, const Decoded &decoded);
     void decodeFailed(const QString &error);
+    void dropUnreadable(const QString &detail);
 
     EditorController *m_editor;
     MediaDialogs *m_dialogs;

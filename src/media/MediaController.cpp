@@ -153,13 +153,15 @@ void MediaController::write(BytesCallback done)
     m_export->write(std::move(done));
 }
 
-QStringList MediaController::nameFilters(const QStringList &extensions)
+QStringList MediaController::nameFilters(const QStringList &extensions, bool upperCaseToo)
 {
     QStringList patterns;
     for (const QString &e : extensions)
         patterns << QStringLiteral("*.") + e;
-    for (const QString &e : extensions)
-        patterns << QStringLiteral("*.") + e.toUpper();
+    if (upperCaseToo) {
+        for (const QString &e : extensions)
+            patterns << QStringLiteral("*.") + e.toUpper();
+    }
     return {QStringLiteral("Images (%1)").arg(patterns.join(QLatin1Char(' ')))};
 }
 
@@ -171,7 +173,7 @@ void MediaController::openImage(const QString &title, const QStringList &extensi
     }
     const int id = ++m_lastId;
     m_pending.insert(id, std::move(done));
-    emit openImageRequested(id, title, nameFilters(extensions), QUrl::fromLocalFile(picturesFolder()));
+    emit openImageRequested(id, title, nameFilters(extensions, true), QUrl::fromLocalFile(picturesFolder()));
 }
 
 void MediaController::saveFile(const QString &title, const QString &suggestedName,
@@ -183,7 +185,8 @@ void MediaController::saveFile(const QString &title, const QString &suggestedNam
     }
     const int id = ++m_lastId;
     m_pending.insert(id, std::move(done));
-    emit saveFileRequested(id, title, suggestedName, nameFilters(extensions),
+    // The save dialog offers exactly the names the export takes: its extension check is case-sensitive.
+    emit saveFileRequested(id, title, suggestedName, nameFilters(extensions, false),
                            QUrl::fromLocalFile(picturesFolder()));
 }
 

@@ -75,7 +75,8 @@ public:
     Q_INVOKABLE void failFileDialog(int id, const QString &error);
 
     // "Images (*.png *.jpg)" for the given extensions, upper-case spellings included.
-    static QStringList nameFilters(const QStringList &extensions);
+    // One "Images (...)" filter; opening also lists the upper-case spellings (a camera's "IMG.JPG").
+    static QStringList nameFilters(const QStringList &extensions, bool upperCaseToo);
 
 signals:
     // folder: where the dialog starts the first time (the pictures folder, else home).

@@ -16,12 +16,15 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vellumo;
 using fixtures::FakeDialogs;
@@ -433,6 +436,39 @@ private slots:
         QVERIFY(!QFile::exists(from));
     }
 
+    // A folder that lets nothing be taken out of it refuses the rename with EPERM or EACCES, not EXDEV;
+    // the copy still works and the export is not lost because the working file stays behind.
+    void moveFallsBackToACopyForAnyRenameError()
+    {
+        QTemporaryDir locked(QDir(dir->path()).filePath("locked-XXXXXX"));
+        QVERIFY(locked.isValid());
+        const QString from = QDir(locked.path()).filePath("a.png");
+        QFile f(from);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("exported");
+        f.close();
+        // Root ignores folder permissions but not the append-only attribute; anyone else is stopped by
+        // a folder without write permission.
+        bool lockedDown = false;
+        if (geteuid() == 0)
+            lockedDown = QProcess::execute("chattr", {"+a", locked.path()}) == 0;
+        else
+            lockedDown = QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::ExeOwner);
+        if (!lockedDown)
+            QSKIP("cannot make a folder that refuses a rename on this file system");
+        auto unlock = qScopeGuard([&] {
+            if (geteuid() == 0)
+                QProcess::execute("chattr", {"-a", locked.path()});
+            else
+                QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        });
+        const QString to = QDir(dir->path()).filePath("kept.png");
+        QString error;
+        QVERIFY2(FileUtils::move(from, to, &error), qPrintable(error));
+        QCOMPARE(readAll(to), QByteArray("exported"));
+        QVERIFY(error.contains("could not be removed"));
+    }
+
     void moveFailureKeepsTheOriginal()
     {
         const QString from = QDir(dir->path()).filePath("keep.png");
@@ -442,7 +478,7 @@ private slots:
         f.close();
         QString error;
         QVERIFY(!FileUtils::move(from, QDir(dir->path()).filePath("no/such/dir/x.png"), &error));
-        QVERIFY(!error.isEmpty());
+        QVERIFY2(error.startsWith("rename: ") && error.contains("; copy: "), qPrintable(error));
         QCOMPARE(readAll(from), QByteArray("data"));
     }
 

@@ -459,8 +459,18 @@ private slots:
     void dropFailures()
     {
         fixtures::LogCapture log;
+        // Data that never arrived is told, not only logged: an empty list, a remote address, a file
+        // that cannot be read.
         media->droppedImage({});
         QVERIFY(log.contains("EditorController: empty dropped files"));
+        media->droppedImage({QUrl("https://example.com/shot.png")});
+        media->droppedImage({QUrl::fromLocalFile(writeFile("gone.png", "x") + ".missing")});
+        QCOMPARE(dialogs->notices.size(), 3);
+        for (const auto &notice : std::as_const(dialogs->notices))
+            QCOMPARE(notice.first, QString("Could not read the dropped file"));
+        QVERIFY(dialogs->notices[1].second.contains("example.com"));
+        QVERIFY(dialogs->notices[2].second.contains("gone.png.missing"));
+        dialogs->notices.clear();
         const QString text = writeFile("notes.txt", "hello");
         media->droppedImage({QUrl::fromLocalFile(text)});
         QTRY_COMPARE(dialogs->notices.size(), 1);

@@ -114,7 +114,7 @@ Item {
             tryVerify(() => dialogs.saveId >= 0, 20000)
             const save = findChild(dialogs, "mediaSaveDialog")
             compare(save.title, "Choose Export Path")
-            compare(save.nameFilters, ["Images (*.png *.jpg *.jpeg *.PNG *.JPG *.JPEG)"])
+            compare(save.nameFilters, ["Images (*.png *.jpg *.jpeg)"])
             verify(/\/Vellumo-[A-Z][a-z]{2}-\d\d-\d{4}_\d\d-\d\d-\d\d_[AP]M\.png$/.test(save.selectedFile.toString()))
             save.reject()
             verify(!EditorController.session.isExporting)
