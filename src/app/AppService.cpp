@@ -9,6 +9,10 @@
 #include "design/EditorController.h"
 #include "persistence/Persistence.h"
 #include "platform/GlobalHotkeys.h"
+#include "platform/StartAtLogin.h"
+#include "services/ConfigService.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 
@@ -31,6 +35,7 @@ void AppService::onInit()
 {
     m_console.debug(QStringLiteral("init"));
     registerHotKeys();
+    initLaunchAtStartup();
 }
 
 void AppService::onReady()
@@ -97,6 +102,42 @@ void AppService::registerHotKeys()
         });
     }
     m_console.debug(QStringLiteral("registerHotKeys"));
+}
+
+StartAtLogin *AppService::startAtLogin()
+{
+    if (!m_startAtLogin)
+        m_startAtLogin = StartAtLogin::create();
+    return m_startAtLogin.get();
+}
+
+void AppService::setStartAtLogin(std::unique_ptr<StartAtLogin> startAtLogin)
+{
+    m_startAtLogin = std::move(startAtLogin);
+}
+
+void AppService::initLaunchAtStartup()
+{
+    if (!PlatformInfo::isDesktop())
+        return;
+    ConfigService *config = ServiceRegistry::instance().find<ConfigService>();
+    const QString name =
+        config && !config->displayName().isEmpty() ? config->displayName() : QStringLiteral("Vellumo");
+    startAtLogin()->setup(name, QCoreApplication::applicationFilePath());
+    m_console.debug(QStringLiteral("initLaunchAtStartup"));
+}
+
+bool AppService::setLaunchAtStartup(bool enabled)
+{
+    QString error;
+    const bool done = enabled ? startAtLogin()->enable(&error) : startAtLogin()->disable(&error);
+    if (!done) {
+        m_console.error(QStringLiteral("launch at startup: ") + error);
+        return false;
+    }
+    if (Persistence *persistence = ServiceRegistry::instance().find<Persistence>())
+        persistence->writeLaunchAtStartup(enabled);
+    return true;
 }
 
 void AppService::initDeepLinks()

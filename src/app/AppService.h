@@ -13,6 +13,7 @@ namespace vellumo {
 class DeepLinks;
 class EditorController;
 class GlobalHotkeys;
+class StartAtLogin;
 
 // The application-wide service: built at the first build of the interface, it sets up the desktop duties
 // (hotkeys, life-cycle watching, launch at login) in onInit and counts sessions in onReady. It also holds
@@ -42,6 +43,15 @@ public:
     GlobalHotkeys *globalHotkeys();
     void setGlobalHotkeys(std::unique_ptr<GlobalHotkeys> hotkeys);
 
+    // Prepares the start-at-login registration (desktop only) with the configured display name and the
+    // running executable; neither turns it on nor off.
+    void initLaunchAtStartup();
+    // The settings switch: stores "launch-at-startup" and registers or removes the start at login. False
+    // when the system refused (the setting then keeps its old value).
+    Q_INVOKABLE bool setLaunchAtStartup(bool enabled);
+    StartAtLogin *startAtLogin();
+    void setStartAtLogin(std::unique_ptr<StartAtLogin> startAtLogin);
+
     // While the sign-in panel is open the return scheme is registered with the desktop (Windows, Linux).
     // Links the system opens the application with go to the sign-in from the first frame on, panel or
     // not: a start from the e-mail link completes the sign-in without "Get Started".
@@ -57,6 +67,7 @@ private:
     EditorController *m_editor = nullptr;
     QDateTime m_inactiveSince;
     std::unique_ptr<GlobalHotkeys> m_hotkeys;
+    std::unique_ptr<StartAtLogin> m_startAtLogin;
     std::unique_ptr<DeepLinks> m_deepLinkSubscription;
     int m_deepLinkPanels = 0;
     bool m_listeningForLinks = false;

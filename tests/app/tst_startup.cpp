@@ -5,9 +5,13 @@
 #include "core/PlatformInfo.h"
 #include "core/ServiceRegistry.h"
 #include "design/EditorController.h"
+#include "persistence/Persistence.h"
+#include "platform/XdgStartAtLogin.h"
 #include "services/SupabaseAuthService.h"
 
+#include <QFile>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
 #include <QTimer>
@@ -87,6 +91,41 @@ private slots:
         QCOMPARE(app->editor(), EditorController::to());
         QCOMPARE(registry.startOrder().count("AppService"), 1);
         QVERIFY(app->isDark());
+    }
+
+    // Start-up only prepares the start at login; the settings switch registers and removes it and stores
+    // the setting only when the system took the change.
+    void launchAtStartupFollowsTheSwitch()
+    {
+        PlatformInfo::setOverride(PlatformInfo::Platform::Linux);
+        Startup startup;
+        startup.run();
+        QTemporaryDir folder;
+        AppService *app = AppService::to();
+        app->setStartAtLogin(std::make_unique<XdgStartAtLogin>(folder.path()));
+        app->initLaunchAtStartup();
+        auto *autostart = static_cast<XdgStartAtLogin *>(app->startAtLogin());
+        QCOMPARE(autostart->name(), QString("Vellumo"));
+        QCOMPARE(autostart->program(), QCoreApplication::applicationFilePath());
+        QVERIFY(!QFile::exists(autostart->entryPath()));
+
+        Persistence *persistence = ServiceRegistry::instance().get<Persistence>();
+        QVERIFY(app->setLaunchAtStartup(false));
+        QVERIFY(!persistence->readLaunchAtStartup());
+        QVERIFY(app->setLaunchAtStartup(true));
+        QVERIFY(autostart->isEnabled());
+        QVERIFY(persistence->readLaunchAtStartup());
+        QVERIFY(app->setLaunchAtStartup(false));
+        QVERIFY(!QFile::exists(autostart->entryPath()));
+        QVERIFY(!persistence->readLaunchAtStartup());
+
+        // Refused by the system: the setting keeps its value.
+        QFile own(autostart->entryPath());
+        QVERIFY(own.open(QIODevice::WriteOnly));
+        own.write("[Desktop Entry]\nType=Application\nName=Mine\nExec=true\n");
+        own.close();
+        QVERIFY(!app->setLaunchAtStartup(true));
+        QVERIFY(!persistence->readLaunchAtStartup());
     }
 
     void workerPool()
