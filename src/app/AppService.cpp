@@ -7,12 +7,17 @@
 #include "core/ServiceRegistry.h"
 #include "core/Translations.h"
 #include "design/EditorController.h"
+#include "media/TimeLock.h"
+#include "persistence/Globals.h"
 #include "persistence/Persistence.h"
 #include "platform/GlobalHotkeys.h"
 #include "platform/StartAtLogin.h"
 #include "services/ConfigService.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -34,6 +39,8 @@ AppService *AppService::to()
 void AppService::onInit()
 {
     m_console.debug(QStringLiteral("init"));
+    initAppLifeCycleEvents();
+    updateBuildNumber();
     registerHotKeys();
     initLaunchAtStartup();
 }
@@ -102,6 +109,77 @@ void AppService::registerHotKeys()
         });
     }
     m_console.debug(QStringLiteral("registerHotKeys"));
+}
+
+void AppService::initAppLifeCycleEvents()
+{
+    auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    if (!application)
+        return;
+    connect(application, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) { onLifecycleMessage(lifecycleMessage(state)); });
+}
+
+QString AppService::lifecycleMessage(Qt::ApplicationState state)
+{
+    switch (state) {
+    case Qt::ApplicationActive:
+        return QStringLiteral("AppLifecycleState.resumed");
+    case Qt::ApplicationInactive:
+        return QStringLiteral("AppLifecycleState.inactive");
+    case Qt::ApplicationHidden:
+        return QStringLiteral("AppLifecycleState.hidden");
+    case Qt::ApplicationSuspended:
+        return QStringLiteral("AppLifecycleState.paused");
+    }
+    return QStringLiteral("AppLifecycleState.detached");
+}
+
+QString AppService::onLifecycleMessage(const QString &message)
+{
+    m_console.warning(message);
+    if (!TimeLock::enabled()) {
+        m_console.warning(QStringLiteral("lifecycle: timeLock is disabled"));
+        return message;
+    }
+    Persistence *persistence = ServiceRegistry::instance().find<Persistence>();
+    const qint64 duration = persistence ? persistence->readTimeLockDuration() : 120;
+    if (message == lifecycleMessage(Qt::ApplicationInactive)) {
+        m_inactiveSince = QDateTime::currentDateTime();
+        m_console.wtf(QStringLiteral("lifecycle: locking in %1 seconds of inactivity").arg(duration));
+    } else if (message == lifecycleMessage(Qt::ApplicationActive) && m_inactiveSince.isValid()) {
+        m_console.wtf(QStringLiteral("lifecycle: expires in ") +
+                      expiryText(m_inactiveSince.addSecs(duration)));
+    }
+    return message;
+}
+
+QString AppService::expiryText(const QDateTime &when)
+{
+    const QLocale locale;
+    // The locale's long date without its weekday: "MMMM d, yyyy" in English, "d. MMMM yyyy" in German.
+    QString dateFormat = locale.dateFormat(QLocale::LongFormat);
+    static const QRegularExpression weekday(QStringLiteral("d{4}[,.]?\\s*|\\s*[,.]?\\s*d{4}"));
+    dateFormat.remove(weekday);
+    // The locale's clock with seconds: 12 hours with AM/PM where the locale writes it so.
+    const QString shortTime = locale.timeFormat(QLocale::ShortFormat);
+    const bool twelveHours = shortTime.contains(QLatin1String("AP"), Qt::CaseInsensitive);
+    const QString timeFormat = twelveHours ? QStringLiteral("h:mm:ss AP") : QStringLiteral("HH:mm:ss");
+    return locale.toString(when.date(), dateFormat) + QLatin1Char(' ') +
+           locale.toString(when.time(), timeFormat);
+}
+
+void AppService::updateBuildNumber()
+{
+    if (PlatformInfo::isWindowsLinux())
+        return;
+    Persistence *persistence = ServiceRegistry::instance().find<Persistence>();
+    if (!persistence || !Globals::metadata())
+        return;
+    bool ok = false;
+    const qint64 build = Globals::metadata()->app.buildNumber.toLongLong(&ok);
+    if (ok)
+        persistence->lastBuildNumber().setVal(build);
 }
 
 StartAtLogin *AppService::startAtLogin()

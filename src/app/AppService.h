@@ -37,6 +37,19 @@ public:
     EditorController *editor() const { return m_editor; }
     QDateTime inactiveSince() const { return m_inactiveSince; }
 
+    // The life-cycle watcher: each change of the application's state arrives as a message naming the new
+    // state ("AppLifecycleState.inactive", ".resumed", ".hidden", ".paused") and is answered with the same
+    // text. It notes when the application went inactive and when a lock would expire; while a system file
+    // dialog is open (the time-lock switch is off) it only says so.
+    void initAppLifeCycleEvents();
+    QString onLifecycleMessage(const QString &message);
+    static QString lifecycleMessage(Qt::ApplicationState state);
+    // The date and time of an expiry as the log writes it: full date with the month's name, then the time
+    // with seconds, in the current locale ("December 15, 2026 5:30:12 PM").
+    static QString expiryText(const QDateTime &when);
+    // Stores the build number of the application's metadata (not on Windows and Linux).
+    void updateBuildNumber();
+
     // Binds the global hotkeys of the action table (desktop only), dropping any bound before.
     void registerHotKeys();
     // The hotkey service; the session's own unless one was given (tests).

@@ -18,6 +18,7 @@
 #include "persistence/Globals.h"
 #include "persistence/HiveService.h"
 #include "persistence/Persistence.h"
+#include "platform/ConnectivityService.h"
 #include "services/ConfigService.h"
 #include "services/SupabaseAuthService.h"
 
@@ -42,6 +43,7 @@ void Startup::registerServices()
     // started here, in this order); the sign-in service is the first immediate one.
     registry.registerLazy<Persistence>([] { return std::make_unique<Persistence>(); });
     registry.registerLazy<AppService>([] { return std::make_unique<AppService>(); });
+    registry.registerLazy<ConnectivityService>([] { return std::make_unique<ConnectivityService>(); });
     ConfigurationStartup::registerServices(registry);
 
     SignInRoutes::install(registry.registerImmediate<SupabaseAuthService>());

@@ -5,11 +5,16 @@
 #include "core/PlatformInfo.h"
 #include "core/ServiceRegistry.h"
 #include "design/EditorController.h"
+#include "media/TimeLock.h"
+#include "persistence/Globals.h"
 #include "persistence/Persistence.h"
+#include "platform/ConnectivityService.h"
 #include "platform/XdgStartAtLogin.h"
 #include "services/SupabaseAuthService.h"
 
 #include <QFile>
+#include <QLocale>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -126,6 +131,119 @@ private slots:
         own.close();
         QVERIFY(!app->setLaunchAtStartup(true));
         QVERIFY(!persistence->readLaunchAtStartup());
+    }
+
+    void lifecycleMessages()
+    {
+        PlatformInfo::setOverride(PlatformInfo::Platform::Linux);
+        Startup startup;
+        startup.run();
+        AppService *app = AppService::to();
+        ServiceRegistry::instance().get<Persistence>()->writeTimeLockDuration(120);
+        QStringList lines;
+        Console::setSink([&](Console::Level, const QString &line) {
+            if (line.startsWith("AppService: "))
+                lines << line.mid(12);
+        });
+        auto restore = qScopeGuard([] {
+            Console::setSink({});
+            TimeLock::setEnabled(true);
+        });
+        const QString inactive = AppService::lifecycleMessage(Qt::ApplicationInactive);
+        const QString resumed = AppService::lifecycleMessage(Qt::ApplicationActive);
+        QCOMPARE(inactive, QString("AppLifecycleState.inactive"));
+
+        // Resumed before any inactive message: only the message itself.
+        QCOMPARE(app->onLifecycleMessage(resumed), resumed);
+        QCOMPARE(lines, QStringList{resumed});
+        lines.clear();
+
+        const QDateTime before = QDateTime::currentDateTime();
+        QCOMPARE(app->onLifecycleMessage(inactive), inactive);
+        QCOMPARE(lines, QStringList({inactive, "lifecycle: locking in 120 seconds of inactivity"}));
+        QVERIFY(app->inactiveSince() >= before.addSecs(-1));
+        lines.clear();
+
+        app->onLifecycleMessage(resumed);
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[1],
+                 "lifecycle: expires in " + AppService::expiryText(app->inactiveSince().addSecs(120)));
+        lines.clear();
+
+        // A system file dialog is open: the watcher only says so and keeps its time.
+        const QDateTime since = app->inactiveSince();
+        TimeLock::setEnabled(false);
+        app->onLifecycleMessage(inactive);
+        QCOMPARE(lines, QStringList({inactive, "lifecycle: timeLock is disabled"}));
+        QCOMPARE(app->inactiveSince(), since);
+    }
+
+    void expiryIsWrittenInTheLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("en_US") << "en_US"
+                               << "December 15, 2026 5:30:12 PM";
+        QTest::newRow("de_DE") << "de_DE"
+                               << "15. Dezember 2026 17:30:12";
+    }
+    void expiryIsWrittenInTheLocale()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        const QLocale saved;
+        QLocale::setDefault(QLocale(locale));
+        auto restore = qScopeGuard([&] { QLocale::setDefault(saved); });
+        QCOMPARE(AppService::expiryText(QDateTime(QDate(2026, 12, 15), QTime(17, 30, 12))), text);
+    }
+
+    // The build number is recorded where stores update the application (not on Windows and Linux).
+    void buildNumberIsStoredOffTheDesktop_data()
+    {
+        QTest::addColumn<int>("platform");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("linux") << int(PlatformInfo::Platform::Linux) << false;
+        QTest::newRow("windows") << int(PlatformInfo::Platform::Windows) << false;
+        QTest::newRow("macos") << int(PlatformInfo::Platform::MacOS) << true;
+    }
+    void buildNumberIsStoredOffTheDesktop()
+    {
+        QFETCH(int, platform);
+        QFETCH(bool, stored);
+        PlatformInfo::setOverride(PlatformInfo::Platform(platform));
+        Startup startup;
+        startup.run();
+        Persistence *persistence = ServiceRegistry::instance().get<Persistence>();
+        persistence->writeLastBuildNumber(0);
+        QVERIFY(Globals::metadata());
+        const qint64 build = Globals::metadata()->app.buildNumber.toLongLong();
+        QVERIFY(build > 0);
+        AppService::to()->updateBuildNumber();
+        QCOMPARE(persistence->readLastBuildNumber(), stored ? build : 0);
+    }
+
+    void connectivityFollowsTheProbe()
+    {
+        Startup startup;
+        startup.run();
+        QStringList lines;
+        Console::setSink([&](Console::Level, const QString &line) {
+            if (line.startsWith("ConnectivityService: connected"))
+                lines << line;
+        });
+        auto restore = qScopeGuard([] { Console::setSink({}); });
+        ConnectivityService *connectivity = ConnectivityService::to();
+        // Whatever the machine says at the first lookup is logged once.
+        QCOMPARE(lines.size(), 1);
+        connectivity->setReachable(true);
+        QSignalSpy changed(connectivity, &ConnectivityService::connectedChanged);
+        connectivity->setReachable(false);
+        QVERIFY(!connectivity->connected());
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(lines.last(), QString("ConnectivityService: connected: false"));
+        connectivity->setReachable(true);
+        QVERIFY(connectivity->connected());
+        QCOMPARE(changed.size(), 2);
     }
 
     void workerPool()
