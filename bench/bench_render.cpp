@@ -70,7 +70,7 @@ void save(const QImage &image, const char *name)
         image.save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromLatin1(name)));
 }
 
-enum Slider { Rotation, Scale, ShadowOpacity, Tilt };
+enum Slider { Rotation, Scale, ShadowOpacity, Tilt, ShadowBlur, ShadowDistance, Filter };
 
 void BM_EditorFrameAfterSliderChange(benchmark::State &state)
 {
@@ -96,6 +96,16 @@ void BM_EditorFrameAfterSliderChange(benchmark::State &state)
         case Tilt:
             d.mediaTilt = QPointF(k * 5, -k * 3);
             break;
+        case ShadowBlur:
+            d.shadowBlur = 20 + 4 * k;
+            break;
+        case ShadowDistance:
+            d.shadowDistance = 10 + 4 * k;
+            break;
+        case Filter:
+            // Walking along the filter strip: a different matrix every frame.
+            d.filter = PhotoFilters::at(1 + k).name;
+            break;
         }
         frame = renderer.renderCanvas(d, scale);
         benchmark::DoNotOptimize(frame.constBits());
@@ -111,6 +121,9 @@ BENCHMARK(BM_EditorFrameAfterSliderChange)
     ->Args({ShadowOpacity, 0})
     ->Args({Tilt, 0})
     ->Args({Rotation, 1})
+    ->Args({ShadowBlur, 0})
+    ->Args({ShadowDistance, 0})
+    ->Args({Filter, 0})
     ->Unit(benchmark::kMillisecond);
 
 void BM_ExportCanvasAtRatio2_1(benchmark::State &state)

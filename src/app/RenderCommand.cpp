@@ -3,6 +3,7 @@
 #include "core/LocalFiles.h"
 #include "design/EditorController.h"
 #include "design/GradientColorSetItems.h"
+#include "design/LayoutController.h"
 #include "media/BandedRender.h"
 #include "media/BgUnsplashPhotosDefaultItems.h"
 #include "media/ExportService.h"
@@ -101,7 +102,9 @@ RenderCommand::Result RenderCommand::renderOne(const QString &input, const QStri
     EditorController editor;
     editor.setConfiguredWatermarkText(defaultWatermark);
     ImportService::applyMedia(&editor, bytes, decoded);
-    editor.resizeCanvas(o.canvas, std::trunc(editor.canvasSize().width()));
+    // Turned first, so that the canvas ratio and "original" follow the turned image as in the editor.
+    LayoutController(&editor).turnMedia(o.quarterTurns);
+    editor.resizeCanvas(o.canvas, std::trunc(editor.mediaSize().width()));
     QImage background;
     switch (o.background) {
     case RenderOptions::Background::Auto: {
@@ -156,6 +159,11 @@ RenderCommand::Result RenderCommand::renderOne(const QString &input, const QStri
     if (o.watermark)
         editor.setWatermarkText(*o.watermark);
     editor.setMediaTilt(o.tilt);
+    editor.setMediaAlignment(o.alignment);
+    editor.setMediaOpacity(o.opacity);
+    editor.setMediaRotation(o.rotation);
+    editor.setMediaVisible(o.mediaVisible);
+    editor.setWatermarkAlignment(o.watermarkAlignment);
 
     Design design = editor.snapshot();
     if (!background.isNull())

@@ -1,5 +1,8 @@
 #include "RenderOptions.h"
 
+#include "design/MediaAlignmentItems.h"
+#include "design/SizeItems.h"
+#include "design/WatermarkAlignmentItems.h"
 #include "render/PhotoFilters.h"
 
 #include <QFileInfo>
@@ -52,6 +55,27 @@ std::optional<QString> filterName(const QString &name)
     return std::nullopt;
 }
 
+// An alignment chip's point for its name ("topRight"; any case, "top-right" too).
+template <size_t N>
+std::optional<QPointF> alignmentNamed(const std::array<AlignmentItem, N> &items, const QString &name)
+{
+    QString wanted = name.trimmed();
+    wanted.remove(QLatin1Char('-'));
+    for (const AlignmentItem &item : items) {
+        if (wanted.compare(QLatin1String(item.name), Qt::CaseInsensitive) == 0)
+            return item.alignment;
+    }
+    return std::nullopt;
+}
+
+QString alignmentNames(const auto &items)
+{
+    QStringList names;
+    for (const AlignmentItem &item : items)
+        names << QLatin1String(item.name);
+    return names.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 QString RenderOptions::helpText()
@@ -68,7 +92,8 @@ QString RenderOptions::helpText()
         "  -q, --quality LEVEL     low, medium, high or ultra (default medium); the pixel ratio is\n"
         "                          (100 - scale + 50, 100, 150 or 200) / 100, as in the editor's export\n"
         "      --canvas SIZE       WIDTHxHEIGHT (both above 16), a ratio W:H applied to the image's width,\n"
-        "                          or original (default 4:3: as wide as the image, three quarters as high)\n"
+        "                          or original (default 4:3: as wide as the image, three quarters as high),\n"
+        "                          or a social-media size by its id: ig-story, ig-post, tw-1, yt-thumb, ...\n"
         "  -b, --background BG     photo[:N]   built-in photo N, 1 to 9 (default photo:1)\n"
         "                          auto        a gradient of the image's two main colours (the first\n"
         "                                      built-in photo when the image has no palette)\n"
@@ -86,6 +111,18 @@ QString RenderOptions::helpText()
         "                          --list-filters prints the names\n"
         "      --watermark TEXT    watermark text, or none to hide it (default \"Made in Vellumo\")\n"
         "      --tilt DX,DY        three-dimensional tilt, as dragged in the editor (default 0,0)\n"
+        "      --align WHERE       where the image sits: center, topCenter, topRight, centerRight,\n"
+        "                          bottomRight, bottomCenter, bottomLeft, centerLeft or topLeft (default\n"
+        "                          center)\n"
+        "      --opacity PERCENT   image opacity, 20 to 100 (default 100)\n"
+        "      --rotation DEGREES  image angle, -180 to 180 (default 0)\n"
+        "      --turns N           clockwise quarter turns of the image (negative: anticlockwise), applied\n"
+        "                          before the canvas is sized (default 0)\n"
+        "      --hide-media        leave the image out (background and watermark only)\n"
+        "      --shadow-opacity N, --shadow-blur N, --shadow-spread N, --shadow-distance N\n"
+        "                          one shadow value each (ranges as for --shadow)\n"
+        "      --watermark-position WHERE   topCenter, topRight, bottomRight, bottomCenter, bottomLeft or\n"
+        "                          topLeft (default bottomLeft)\n"
         "  -j, --jobs N            images rendered at once (default: one per processor)\n"
         "      --list-filters      print the filter names and exit\n"
         "  -h, --help              show this help and exit\n"
@@ -127,6 +164,10 @@ std::optional<RenderOptions> RenderOptions::parse(const QStringList &arguments, 
         }
         if (name == QLatin1String("--list-filters")) {
             o.listFilters = true;
+            continue;
+        }
+        if (name == QLatin1String("--hide-media")) {
+            o.mediaVisible = false;
             continue;
         }
         if (!name.startsWith(QLatin1Char('-')) || name == QLatin1String("-")) {
@@ -172,8 +213,12 @@ std::optional<RenderOptions> RenderOptions::parse(const QStringList &arguments, 
                     return fail(QStringLiteral("bad canvas size '%1' (WIDTHxHEIGHT, each from 17 to 16384)")
                                     .arg(val));
                 o.canvas = QSizeF(*w, *h);
+            } else if (const SizeItem *preset = SizeItems::findById(c)) {
+                o.canvas = QSizeF(preset->width, preset->height);
             } else {
-                return fail(QStringLiteral("bad canvas '%1' (WIDTHxHEIGHT, W:H or original)").arg(val));
+                return fail(QStringLiteral(
+                                "bad canvas '%1' (WIDTHxHEIGHT, W:H, original or a size id such as ig-story)")
+                                .arg(val));
             }
         } else if (name == QLatin1String("-b") || name == QLatin1String("--background")) {
             const QString b = val.trimmed();
@@ -259,6 +304,49 @@ std::optional<RenderOptions> RenderOptions::parse(const QStringList &arguments, 
             if (!v)
                 return fail(QStringLiteral("bad tilt '%1' (DX,DY)").arg(val));
             o.tilt = QPointF(v->at(0), v->at(1));
+        } else if (name == QLatin1String("--align")) {
+            const auto a = alignmentNamed(mediaAlignmentItems, val);
+            if (!a)
+                return fail(QStringLiteral("unknown alignment '%1' (%2)")
+                                .arg(val, alignmentNames(mediaAlignmentItems)));
+            o.alignment = *a;
+        } else if (name == QLatin1String("--watermark-position")) {
+            const auto a = alignmentNamed(watermarkAlignmentItems, val);
+            if (!a)
+                return fail(QStringLiteral("unknown watermark position '%1' (%2)")
+                                .arg(val, alignmentNames(watermarkAlignmentItems)));
+            o.watermarkAlignment = *a;
+        } else if (name == QLatin1String("--opacity")) {
+            const auto v = number(val, 20, 100);
+            if (!v)
+                return fail(QStringLiteral("opacity must be from 20 to 100: '%1'").arg(val));
+            o.opacity = *v;
+        } else if (name == QLatin1String("--rotation")) {
+            const auto v = number(val, -180, 180);
+            if (!v)
+                return fail(QStringLiteral("rotation must be from -180 to 180: '%1'").arg(val));
+            o.rotation = *v;
+        } else if (name == QLatin1String("--turns")) {
+            const auto v = number(val, -1000, 1000);
+            if (!v || *v != std::floor(*v))
+                return fail(QStringLiteral("turns must be a whole number: '%1'").arg(val));
+            o.quarterTurns = int(*v);
+        } else if (name == QLatin1String("--shadow-opacity") || name == QLatin1String("--shadow-blur") ||
+                   name == QLatin1String("--shadow-spread") || name == QLatin1String("--shadow-distance")) {
+            const bool spread = name == QLatin1String("--shadow-spread");
+            const bool opacity = name == QLatin1String("--shadow-opacity");
+            const auto v = number(val, spread ? -20 : 0, opacity ? 100 : spread ? 100 : 200);
+            if (!v)
+                return fail(QStringLiteral("%1 must be from %2 to %3: '%4'")
+                                .arg(name.mid(2))
+                                .arg(spread ? -20 : 0)
+                                .arg(opacity || spread ? 100 : 200)
+                                .arg(val));
+            double &field = opacity                                  ? o.shadowOpacity
+                            : spread                                 ? o.shadowSpread
+                            : name == QLatin1String("--shadow-blur") ? o.shadowBlur
+                                                                     : o.shadowDistance;
+            field = *v;
         } else if (name == QLatin1String("-j") || name == QLatin1String("--jobs")) {
             const auto v = number(val, 1, 256);
             if (!v || *v != std::floor(*v))

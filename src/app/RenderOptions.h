@@ -41,7 +41,14 @@ struct RenderOptions {
     std::optional<QString> watermark; // nothing: the configured text; "" with --watermark none
     bool watermarkVisible = true;
     QPointF tilt;
-    int jobs = 0; // 0: one per processor
+    // The media panel's and watermark panel's other fields.
+    QPointF alignment;                 // where the image sits; center by default
+    double opacity = 100;              // image opacity, 20 to 100
+    double rotation = 0;               // degrees, -180 to 180
+    int quarterTurns = 0;              // clockwise quarter turns, applied before the canvas is sized
+    bool mediaVisible = true;          // false with --hide-media
+    QPointF watermarkAlignment{-1, 1}; // bottomLeft by default
+    int jobs = 0;                      // 0: one per processor
     bool help = false;
     bool listFilters = false;
 

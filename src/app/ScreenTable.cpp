@@ -42,13 +42,13 @@ const QList<ScreenTable::Component> &ScreenTable::components()
         notBuiltYet("ImageControls"),
         notBuiltYet("GradientControls"),
         notBuiltYet("SolidControls"),
-        notBuiltYet("FilterControls"),
+        built("FilterControls", "layout/FilterControls.qml"),
         notBuiltYet("AnnotationControls"),
         notBuiltYet("DeviceFrameControls"),
         notBuiltYet("MediaControls"),
-        notBuiltYet("CanvasControls"),
+        built("CanvasControls", "layout/CanvasControls.qml"),
         notBuiltYet("BackgroundControls"),
-        notBuiltYet("WatermarkControls"),
+        built("WatermarkControls", "layout/WatermarkControls.qml"),
     };
     return table;
 }

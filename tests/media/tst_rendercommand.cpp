@@ -260,6 +260,108 @@ private slots:
                  dir.filePath("full.png") + ": " + QString::fromLocal8Bit(std::strerror(EFBIG)));
         QVERIFY(!QFile::exists(dir.filePath("full.png")));
     }
+    // The media and watermark panels' fields and the canvas presets, as the command line takes them.
+    void layoutOptions()
+    {
+        const RenderOptions o = parse({"a",
+                                       "-o",
+                                       "b",
+                                       "--align",
+                                       "top-right",
+                                       "--opacity",
+                                       "40",
+                                       "--rotation",
+                                       "-32",
+                                       "--turns",
+                                       "-3",
+                                       "--hide-media",
+                                       "--watermark-position",
+                                       "topCenter",
+                                       "--shadow-distance",
+                                       "0",
+                                       "--shadow-spread",
+                                       "-20",
+                                       "--shadow-blur",
+                                       "150",
+                                       "--shadow-opacity",
+                                       "5",
+                                       "--canvas",
+                                       "ig-story"});
+        QCOMPARE(o.alignment, QPointF(1, -1));
+        QCOMPARE(o.opacity, 40.0);
+        QCOMPARE(o.rotation, -32.0);
+        QCOMPARE(o.quarterTurns, -3);
+        QVERIFY(!o.mediaVisible);
+        QCOMPARE(o.watermarkAlignment, QPointF(0, -1));
+        QCOMPARE(o.shadowDistance, 0.0);
+        QCOMPARE(o.shadowSpread, -20.0);
+        QCOMPARE(o.shadowBlur, 150.0);
+        QCOMPARE(o.shadowOpacity, 5.0);
+        QCOMPARE(o.canvas, QSizeF(1080, 1920));
+        const RenderOptions defaults = parse({"a", "-o", "b"});
+        QCOMPARE(defaults.alignment, QPointF(0, 0));
+        QCOMPARE(defaults.watermarkAlignment, QPointF(-1, 1));
+        QVERIFY(defaults.mediaVisible);
+        QCOMPARE(parse({"a", "-o", "b", "--canvas", "YT-Banner"}).canvas, QSizeF(2048, 1152));
+        const QString help = RenderOptions::helpText();
+        for (const char *option :
+             {"--align", "--opacity", "--rotation", "--turns", "--hide-media", "--watermark-position",
+              "--shadow-distance", "--shadow-spread", "--shadow-blur", "--shadow-opacity", "ig-story"})
+            QVERIFY2(help.contains(QLatin1String(option)), option);
+    }
+
+    void badLayoutOptions_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("alignment") << QStringList{"a", "-o", "b", "--align", "middle"} << "unknown alignment";
+        QTest::newRow("watermark beside the image")
+            << QStringList{"a", "-o", "b", "--watermark-position", "centerLeft"}
+            << "unknown watermark position";
+        QTest::newRow("opacity") << QStringList{"a", "-o", "b", "--opacity", "10"} << "opacity";
+        QTest::newRow("rotation") << QStringList{"a", "-o", "b", "--rotation", "181"} << "rotation";
+        QTest::newRow("turns") << QStringList{"a", "-o", "b", "--turns", "1.5"} << "whole number";
+        QTest::newRow("spread") << QStringList{"a", "-o", "b", "--shadow-spread", "-21"} << "shadow-spread";
+        QTest::newRow("preset") << QStringList{"a", "-o", "b", "--canvas", "ig-nothing"} << "bad canvas";
+    }
+    void badLayoutOptions()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        QString error;
+        QVERIFY(!RenderOptions::parse(args, &error));
+        QVERIFY2(error.contains(message), qPrintable(error));
+    }
+
+    void rendersLayoutOptions_data()
+    {
+        QTest::addColumn<QStringList>("extra");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QColor>("middle");
+        // A 400 x 200 image in blue over navy, medium quality at scale 90: pixel ratio 1.1.
+        QTest::newRow("preset") << QStringList{"--canvas", "ig-story"} << QSize(1188, 2112)
+                                << QColor(30, 90, 220);
+        QTest::newRow("a quarter turn, original size")
+            << QStringList{"--turns", "1", "--canvas", "original"} << QSize(220, 440) << QColor(30, 90, 220);
+        QTest::newRow("four turns") << QStringList{"--turns", "4", "--canvas", "original"} << QSize(440, 220)
+                                    << QColor(30, 90, 220);
+        QTest::newRow("hidden image") << QStringList{"--hide-media"} << QSize(440, 330) << QColor("navy");
+    }
+    void rendersLayoutOptions()
+    {
+        QFETCH(QStringList, extra);
+        QFETCH(QSize, size);
+        QFETCH(QColor, middle);
+        const QString input =
+            write("shot.png", fixtures::encode(fixtures::flat(400, 200, QColor(30, 90, 220))));
+        const QString output = dir.filePath("layout.png");
+        const RenderOptions o = parse(QStringList{input, "-o", output, "-b", "navy"} + extra);
+        const RenderCommand::Result r = RenderCommand::renderOne(input, output, o, {}, {}, "", 1);
+        QCOMPARE(r.code, RenderCommand::Success);
+        const QImage image(output);
+        QCOMPARE(image.size(), size);
+        QCOMPARE(image.pixelColor(size.width() / 2, size.height() / 2), middle);
+    }
 };
 
 QTEST_MAIN(TstRenderCommand)

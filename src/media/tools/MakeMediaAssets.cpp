@@ -338,6 +338,54 @@ bool save(const QImage &image, const QString &path, const char *format, int qual
 
 } // namespace
 
+// The picture the filter strip previews before anything is imported: a small landscape with a warm sky,
+// a lake and green hills, so that every filter visibly changes something in it. 100 wide, as the strip
+// only ever shows it as a tile.
+QImage filterSample()
+{
+    constexpr int w = 400;
+    constexpr int h = 250;
+    QImage img(w, h, QImage::Format_RGB32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, h * 0.62);
+    sky.setColorAt(0, QColor(0x3A6FD8));
+    sky.setColorAt(0.7, QColor(0xF6A96B));
+    sky.setColorAt(1, QColor(0xFFD98E));
+    p.fillRect(img.rect(), sky);
+    paintBlob(p, img.size(), {0.68, 0.5, 0.16, 0xFFF3C2, 0.9});
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xFFF7DA));
+    p.drawEllipse(QPointF(w * 0.68, h * 0.5), 22, 22);
+    QPainterPath far;
+    far.moveTo(0, h * 0.62);
+    far.cubicTo(w * 0.2, h * 0.38, w * 0.35, h * 0.5, w * 0.5, h * 0.56);
+    far.cubicTo(w * 0.7, h * 0.44, w * 0.85, h * 0.5, w, h * 0.58);
+    far.lineTo(w, h);
+    far.lineTo(0, h);
+    p.setBrush(QColor(0x5E7F9E));
+    p.drawPath(far);
+    QLinearGradient lake(0, h * 0.62, 0, h);
+    lake.setColorAt(0, QColor(0x7FB2E5));
+    lake.setColorAt(1, QColor(0x2D5E9A));
+    p.fillRect(QRectF(0, h * 0.62, w, h * 0.38), lake);
+    QPainterPath near;
+    near.moveTo(0, h * 0.7);
+    near.cubicTo(w * 0.15, h * 0.6, w * 0.3, h * 0.68, w * 0.45, h * 0.82);
+    near.cubicTo(w * 0.5, h * 0.9, w * 0.55, h, w * 0.6, h);
+    near.lineTo(0, h);
+    p.setBrush(QColor(0x3F8F3A));
+    p.drawPath(near);
+    QPainterPath right;
+    right.moveTo(w, h * 0.66);
+    right.cubicTo(w * 0.88, h * 0.7, w * 0.8, h * 0.86, w * 0.74, h);
+    right.lineTo(w, h);
+    p.setBrush(QColor(0xC2553A));
+    p.drawPath(right);
+    p.end();
+    return img.scaledToWidth(100, Qt::SmoothTransformation);
+}
+
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -349,6 +397,7 @@ int main(int argc, char **argv)
     const QDir out(QString::fromLocal8Bit(argv[1]));
     QDir().mkpath(out.filePath(QStringLiteral("backgrounds")));
     QDir().mkpath(out.filePath(QStringLiteral("demo")));
+    QDir().mkpath(out.filePath(QStringLiteral("filters")));
     bool ok = true;
     for (const Photo &photo : photos()) {
         const QString name = QString::fromLatin1(photo.file);
@@ -361,5 +410,6 @@ int main(int argc, char **argv)
     ok &= save(demoBg.scaledToWidth(100, Qt::SmoothTransformation),
                out.filePath(QStringLiteral("demo/demo-background-thumb.jpg")), "JPG", 85);
     ok &= save(demoScreenshot(), out.filePath(QStringLiteral("demo/demo.png")), "PNG", -1);
+    ok &= save(filterSample(), out.filePath(QStringLiteral("filters/sample.jpg")), "JPG", 90);
     return ok ? 0 : 1;
 }

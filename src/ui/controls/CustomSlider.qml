@@ -51,8 +51,41 @@ Item {
             stepSize: root.divisions > 0 ? (root.max - root.min) / root.divisions : 0
             snapMode: root.divisions > 0 ? Slider.SnapAlways : Slider.NoSnap
             onMoved: {
-                root.current = value
-                root.changed(value)
+                // Snapped positions are turned back into values in floating point; a stepped slider
+                // reports exact multiples of its step.
+                const moved = stepSize > 0 ? root.min + Math.round((value - root.min) / stepSize) * stepSize : value
+                root.current = moved
+                root.changed(moved)
+            }
+
+            // Arrows move by one step (one unit when continuous), Page Up/Down by ten, Home/End to the
+            // ends; each key press is a movement like a drag.
+            function stepBy(steps) {
+                const unit = stepSize > 0 ? stepSize : 1
+                let next = Math.min(root.max, Math.max(root.min, root.current + steps * unit))
+                if (stepSize > 0)
+                    next = root.min + Math.round((next - root.min) / unit) * unit
+                if (next === root.current)
+                    return
+                root.current = next
+                root.changed(next)
+            }
+            Keys.onPressed: (event) => {
+                if (!enabled)
+                    return
+                const right = mirrored ? -1 : 1
+                switch (event.key) {
+                case Qt.Key_Right: stepBy(right); break
+                case Qt.Key_Left: stepBy(-right); break
+                case Qt.Key_Up: stepBy(1); break
+                case Qt.Key_Down: stepBy(-1); break
+                case Qt.Key_PageUp: stepBy(10); break
+                case Qt.Key_PageDown: stepBy(-10); break
+                case Qt.Key_Home: stepBy(-(root.max - root.min)); break
+                case Qt.Key_End: stepBy(root.max - root.min); break
+                default: return
+                }
+                event.accepted = true
             }
 
             // A plain thumb: no highlight halo around it.
