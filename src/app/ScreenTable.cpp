@@ -29,7 +29,7 @@ const QList<ScreenTable::Component> &ScreenTable::components()
         built("WelcomeScreen", "welcome/WelcomeScreen.qml"),
         built("AuthCallbackPage", "shell/AuthCallbackPage.qml"),
         notBuiltYet("UnlockScreen"),
-        notBuiltYet("SettingsScreen"),
+        built("SettingsScreen", "settings/SettingsScreen.qml"),
         notBuiltYet("AboutScreen"),
         notBuiltYet("FeedbackScreen"),
         notBuiltYet("DebugScreen"),

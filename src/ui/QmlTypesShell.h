@@ -11,6 +11,7 @@
 #include "app/DrawerMenuController.h"
 #include "app/MainScreenController.h"
 #include "app/Navigator.h"
+#include "app/SettingsScreenController.h"
 #include "core/UIUtils.h"
 #include "core/Utils.h"
 #include "ui/controls/RemoteImageProvider.h"
@@ -104,6 +105,13 @@ struct UIUtilsForeign {
     QML_SINGLETON
 public:
     static UIUtils *create(QQmlEngine *, QJSEngine *) { return ownInstance(UIUtils::instance()); }
+};
+
+// The settings screen makes its own controller: `SettingsScreenController { id: controller }`.
+struct SettingsScreenControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(vellumo::SettingsScreenController)
+    QML_NAMED_ELEMENT(SettingsScreenController)
 };
 
 } // namespace vellumo::qml

@@ -1,0 +1,419 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Vellumo
+
+// Every preference in one scrolling list of collapsible sections: theme, account, export quality,
+// keyboard shortcuts, language and other settings with the diagnostics. Each choice is written at once.
+Page {
+    id: screen
+
+    objectName: "settingsScreen"
+    property alias controller: controller
+    property alias signInDialog: signInDialog
+    property alias signOutDialog: signOutDialog
+    property alias deleteDialog: deleteDialog
+    property alias diagnosticsDialog: diagnosticsDialog
+    property alias diagnosticRows: diagnosticRows
+
+    SettingsScreenController {
+        id: controller
+        onThemeSettled: {
+            if (controller.finishThemeChange(Style.dark, Utils.windowWidth))
+                Navigator.back()
+        }
+    }
+
+    header: ToolBar {
+        RowLayout {
+            anchors.fill: parent
+            AppBarLeadingButton {}
+            Label {
+                Layout.fillWidth: true
+                text: Tr.t("settings", Tr.revision)
+                font.pixelSize: 20
+                elide: Text.ElideRight
+            }
+            ToolButton {
+                objectName: "needHelpButton"
+                text: Tr.t("need_help", Tr.revision)
+                onClicked: Navigator.toNamed("/feedback")
+            }
+        }
+    }
+
+    Flickable {
+        id: flick
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: list.implicitHeight + 40
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: list
+            x: 15
+            y: 20
+            width: flick.width - 30
+            spacing: 4
+
+            SettingsSection {
+                objectName: "themeSection"
+                icon: "palette"
+                title: Tr.t("app_theme", Tr.revision)
+                subtitle: Tr.t(controller.themeName, Tr.revision)
+                Repeater {
+                    model: ["system", "dark", "light"]
+                    SettingsRow {
+                        required property string modelData
+                        objectName: "theme_" + modelData
+                        title: Tr.t(modelData, Tr.revision)
+                        chosen: controller.themeName === modelData
+                        onClicked: controller.changeTheme(modelData)
+                    }
+                }
+            }
+
+            SettingsSection {
+                objectName: "accountSection"
+                icon: "account_circle"
+                title: Tr.t("account", Tr.revision)
+                subtitle: SupabaseAuthService.authenticated ? SupabaseAuthService.userEmail
+                                                            : Tr.t("account_desc", Tr.revision)
+                SettingsRow {
+                    objectName: "signInRow"
+                    visible: !SupabaseAuthService.authenticated
+                    title: Tr.t("sign_in", Tr.revision)
+                    arrow: true
+                    onClicked: signInDialog.open()
+                }
+                SettingsRow {
+                    objectName: "signOutRow"
+                    visible: SupabaseAuthService.authenticated
+                    title: Tr.t("sign_out", Tr.revision)
+                    onClicked: signOutDialog.open()
+                }
+                SettingsRow {
+                    objectName: "deleteAccountRow"
+                    visible: SupabaseAuthService.authenticated && controller.canDeleteAccount
+                    title: Tr.t("delete_account", Tr.revision)
+                    onClicked: deleteDialog.open()
+                }
+            }
+
+            SettingsSection {
+                objectName: "exportSection"
+                icon: "high_quality"
+                title: Tr.t("export_settings", Tr.revision)
+                subtitle: Tr.t("export_settings_desc", Tr.revision)
+                Flow {
+                    Layout.fillWidth: true
+                    Layout.topMargin: 8
+                    Layout.bottomMargin: 8
+                    spacing: 10
+                    Repeater {
+                        model: controller.qualities
+                        Button {
+                            required property var modelData
+                            objectName: "quality_" + modelData.key
+                            text: Tr.t(modelData.key, Tr.revision)
+                            // Selected is the stored value, not the button's own state.
+                            highlighted: Persistence.pixelRatio === modelData.value
+                            flat: !highlighted
+                            Accessible.checkable: true
+                            Accessible.checked: highlighted
+                            onClicked: controller.chooseQuality(modelData.value)
+                        }
+                    }
+                }
+            }
+
+            SettingsSection {
+                objectName: "shortcutsSection"
+                visible: controller.showsDesktopRows
+                icon: "keyboard"
+                title: Tr.t("keyboard_shortcuts", Tr.revision)
+                subtitle: Tr.t("keyboard_shortcuts_desc", Tr.revision)
+                Label {
+                    Layout.topMargin: 8
+                    Layout.bottomMargin: 8
+                    leftPadding: 12
+                    rightPadding: 12
+                    topPadding: 6
+                    bottomPadding: 6
+                    text: "Remapping will be available soon"
+                    background: Rectangle {
+                        radius: height / 2
+                        color: "transparent"
+                        border.color: Style.secondaryText
+                    }
+                }
+                MenuSeparator {
+                    Layout.fillWidth: true
+                }
+                Repeater {
+                    model: controller.shortcuts
+                    SettingsRow {
+                        required property var modelData
+                        objectName: "shortcutRow"
+                        leading: modelData.keys
+                        title: modelData.title
+                        subtitle: modelData.subtitle
+                        // For reading only: the bindings are the hotkeys themselves.
+                        hoverEnabled: false
+                        down: false
+                    }
+                }
+            }
+
+            SettingsSection {
+                objectName: "languageSection"
+                icon: "translate"
+                title: Tr.t("language", Tr.revision)
+                subtitle: Tr.t("language_string", Tr.revision)
+                Repeater {
+                    model: Tr.languages
+                    SettingsRow {
+                        required property int index
+                        required property string title
+                        required property string subtitle
+                        required property bool selected
+                        objectName: "languageRow"
+                        chosen: selected
+                        onClicked: Tr.languages.choose(index)
+                    }
+                }
+            }
+
+            SettingsSection {
+                objectName: "otherSection"
+                icon: "tune"
+                title: Tr.t("other_settings", Tr.revision)
+                subtitle: Tr.t("other_settings_desc", Tr.revision)
+                SettingsSwitch {
+                    objectName: "launchSwitch"
+                    visible: controller.showsDesktopRows
+                    text: Tr.t("launch_startup", Tr.revision)
+                    subtitle: "Automatically launch on startup"
+                    checked: controller.launchAtStartup
+                    onToggledTo: (on) => {
+                        controller.setLaunchAtStartup(on)
+                        checked = Qt.binding(() => controller.launchAtStartup)
+                    }
+                }
+                SettingsSwitch {
+                    objectName: "minimizeSwitch"
+                    visible: controller.showsDesktopRows
+                    text: controller.minimizeTitle
+                    subtitle: "Minimize instead of terminating app"
+                    checked: Persistence.minimizeToTray
+                    onToggledTo: (on) => {
+                        Persistence.minimizeToTray = on
+                        checked = Qt.binding(() => Persistence.minimizeToTray)
+                    }
+                }
+                SettingsSwitch {
+                    objectName: "crashSwitch"
+                    text: Tr.t("errors_crashes", Tr.revision)
+                    subtitle: Tr.t("send_reports", Tr.revision)
+                    checked: Persistence.crashReporting
+                    onToggledTo: (on) => {
+                        Persistence.crashReporting = on
+                        checked = Qt.binding(() => Persistence.crashReporting)
+                    }
+                }
+                SettingsSwitch {
+                    objectName: "analyticsSwitch"
+                    text: Tr.t("usage_stats", Tr.revision)
+                    subtitle: Tr.t("send_stats", Tr.revision)
+                    checked: Persistence.analytics
+                    onToggledTo: (on) => {
+                        Persistence.analytics = on
+                        checked = Qt.binding(() => Persistence.analytics)
+                    }
+                }
+                SettingsRow {
+                    objectName: "diagnosticsRow"
+                    title: "Show Diagnostics Info"
+                    arrow: true
+                    onClicked: diagnosticsDialog.open()
+                }
+            }
+        }
+    }
+
+    Dialog {
+        id: signInDialog
+        objectName: "settingsSignInDialog"
+        parent: Overlay.overlay
+        modal: true
+        focus: true
+        x: (parent.width - width) / 2
+        y: (parent.height - height) / 2
+        width: Math.min(400 + leftPadding + rightPadding, parent.width - 32)
+        Overlay.modal: Rectangle {
+            color: Style.scrim
+        }
+        contentItem: Loader {
+            active: signInDialog.visible
+            focus: true
+            sourceComponent: AuthWidget {
+                onFinished: signInDialog.close()
+            }
+        }
+    }
+
+    Dialog {
+        id: signOutDialog
+        objectName: "signOutDialog"
+        parent: Overlay.overlay
+        modal: true
+        focus: true
+        x: (parent.width - width) / 2
+        y: (parent.height - height) / 2
+        width: Utils.windowWidth >= 800 ? 450 : parent.width - 32
+        title: Tr.t("sign_out", Tr.revision)
+        Overlay.modal: Rectangle {
+            color: Style.scrim
+        }
+        Label {
+            width: parent.width
+            text: Tr.t("sign_out_warning", Tr.revision)
+            wrapMode: Text.Wrap
+        }
+        footer: DialogButtonBox {
+            Button {
+                objectName: "signOutCancel"
+                text: Tr.t("cancel", Tr.revision)
+                flat: true
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            }
+            Button {
+                objectName: "signOutConfirm"
+                text: Tr.t("sign_out", Tr.revision)
+                flat: true
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
+        }
+        onAccepted: SupabaseAuthService.signOut()
+    }
+
+    Dialog {
+        id: deleteDialog
+        objectName: "deleteAccountDialog"
+        parent: Overlay.overlay
+        modal: true
+        focus: true
+        x: (parent.width - width) / 2
+        y: (parent.height - height) / 2
+        width: Math.min(450, parent.width - 32)
+        Overlay.modal: Rectangle {
+            color: Style.scrim
+        }
+        ColumnLayout {
+            width: parent.width
+            spacing: 12
+            Icon {
+                Layout.alignment: Qt.AlignHCenter
+                name: "warning"
+                size: 64
+                color: "#F44336"
+            }
+            Label {
+                Layout.fillWidth: true
+                text: "Warning"
+                font.pixelSize: 20
+                horizontalAlignment: Text.AlignHCenter
+            }
+            Label {
+                Layout.fillWidth: true
+                text: "By proceeding, you agree that all your account related data will be deleted forever."
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+            }
+            Label {
+                Layout.fillWidth: true
+                text: "This cannot be undone."
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+            }
+        }
+        footer: DialogButtonBox {
+            Button {
+                text: "Cancel"
+                flat: true
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            }
+            Button {
+                objectName: "deleteConfirm"
+                text: "Delete Account"
+                flat: true
+                Material.foreground: "#F44336"
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
+        }
+        onAccepted: controller.deleteAccount()
+    }
+
+    Dialog {
+        id: diagnosticsDialog
+        objectName: "diagnosticsDialog"
+        parent: Overlay.overlay
+        modal: true
+        focus: true
+        x: (parent.width - width) / 2
+        y: (parent.height - height) / 2
+        title: "Diagnostics Info"
+        Overlay.modal: Rectangle {
+            color: Style.scrim
+        }
+        property var rows: []
+        onAboutToShow: rows = controller.diagnostics()
+        width: Math.min(400 + leftPadding + rightPadding, parent.width - 32)
+        contentItem: ScrollView {
+            implicitHeight: Math.min(600, rowsColumn.implicitHeight)
+            clip: true
+            ColumnLayout {
+                id: rowsColumn
+                width: diagnosticsDialog.availableWidth
+                spacing: 0
+                Repeater {
+                    id: diagnosticRows
+                    model: diagnosticsDialog.rows
+                    ItemDelegate {
+                        required property var modelData
+                        objectName: "diagnostic_" + modelData.label
+                        Layout.fillWidth: true
+                        padding: 6
+                        focusPolicy: Qt.StrongFocus
+                        contentItem: ColumnLayout {
+                            spacing: 0
+                            Label {
+                                text: modelData.label
+                                font.pixelSize: 15
+                            }
+                            Label {
+                                Layout.fillWidth: true
+                                text: modelData.value
+                                color: Style.secondaryText
+                                font.pixelSize: 13
+                                elide: Text.ElideMiddle
+                            }
+                        }
+                        onClicked: controller.copyDiagnostic(modelData.label)
+                    }
+                }
+            }
+        }
+        footer: DialogButtonBox {
+            Button {
+                objectName: "diagnosticsOkay"
+                text: Tr.t("okay", Tr.revision)
+                flat: true
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
+        }
+    }
+}

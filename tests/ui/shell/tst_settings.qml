@@ -1,0 +1,205 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Vellumo
+import VellumoTest
+
+// The settings screen over the real shell: a dialog on wide windows, a page on narrow ones.
+Item {
+    id: root
+    width: 1280
+    height: 950
+
+    Binding { target: Utils; property: "windowWidth"; value: root.width }
+
+    Component {
+        id: appComponent
+        AppRoot { anchors.fill: parent }
+    }
+
+    TestCase {
+        name: "Settings"
+        when: windowShown
+
+        property var app: null
+
+        function init() {
+            root.width = 1280
+            TestSupport.resetState()
+            Persistence.theme = "dark"
+            Persistence.pixelRatio = 100.0
+        }
+
+        function cleanup() {
+            Persistence.theme = "dark"
+            TestSupport.setPlatform("")
+        }
+
+        function openSettings(width) {
+            root.width = width
+            app = createTemporaryObject(appComponent, root)
+            Navigator.toNamed("/", Utils.ReplaceAll)
+            tryVerify(() => findChild(app, "mainScreen") !== null)
+            return showSettings()
+        }
+
+        // As the side menu opens it: a dialog at 800 and wider, a page below.
+        function showSettings() {
+            Utils.adaptiveRouteOpen("/settings")
+            let screen = null
+            if (root.width >= 800) {
+                tryVerify(() => app.routeDialog !== null)
+                tryCompare(app.routeDialog, "opened", true)
+                tryVerify(() => (screen = findChild(app.routeDialog.contentItem, "settingsScreen")) !== null)
+            } else {
+                const stack = findChild(app, "pageStack")
+                tryVerify(() => (screen = findChild(stack, "settingsScreen")) !== null)
+                tryCompare(stack, "busy", false)
+            }
+            return screen
+        }
+
+        function expand(screen, name) {
+            const section = findChild(screen, name)
+            verify(section, name)
+            section.expanded = true
+            // Rows are placed at the next polish; a click before that lands where they are not yet.
+            waitForItemPolished(section)
+            wait(20)
+            return section
+        }
+
+        function test_systemThemeIsChecked() {
+            Persistence.theme = "system"
+            const screen = openSettings(1280)
+            const section = expand(screen, "themeSection")
+            compare(section.subtitle, "System")
+            verify(findChild(section, "theme_system").chosen)
+            verify(!findChild(section, "theme_dark").chosen)
+        }
+
+        function test_qualityIsStoredAndShownAgain() {
+            let screen = openSettings(1280)
+            let section = expand(screen, "exportSection")
+            const ultra = findChild(section, "quality_ultra")
+            verify(findChild(section, "quality_medium").highlighted)
+            mouseClick(ultra)
+            compare(Persistence.pixelRatio, 200.0)
+            Navigator.back()
+            tryVerify(() => app.routeDialog === null)
+            screen = showSettings()
+            section = expand(screen, "exportSection")
+            verify(findChild(section, "quality_ultra").highlighted)
+            verify(!findChild(section, "quality_medium").highlighted)
+        }
+
+        function test_themeClosesTheDialogOnlyOnWideWindows_data() {
+            return [{ tag: "dialog", width: 1280, closes: true }, { tag: "page", width: 420, closes: false }]
+        }
+        function test_themeClosesTheDialogOnlyOnWideWindows(data) {
+            const screen = openSettings(data.width)
+            const section = expand(screen, "themeSection")
+            const settled = createTemporaryObject(signalSpy, root, { target: screen.controller,
+                                                                    signalName: "themeSettled" })
+            mouseClick(findChild(section, "theme_light"))
+            compare(Persistence.theme, "light")
+            compare(screen.controller.themeName, "light")
+            // The rest waits 200 ms, for the theme in force.
+            wait(100)
+            compare(settled.count, 0)
+            settled.wait(1000)
+            compare(AppService.isDark, false)
+            if (data.closes) {
+                tryVerify(() => app.routeDialog === null)
+            } else {
+                wait(100)
+                compare(Navigator.currentRoute, "/settings")
+                verify(screen.visible)
+            }
+        }
+
+        function test_minimizeTitleAndAccountRowsPerPlatform_data() {
+            return [
+                { tag: "linux", platform: "linux", title: "Minimize to tray", canDelete: false },
+                { tag: "windows", platform: "windows", title: "Minimize to tray", canDelete: false },
+                { tag: "macos", platform: "macos", title: "Minimize to dock", canDelete: true }
+            ]
+        }
+        function test_minimizeTitleAndAccountRowsPerPlatform(data) {
+            TestSupport.setPlatform(data.platform)
+            const screen = openSettings(1280)
+            const other = expand(screen, "otherSection")
+            compare(findChild(other, "minimizeSwitch").text, data.title)
+            compare(screen.controller.canDeleteAccount, data.canDelete)
+            verify(findChild(screen, "shortcutsSection").visible)
+        }
+
+        function test_shortcutsFromTheActionTable() {
+            TestSupport.setPlatform("linux")
+            const screen = openSettings(1280)
+            const rows = screen.controller.shortcuts
+            compare(rows.length, 7)
+            compare(rows.map(r => r.keys), ["Alt + ⌘⇧P", "Alt + ⌘⇧O", "Alt + ⌘⇧W", "Alt + ⌘⇧F",
+                                            "Alt + ⌘⇧C", "Alt + ⌘⇧V", "Alt + ⌘⇧E"])
+            compare(rows[1].title, "Portion (Don't hide)")
+            compare(rows[1].subtitle, "Capture a portion of the screen")
+            compare(rows[6].subtitle, "Export and save to a directory")
+        }
+
+        function test_diagnosticsWithNobodySignedIn() {
+            const screen = openSettings(1280)
+            const rows = screen.controller.diagnostics()
+            compare(rows.map(r => r.label), ["User ID", "App Version", "Platform"])
+            compare(rows[0].value, "")
+            compare(rows[1].value, App.versionText)
+            // Nothing to copy: no snack bar, the clipboard untouched.
+            TestSupport.clearLog()
+            verify(!screen.controller.copyDiagnostic("User ID"))
+            verify(!screen.controller.copyDiagnostic("Platform"))
+            screen.diagnosticsDialog.open()
+            tryCompare(screen.diagnosticsDialog, "opened", true)
+            compare(screen.diagnosticRows.count, 3)
+            compare(screen.diagnosticRows.itemAt(0).objectName, "diagnostic_User ID")
+            mouseClick(findChild(screen.diagnosticsDialog.footer, "diagnosticsOkay"))
+            tryCompare(screen.diagnosticsDialog, "visible", false)
+        }
+
+        function test_launchAtStartupWritesTheAutostartEntry() {
+            TestSupport.setPlatform("linux")
+            const screen = openSettings(1280)
+            const other = expand(screen, "otherSection")
+            const launch = findChild(other, "launchSwitch")
+            verify(launch.visible)
+            // Stored default on, nothing registered yet: the switch shows what the next login does.
+            verify(!launch.checked)
+            mouseClick(launch)
+            tryCompare(launch, "checked", true)
+            verify(Persistence.launchAtStartup)
+            verify(screen.controller.launchAtStartup)
+            mouseClick(launch)
+            tryCompare(launch, "checked", false)
+            verify(!Persistence.launchAtStartup)
+        }
+
+        function test_keyboardOpensSections() {
+            const screen = openSettings(1280)
+            const section = findChild(screen, "otherSection")
+            const header = findChild(section, "sectionHeader")
+            header.forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            verify(section.expanded)
+            const crash = findChild(section, "crashSwitch")
+            const before = Persistence.crashReporting
+            crash.forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            compare(Persistence.crashReporting, !before)
+            keyClick(Qt.Key_Space)
+            compare(Persistence.crashReporting, before)
+        }
+
+        Component {
+            id: signalSpy
+            SignalSpy {}
+        }
+    }
+}
