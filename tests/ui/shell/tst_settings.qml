@@ -101,7 +101,10 @@ Item {
             const section = expand(screen, "themeSection")
             const settled = createTemporaryObject(signalSpy, root, { target: screen.controller,
                                                                     signalName: "themeSettled" })
-            mouseClick(findChild(section, "theme_light"))
+            // By keyboard: the row takes the focus and Space chooses it.
+            const light = findChild(section, "theme_light")
+            light.forceActiveFocus()
+            keyClick(Qt.Key_Space)
             compare(Persistence.theme, "light")
             compare(screen.controller.themeName, "light")
             // The rest waits 200 ms, for the theme in force.
