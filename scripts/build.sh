@@ -23,4 +23,12 @@ dir="build/$kind"
 if [ ! -f "$dir/build.ninja" ]; then
   cmake -S . -B "$dir" -G Ninja "${flags[@]}"
 fi
+# Libraries pick their files up by folder. When a file is added, CMake's glob check re-runs the configure
+# step, but AutoMoc keeps its old list until its stamp is gone, and a new class with Q_OBJECT would then link
+# without its meta-object; so a changed file list drops the stamps.
+sources="$(find src tests bench -name '*.h' -o -name '*.cpp' | LC_ALL=C sort | sha1sum)"
+if [ "$(cat "$dir/.source-list" 2>/dev/null)" != "$sources" ]; then
+  find "$dir" -path '*_autogen/timestamp' -delete
+  echo "$sources" > "$dir/.source-list"
+fi
 cmake --build "$dir" -j "$(nproc)"
