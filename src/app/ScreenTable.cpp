@@ -39,7 +39,7 @@ const QList<ScreenTable::Component> &ScreenTable::components()
         built("ImportWidget", "media/ImportWidget.qml"),
         notBuiltYet("ConsentWidget"),
         // Control panels of the bottom bar, the adjustments sheet and the side menu.
-        notBuiltYet("ImageControls"),
+        built("ImageControls", "background/ImageControls.qml"),
         notBuiltYet("GradientControls"),
         notBuiltYet("SolidControls"),
         built("FilterControls", "layout/FilterControls.qml"),

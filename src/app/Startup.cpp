@@ -4,6 +4,7 @@
 #include "AppService.h"
 #include "ConfigurationStartup.h"
 #include "DrawerMenuController.h"
+#include "ImageControlsController.h"
 #include "MainScreenController.h"
 #include "ScreenshotService.h"
 #include "SignInRoutes.h"
@@ -21,6 +22,7 @@
 #include "platform/ConnectivityService.h"
 #include "services/ConfigService.h"
 #include "services/SupabaseAuthService.h"
+#include "services/UnsplashService.h"
 
 #include <QThread>
 #include <QThreadPool>
@@ -45,10 +47,18 @@ void Startup::registerServices()
     registry.registerLazy<AppService>([] { return std::make_unique<AppService>(); });
     registry.registerLazy<ConnectivityService>([] { return std::make_unique<ConnectivityService>(); });
     ConfigurationStartup::registerServices(registry);
+    registry.registerLazy<ImageControlsController>(
+        [] { return std::make_unique<ImageControlsController>(); });
 
     SignInRoutes::install(registry.registerImmediate<SupabaseAuthService>());
     registry.registerImmediate<ScreenshotService>();
+    auto *stockPhotos = registry.registerImmediate<UnsplashService>();
     auto *editor = registry.registerImmediate<EditorController>();
+    // The service knows no editor: the photos it fetches (or reads from its cache) are handed over here.
+    editor->session()->setStockPhotos(stockPhotos->stockPhotos());
+    QObject::connect(
+        stockPhotos, &UnsplashService::stockPhotosChanged, editor->session(),
+        [stockPhotos, session = editor->session()] { session->setStockPhotos(stockPhotos->stockPhotos()); });
     // The editor's import and export operations live in the media layer; registered right after the
     // editor they act on. Exported files are named after the configured display name.
     auto *media = registry.registerImmediate<MediaController>(editor);

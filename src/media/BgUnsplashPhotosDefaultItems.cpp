@@ -37,6 +37,16 @@ QString BgUnsplashPhotosDefaultItems::firstRegular()
     return items().first().toMap().value(QStringLiteral("regular")).toString();
 }
 
+QString BgUnsplashPhotosDefaultItems::unsplashButtonPicture()
+{
+    return QStringLiteral("qrc:/vellumo/media/buttons/unsplash.jpg");
+}
+
+QString BgUnsplashPhotosDefaultItems::uploadButtonPicture()
+{
+    return QStringLiteral("qrc:/vellumo/media/buttons/upload.jpg");
+}
+
 QString BgUnsplashPhotosDefaultItems::demoBackground()
 {
     return QStringLiteral("qrc:/vellumo/media/demo/demo-background.jpg");

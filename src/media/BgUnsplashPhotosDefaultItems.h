@@ -15,6 +15,10 @@ public:
     // The "regular" address of the first item: the background of a fresh design.
     static QString firstRegular();
 
+    // The pictures of the strip's Unsplash and Upload buttons.
+    static QString unsplashButtonPicture();
+    static QString uploadButtonPicture();
+
     // The demo design's background photo and its thumbnail.
     static QString demoBackground();
     // The demo screenshot, an application resource.

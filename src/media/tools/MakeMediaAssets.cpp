@@ -1,5 +1,6 @@
 // Makes the pictures that ship with the application: the nine built-in background photos with their
-// thumbnails, the demo background and the demo screenshot. They are drawn here with QPainter so that the
+// thumbnails, the pictures of the strip's Unsplash and Upload buttons, the demo background and the demo
+// screenshot. They are drawn here with QPainter so that the
 // project owns every pixel it ships; the output is committed under src/media/assets/ and this program is
 // only run again when the pictures should change:
 //   cmake --build <build> --target vellumo_make_media_assets
@@ -147,6 +148,23 @@ std::vector<Photo> photos()
                                            {0.85, 0.9, 0.45, 0xFF2D3748, 0.8},
                                            {0.6, 0.45, 0.2, 0xFF718096, 0.25}})});
     return list;
+}
+
+// The pictures behind the strip's Unsplash and Upload buttons: a sunlit landscape for the photo search
+// and a calm, light mesh for the upload, so the two buttons are told apart at a glance.
+QImage unsplashButton()
+{
+    return wavesPhoto(0xFFFFE5B4, 0xFFFFA07A,
+                      {{0xFF6FB1A0, 0xFF4F8A7B}, {0xFF3E6B5F, 0xFF2F5249}, {0xFF1F3A34, 0xFF142621}}, 0.05,
+                      0.8);
+}
+
+QImage uploadButton()
+{
+    return meshPhoto(0xFF334155, 0xFF475569,
+                     {{0.2, 0.3, 0.5, 0xFF38BDF8, 0.55},
+                      {0.8, 0.8, 0.5, 0xFF818CF8, 0.6},
+                      {0.9, 0.1, 0.3, 0xFFF0ABFC, 0.4}});
 }
 
 QImage demoBackground()
@@ -398,6 +416,7 @@ int main(int argc, char **argv)
     QDir().mkpath(out.filePath(QStringLiteral("backgrounds")));
     QDir().mkpath(out.filePath(QStringLiteral("demo")));
     QDir().mkpath(out.filePath(QStringLiteral("filters")));
+    QDir().mkpath(out.filePath(QStringLiteral("buttons")));
     bool ok = true;
     for (const Photo &photo : photos()) {
         const QString name = QString::fromLatin1(photo.file);
@@ -409,6 +428,10 @@ int main(int argc, char **argv)
     ok &= save(demoBg, out.filePath(QStringLiteral("demo/demo-background.jpg")), "JPG", 88);
     ok &= save(demoBg.scaledToWidth(100, Qt::SmoothTransformation),
                out.filePath(QStringLiteral("demo/demo-background-thumb.jpg")), "JPG", 85);
+    ok &= save(unsplashButton().scaledToWidth(160, Qt::SmoothTransformation),
+               out.filePath(QStringLiteral("buttons/unsplash.jpg")), "JPG", 85);
+    ok &= save(uploadButton().scaledToWidth(160, Qt::SmoothTransformation),
+               out.filePath(QStringLiteral("buttons/upload.jpg")), "JPG", 85);
     ok &= save(demoScreenshot(), out.filePath(QStringLiteral("demo/demo.png")), "PNG", -1);
     ok &= save(filterSample(), out.filePath(QStringLiteral("filters/sample.jpg")), "JPG", 90);
     return ok ? 0 : 1;
