@@ -1,8 +1,7 @@
 // Makes the pictures that ship with the application: the nine built-in background photos with their
 // thumbnails, the pictures of the strip's Unsplash and Upload buttons, the demo background and the demo
-// screenshot. They are drawn here with QPainter so that the
-// project owns every pixel it ships; the output is committed under src/media/assets/ and this program is
-// only run again when the pictures should change:
+// screenshot. They are drawn here with QPainter so that the project owns every pixel it ships; the output
+// is committed under src/media/assets/ and this program is only run again when the pictures should change:
 //   cmake --build <build> --target vellumo_make_media_assets
 //   <build>/src/media/vellumo_make_media_assets src/media/assets
 #include <QDir>
