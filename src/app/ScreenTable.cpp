@@ -40,14 +40,14 @@ const QList<ScreenTable::Component> &ScreenTable::components()
         notBuiltYet("ConsentWidget"),
         // Control panels of the bottom bar, the adjustments sheet and the side menu.
         built("ImageControls", "background/ImageControls.qml"),
-        notBuiltYet("GradientControls"),
-        notBuiltYet("SolidControls"),
+        built("GradientControls", "background/GradientControls.qml"),
+        built("SolidControls", "background/SolidControls.qml"),
         built("FilterControls", "layout/FilterControls.qml"),
         notBuiltYet("AnnotationControls"),
         notBuiltYet("DeviceFrameControls"),
         notBuiltYet("MediaControls"),
         built("CanvasControls", "layout/CanvasControls.qml"),
-        notBuiltYet("BackgroundControls"),
+        built("BackgroundControls", "background/BackgroundControls.qml"),
         built("WatermarkControls", "layout/WatermarkControls.qml"),
     };
     return table;

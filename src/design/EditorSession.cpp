@@ -16,6 +16,8 @@ void EditorSession::reset()
     setIsExporting(fresh.isExporting);
     setZoom(fresh.zoom);
     setCanvasSizeError(fresh.canvasSizeError);
+    setGradientPresetColors(fresh.gradientPresetColors);
+    setGradientDirection(fresh.gradientDirection);
 }
 
 } // namespace vellumo

@@ -34,6 +34,10 @@ class EditorSession : public QObject {
     Q_PROPERTY(QVariantList stockPhotos READ stockPhotos WRITE setStockPhotos NOTIFY stockPhotosChanged FINAL)
     Q_PROPERTY(QList<QColor> paletteColors READ paletteColors WRITE setPaletteColors NOTIFY
                    paletteColorsChanged FINAL)
+    Q_PROPERTY(QList<QColor> gradientPresetColors READ gradientPresetColors WRITE setGradientPresetColors
+                   NOTIFY gradientPresetColorsChanged FINAL)
+    Q_PROPERTY(int gradientDirection READ gradientDirection WRITE setGradientDirection NOTIFY
+                   gradientDirectionChanged FINAL)
 
 public:
     // The panel of the bottom bar that is open.
@@ -54,6 +58,11 @@ public:
         QMatrix4x4 viewTransformController;
         QVariantList stockPhotos;
         QList<QColor> paletteColors; // every colour of the last palette, most frequent first
+        // The colours last set from a gradient preset (they select their tiles only while they are still
+        // the gradient's colours), and the direction item last chosen in the gradient options (-1: none
+        // since the last reset).
+        QList<QColor> gradientPresetColors;
+        int gradientDirection = -1;
     };
 
     explicit EditorSession(QObject *parent = nullptr);
@@ -70,6 +79,8 @@ public:
     const QMatrix4x4 &viewTransformController() const { return m_values.viewTransformController; }
     const QVariantList &stockPhotos() const { return m_values.stockPhotos; }
     const QList<QColor> &paletteColors() const { return m_values.paletteColors; }
+    const QList<QColor> &gradientPresetColors() const { return m_values.gradientPresetColors; }
+    int gradientDirection() const { return m_values.gradientDirection; }
 
     void setActiveTab(ActiveTab value)
     {
@@ -113,10 +124,19 @@ public:
     {
         assign(&Values::paletteColors, value, &EditorSession::paletteColorsChanged);
     }
+    void setGradientPresetColors(const QList<QColor> &value)
+    {
+        assign(&Values::gradientPresetColors, value, &EditorSession::gradientPresetColorsChanged);
+    }
+    void setGradientDirection(int value)
+    {
+        assign(&Values::gradientDirection, value, &EditorSession::gradientDirectionChanged);
+    }
 
-    // What a design reset returns to the fresh values: the tab, the busy flags, the zoom and the size
-    // error. The dimension fields are rewritten by the design state; the view, the watermark field, the
-    // stock photos and the palette stay.
+    // What a design reset returns to the fresh values: the tab, the busy flags, the zoom, the size
+    // error and the gradient choices (a reset design has neither a preset nor a chosen direction). The
+    // dimension fields are rewritten by the design state; the view, the watermark field, the stock photos and
+    // the palette stay.
     void reset();
 
 signals:
@@ -132,6 +152,8 @@ signals:
     void viewTransformControllerChanged();
     void stockPhotosChanged();
     void paletteColorsChanged();
+    void gradientPresetColorsChanged();
+    void gradientDirectionChanged();
 
 private:
     template <typename T> void assign(T Values::*field, const T &value, void (EditorSession::*changed)())
