@@ -70,7 +70,18 @@ void save(const QImage &image, const char *name)
         image.save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromLatin1(name)));
 }
 
-enum Slider { Rotation, Scale, ShadowOpacity, Tilt, ShadowBlur, ShadowDistance, Filter };
+// The background's sliders invalidate the painted background, which the image group's sliders reuse.
+enum Slider {
+    Rotation,
+    Scale,
+    ShadowOpacity,
+    Tilt,
+    ShadowBlur,
+    ShadowDistance,
+    Filter,
+    BackgroundRadius,
+    BackgroundBorder
+};
 
 void BM_EditorFrameAfterSliderChange(benchmark::State &state)
 {
@@ -106,6 +117,12 @@ void BM_EditorFrameAfterSliderChange(benchmark::State &state)
             // Walking along the filter strip: a different matrix every frame.
             d.filter = PhotoFilters::at(1 + k).name;
             break;
+        case BackgroundRadius:
+            d.backgroundRadius = k * 2.5;
+            break;
+        case BackgroundBorder:
+            d.backgroundBorderWidth = 1 + k * 2.5;
+            break;
         }
         frame = renderer.renderCanvas(d, scale);
         benchmark::DoNotOptimize(frame.constBits());
@@ -120,6 +137,8 @@ BENCHMARK(BM_EditorFrameAfterSliderChange)
     ->Args({Scale, 0})
     ->Args({ShadowOpacity, 0})
     ->Args({Tilt, 0})
+    ->Args({BackgroundRadius, 0})
+    ->Args({BackgroundBorder, 0})
     ->Args({Rotation, 1})
     ->Args({ShadowBlur, 0})
     ->Args({ShadowDistance, 0})

@@ -12,6 +12,7 @@
 #include "media/PaletteGenerator.h"
 #include "media/PngWriter.h"
 #include "render/DesignRenderer.h"
+#include "render/ImageGroupLayout.h"
 #include "render/PhotoFilters.h"
 #include "services/ConfigDefaults.h"
 
@@ -105,6 +106,11 @@ RenderCommand::Result RenderCommand::renderOne(const QString &input, const QStri
     // Turned first, so that the canvas ratio and "original" follow the turned image as in the editor.
     LayoutController(&editor).turnMedia(o.quarterTurns);
     editor.resizeCanvas(o.canvas, std::trunc(editor.mediaSize().width()));
+    // The gradient's shape first: the gradient backgrounds below apply it.
+    editor.setGradientType(o.radial ? GradientType::Radial : GradientType::Linear);
+    editor.setLinearAlignment({o.gradientFrom, o.gradientTo});
+    editor.setRadialCenter(o.radialCenter);
+    editor.setRadialRadius(o.radialRadius);
     QImage background;
     switch (o.background) {
     case RenderOptions::Background::Auto: {
@@ -164,18 +170,30 @@ RenderCommand::Result RenderCommand::renderOne(const QString &input, const QStri
     editor.setMediaRotation(o.rotation);
     editor.setMediaVisible(o.mediaVisible);
     editor.setWatermarkAlignment(o.watermarkAlignment);
+    editor.setBackgroundBorderWidth(o.backgroundBorder);
+    if (o.backgroundBorderColor)
+        editor.setBackgroundBorderColor(*o.backgroundBorderColor);
+    editor.setBackgroundRadius(o.backgroundRadius);
+    editor.setBackgroundVisible(o.backgroundVisible);
 
     Design design = editor.snapshot();
     if (!background.isNull())
         design.pictures.background = background;
     const double ratio = ExportService::exportPixelRatio(design.mediaScale, o.quality);
-    const QSize pixels = DesignRenderer::pixelSize(design.canvasSize, ratio);
+    // A hidden background leaves the image group alone, as the editor's export does.
+    const QSizeF logical =
+        design.backgroundVisible ? design.canvasSize : ImageGroupLayout::compute(design).groupRect.size();
+    const QSize pixels = DesignRenderer::pixelSize(logical, ratio);
     if (qint64(pixels.width()) * pixels.height() > ExportService::maxExportPixels)
         return {BadInput, input + QStringLiteral(": the picture would be %1 x %2 pixels, too large")
                                       .arg(pixels.width())
                                       .arg(pixels.height())};
     // The processors this picture may use render its bands side by side and then filter its rows.
-    const QList<QImage> bands = BandedRender::renderCanvas(design, ratio, encoderThreads);
+    QList<QImage> bands;
+    if (design.backgroundVisible)
+        bands = BandedRender::renderCanvas(design, ratio, encoderThreads);
+    else
+        bands.append(DesignRenderer().renderImageGroup(design, ratio));
     PngWriter::Options encoding;
     encoding.threads = encoderThreads;
     const QByteArray png = PngWriter::encode(bands, encoding);

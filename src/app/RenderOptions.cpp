@@ -3,6 +3,7 @@
 #include "design/MediaAlignmentItems.h"
 #include "design/SizeItems.h"
 #include "design/WatermarkAlignmentItems.h"
+#include "render/ColorText.h"
 #include "render/PhotoFilters.h"
 
 #include <QFileInfo>
@@ -37,12 +38,10 @@ std::optional<QList<double>> numbers(const QString &text, int minCount, int maxC
     return values;
 }
 
+// The colour picker's parser: what the picker copies or accepts, the command line takes.
 std::optional<QColor> color(const QString &text)
 {
-    const QColor c = QColor::fromString(text.trimmed());
-    if (!c.isValid())
-        return std::nullopt;
-    return c;
+    return ColorText::parse(text);
 }
 
 // The filter's own name for a name typed in any case.
@@ -98,8 +97,23 @@ QString RenderOptions::helpText()
         "                          auto        a gradient of the image's two main colours (the first\n"
         "                                      built-in photo when the image has no palette)\n"
         "                          N or gradient:N   gradient preset N, 0 to 65\n"
-        "                          COLOUR      a solid colour: #RRGGBB, #AARRGGBB or a name (\"navy\")\n"
+        "                          COLOUR      a solid colour: 0xAARRGGBB (as the colour picker copies\n"
+        "                                      it), #AARRGGBB, #RRGGBB, #RGB, AARRGGBB, RRGGBB or a name\n"
+        "                                      (\"navy\")\n"
         "                          FILE        a picture file, covering the canvas\n"
+        "      --gradient-type T   linear or radial (default linear), for gradient presets and auto\n"
+        "      --gradient-from A   where a linear gradient begins (default bottomLeft); A is topLeft,\n"
+        "                          topCenter, topRight, centerLeft, center, centerRight, bottomLeft,\n"
+        "                          bottomCenter, bottomRight (also top-left, top_left, ...) or X,Y from -1\n"
+        "                          to 1\n"
+        "      --gradient-to A     where it ends (default topRight)\n"
+        "      --radial-center A   the centre of a radial gradient (default center)\n"
+        "      --radial-radius PERCENT   its radius, 0 to 100 (default 50: the canvas's shorter side)\n"
+        "      --background-border N     a border around the background, 0 to 100 pixels (default 0)\n"
+        "      --background-border-color C   its colour (default #F5F5F5)\n"
+        "      --background-radius N     the background's corner radius in thousandths of the canvas's\n"
+        "                          longer side, 0 to 100 (default 0)\n"
+        "      --no-background     hide the background: the picture is the image group alone\n"
         "      --scale PERCENT     size of the image group, 25 to 95 (default 90)\n"
         "      --radius N          corner radius in thousandths of the canvas's shorter side, 0 to 100\n"
         "                          (default 25)\n"
@@ -135,6 +149,27 @@ QString RenderOptions::helpText()
         "Example: vellumo render shot.png -o framed.png -q ultra -b 32 --filter Amaro\n");
 }
 
+std::optional<QPointF> RenderOptions::alignmentFromText(const QString &text)
+{
+    static const QList<std::pair<QLatin1StringView, QPointF>> names{
+        {QLatin1StringView("topleft"), {-1, -1}},   {QLatin1StringView("topcenter"), {0, -1}},
+        {QLatin1StringView("topright"), {1, -1}},   {QLatin1StringView("centerleft"), {-1, 0}},
+        {QLatin1StringView("center"), {0, 0}},      {QLatin1StringView("centerright"), {1, 0}},
+        {QLatin1StringView("bottomleft"), {-1, 1}}, {QLatin1StringView("bottomcenter"), {0, 1}},
+        {QLatin1StringView("bottomright"), {1, 1}},
+    };
+    QString key = text.trimmed().toLower();
+    key.remove(QLatin1Char('-')).remove(QLatin1Char('_'));
+    for (const auto &[name, point] : names) {
+        if (key == name)
+            return point;
+    }
+    const auto v = numbers(text, 2, 2);
+    if (!v || std::abs(v->at(0)) > 1 || std::abs(v->at(1)) > 1)
+        return std::nullopt;
+    return QPointF(v->at(0), v->at(1));
+}
+
 std::optional<RenderOptions> RenderOptions::parse(const QStringList &arguments, QString *error)
 {
     RenderOptions o;
@@ -168,6 +203,10 @@ std::optional<RenderOptions> RenderOptions::parse(const QStringList &arguments, 
         }
         if (name == QLatin1String("--hide-media")) {
             o.mediaVisible = false;
+            continue;
+        }
+        if (name == QLatin1String("--no-background")) {
+            o.backgroundVisible = false;
             continue;
         }
         if (!name.startsWith(QLatin1Char('-')) || name == QLatin1String("-")) {
@@ -232,7 +271,9 @@ std::optional<RenderOptions> RenderOptions::parse(const QStringList &arguments, 
                     return fail(QStringLiteral("built-in photos are numbered 1 to 9: '%1'").arg(val));
                 o.background = Background::BuiltInPhoto;
                 o.photo = p;
-            } else if (isInt || b.startsWith(QLatin1String("gradient:"))) {
+            } else if ((isInt && b.size() != 6 && b.size() != 8) ||
+                       b.startsWith(QLatin1String("gradient:"))) {
+                // Six or eight digits are a colour's, written without "#"; shorter numbers name presets.
                 const int g = isInt ? n : b.mid(9).toInt(&isInt);
                 if (!isInt || g < 0 || g > 65)
                     return fail(QStringLiteral("gradient presets are numbered 0 to 65: '%1'").arg(val));
@@ -245,6 +286,42 @@ std::optional<RenderOptions> RenderOptions::parse(const QStringList &arguments, 
                 o.background = Background::Picture;
                 o.picture = b;
             }
+        } else if (name == QLatin1String("--gradient-type")) {
+            const QString t = val.trimmed().toLower();
+            if (t != QLatin1String("linear") && t != QLatin1String("radial"))
+                return fail(QStringLiteral("gradient type must be linear or radial: '%1'").arg(val));
+            o.radial = t == QLatin1String("radial");
+        } else if (name == QLatin1String("--gradient-from") || name == QLatin1String("--gradient-to") ||
+                   name == QLatin1String("--radial-center")) {
+            const auto a = alignmentFromText(val);
+            if (!a)
+                return fail(
+                    QStringLiteral("bad alignment '%1' (a name such as topLeft or center, or X,Y from "
+                                   "-1 to 1)")
+                        .arg(val));
+            (name == QLatin1String("--gradient-from") ? o.gradientFrom
+             : name == QLatin1String("--gradient-to") ? o.gradientTo
+                                                      : o.radialCenter) = *a;
+        } else if (name == QLatin1String("--radial-radius")) {
+            const auto v = number(val, 0, 100);
+            if (!v)
+                return fail(QStringLiteral("radial radius must be from 0 to 100: '%1'").arg(val));
+            o.radialRadius = *v;
+        } else if (name == QLatin1String("--background-border")) {
+            const auto v = number(val, 0, 100);
+            if (!v)
+                return fail(QStringLiteral("background border must be from 0 to 100: '%1'").arg(val));
+            o.backgroundBorder = *v;
+        } else if (name == QLatin1String("--background-border-color")) {
+            const auto c = color(val);
+            if (!c)
+                return fail(QStringLiteral("not a colour: '%1'").arg(val));
+            o.backgroundBorderColor = *c;
+        } else if (name == QLatin1String("--background-radius")) {
+            const auto v = number(val, 0, 100);
+            if (!v)
+                return fail(QStringLiteral("background radius must be from 0 to 100: '%1'").arg(val));
+            o.backgroundRadius = *v;
         } else if (name == QLatin1String("--scale")) {
             const auto v = number(val, 25, 95);
             if (!v)

@@ -48,13 +48,26 @@ struct RenderOptions {
     int quarterTurns = 0;              // clockwise quarter turns, applied before the canvas is sized
     bool mediaVisible = true;          // false with --hide-media
     QPointF watermarkAlignment{-1, 1}; // bottomLeft by default
-    int jobs = 0;                      // 0: one per processor
+    // The background's frame and the gradient's shape (gradient presets and auto); the defaults are the
+    // editor's.
+    bool radial = false;
+    QPointF gradientFrom{-1, 1}; // bottomLeft
+    QPointF gradientTo{1, -1};   // topRight
+    QPointF radialCenter{0, 0};
+    double radialRadius = 50;    // percent; the gradient's radius is this / 50 of the shorter side
+    double backgroundBorder = 0; // logical pixels
+    std::optional<QColor> backgroundBorderColor;
+    double backgroundRadius = 0; // thousandths of the canvas's longer side
+    bool backgroundVisible = true;
+    int jobs = 0; // 0: one per processor
     bool help = false;
     bool listFilters = false;
 
     // Parses the arguments after "render". Returns nothing and sets `error` on a bad option.
     static std::optional<RenderOptions> parse(const QStringList &arguments, QString *error);
     static QString helpText();
+    // An alignment written as a name (topLeft, top-left, top_left, center, ...) or as "X,Y" from -1 to 1.
+    static std::optional<QPointF> alignmentFromText(const QString &text);
 };
 
 } // namespace vellumo

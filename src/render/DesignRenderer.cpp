@@ -219,12 +219,16 @@ void DesignRenderer::paintBackgroundLayer(QPainter &p, const Design &d)
                 g.setStops(evenStops(colors));
                 g.setSpread(QGradient::PadSpread);
                 p.fillPath(shape, g);
-            } else {
-                QRadialGradient g(Alignment::pointIn(d.radialGradient.center, box.width(), box.height()),
-                                  d.radialGradient.radius * std::min(box.width(), box.height()));
+            } else if (const double r = d.radialGradient.radius * std::min(box.width(), box.height());
+                       r > 0) {
+                QRadialGradient g(Alignment::pointIn(d.radialGradient.center, box.width(), box.height()), r);
                 g.setStops(evenStops(colors));
                 g.setSpread(QGradient::PadSpread);
                 p.fillPath(shape, g);
+            } else {
+                // A radius of 0 (the radius slider's low end): everything lies beyond the gradient and
+                // takes its last colour, where QRadialGradient would paint nothing at all.
+                p.fillPath(shape, colors.back());
             }
         }
     } else if (!d.pictures.background.isNull()) {

@@ -178,6 +178,176 @@ private slots:
         QCOMPARE(image.pixelColor(size.width() / 2, size.height() / 2), QColor(30, 90, 220));
     }
 
+    // The background's frame and the gradient's shape, as the background panels set them.
+    void backgroundOptions()
+    {
+        const RenderOptions defaults = parse({"a", "-o", "b"});
+        QCOMPARE(defaults.radial, false);
+        QCOMPARE(defaults.gradientFrom, QPointF(-1, 1));
+        QCOMPARE(defaults.gradientTo, QPointF(1, -1));
+        QCOMPARE(defaults.radialCenter, QPointF(0, 0));
+        QCOMPARE(defaults.radialRadius, 50.0);
+        QCOMPARE(defaults.backgroundBorder, 0.0);
+        QVERIFY(!defaults.backgroundBorderColor);
+        QCOMPARE(defaults.backgroundRadius, 0.0);
+        QVERIFY(defaults.backgroundVisible);
+
+        const RenderOptions o =
+            parse({"a", "-o", "b", "--gradient-type", "Radial", "--gradient-from", "top-left",
+                   "--gradient-to", "bottom_right", "--radial-center=0.5,-0.25", "--radial-radius", "75",
+                   "--background-border", "12", "--background-border-color", "0x80FF0000",
+                   "--background-radius", "40", "--no-background"});
+        QVERIFY(o.radial);
+        QCOMPARE(o.gradientFrom, QPointF(-1, -1));
+        QCOMPARE(o.gradientTo, QPointF(1, 1));
+        QCOMPARE(o.radialCenter, QPointF(0.5, -0.25));
+        QCOMPARE(o.radialRadius, 75.0);
+        QCOMPARE(o.backgroundBorder, 12.0);
+        QCOMPARE(o.backgroundBorderColor->rgba(), 0x80FF0000u);
+        QCOMPARE(o.backgroundRadius, 40.0);
+        QVERIFY(!o.backgroundVisible);
+        QCOMPARE(o.inputs, QStringList{"a"}); // --no-background takes no value
+    }
+
+    // Every form the colour picker copies or accepts is a solid background.
+    void backgroundColourForms_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<uint>("argb");
+        QTest::newRow("copied from the picker") << "0xFF2196F3" << 0xFF2196F3u;
+        QTest::newRow("translucent") << "0x802196F3" << 0x802196F3u;
+        QTest::newRow("hash, six") << "#2196f3" << 0xFF2196F3u;
+        QTest::newRow("hash, three") << "#fff" << 0xFFFFFFFFu;
+        QTest::newRow("bare six digits, all decimal") << "202020" << 0xFF202020u;
+        QTest::newRow("bare eight digits") << "DD202020" << 0xDD202020u;
+        QTest::newRow("name") << "navy" << 0xFF000080u;
+    }
+    void backgroundColourForms()
+    {
+        QFETCH(QString, text);
+        QFETCH(uint, argb);
+        const RenderOptions o = parse({"a", "-o", "b", "-b", text});
+        QCOMPARE(o.background, Background::Solid);
+        QCOMPARE(o.solid.rgba(), QRgb(argb));
+    }
+
+    void badBackgroundOptions_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("gradient type")
+            << QStringList{"a", "-o", "b", "--gradient-type", "conic"} << "linear or radial";
+        QTest::newRow("alignment name")
+            << QStringList{"a", "-o", "b", "--gradient-from", "middle"} << "bad alignment";
+        QTest::newRow("alignment out of the box")
+            << QStringList{"a", "-o", "b", "--radial-center", "2,0"} << "bad alignment";
+        QTest::newRow("radial radius")
+            << QStringList{"a", "-o", "b", "--radial-radius", "101"} << "radial radius";
+        QTest::newRow("border") << QStringList{"a", "-o", "b", "--background-border", "-1"}
+                                << "background border";
+        QTest::newRow("border colour")
+            << QStringList{"a", "-o", "b", "--background-border-color", "#12345"} << "not a colour";
+        QTest::newRow("radius") << QStringList{"a", "-o", "b", "--background-radius", "100.5"}
+                                << "background radius";
+        QTest::newRow("three decimal digits are a preset")
+            << QStringList{"a", "-o", "b", "-b", "100"} << "0 to 65";
+    }
+    void badBackgroundOptions()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        QString error;
+        QVERIFY(!RenderOptions::parse(args, &error));
+        QVERIFY2(error.contains(message), qPrintable(error));
+    }
+
+    void helpNamesTheBackgroundOptions()
+    {
+        const QString help = RenderOptions::helpText();
+        for (const char *option : {"--gradient-type", "--gradient-from", "--gradient-to", "--radial-center",
+                                   "--radial-radius", "--background-border", "--background-border-color",
+                                   "--background-radius", "--no-background", "0xAARRGGBB"})
+            QVERIFY2(help.contains(QLatin1String(option)), option);
+    }
+
+    // Pixels of the rendered background: 400 x 200 image, 1000 x 1000 canvas, pixel ratio 1.1.
+    void rendersTheBackgroundOptions_data()
+    {
+        QTest::addColumn<QStringList>("extra");
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<QColor>("expected");
+        QTest::newRow("border in its colour")
+            << QStringList{"-b",        "#0000FF", "--background-border", "20", "--background-border-color",
+                           "0xFFFF0000"}
+            << QPoint(5, 30) << QColor(255, 0, 0);
+        QTest::newRow("inside the border, the background")
+            << QStringList{"-b",        "#0000FF", "--background-border", "20", "--background-border-color",
+                           "0xFFFF0000"}
+            << QPoint(40, 30) << QColor(0, 0, 255);
+        QTest::newRow("rounded corner is see-through")
+            << QStringList{"-b", "#00FF00", "--background-radius", "100"} << QPoint(2, 2)
+            << QColor(0, 0, 0, 0);
+        QTest::newRow("linear from the top left starts with the first colour")
+            << QStringList{"-b", "0", "--gradient-from", "topLeft", "--gradient-to", "bottomRight"}
+            << QPoint(0, 0) << QColor::fromRgba(0xFFD558C8);
+        QTest::newRow("linear to the bottom right ends with the second colour")
+            << QStringList{"-b", "0", "--gradient-from", "topLeft", "--gradient-to", "bottomRight"}
+            << QPoint(1099, 1099) << QColor::fromRgba(0xFF24D292);
+        QTest::newRow("radial centre has the first colour")
+            << QStringList{"-b", "0", "--gradient-type", "radial", "--radial-center", "topRight"}
+            << QPoint(1099, 0) << QColor::fromRgba(0xFFD558C8);
+        QTest::newRow("radial radius 0 leaves the last colour everywhere")
+            << QStringList{"-b", "0", "--gradient-type", "radial", "--radial-radius", "0"} << QPoint(300, 300)
+            << QColor::fromRgba(0xFF24D292);
+    }
+    void rendersTheBackgroundOptions()
+    {
+        QFETCH(QStringList, extra);
+        QFETCH(QPoint, at);
+        QFETCH(QColor, expected);
+        const QString input =
+            write("frame.png", fixtures::encode(fixtures::flat(400, 200, QColor(30, 90, 220))));
+        const QString output = dir.filePath("frame-out.png");
+        const RenderOptions o =
+            parse(QStringList{input, "-o", output, "--canvas", "1000x1000", "--shadow", "none"} + extra);
+        const RenderCommand::Result r = RenderCommand::renderOne(input, output, o, {}, {}, "", 1);
+        QCOMPARE(r.code, RenderCommand::Success);
+        const QImage image = QImage(output).convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(image.size(), QSize(1100, 1100));
+        const QColor got = image.pixelColor(at);
+        if (expected.alpha() == 0) {
+            QCOMPARE(got.alpha(), 0);
+        } else {
+            const auto near = [](int a, int b) { return qAbs(a - b) <= 6; };
+            QVERIFY2(near(got.red(), expected.red()) && near(got.green(), expected.green()) &&
+                         near(got.blue(), expected.blue()) && got.alpha() == 255,
+                     qPrintable(got.name(QColor::HexArgb)));
+        }
+    }
+
+    // Without the background the picture is the image group alone, as the editor exports it.
+    void rendersWithoutTheBackground()
+    {
+        const QString input =
+            write("alone.png", fixtures::encode(fixtures::flat(400, 200, QColor(30, 90, 220))));
+        const QString output = dir.filePath("alone-out.png");
+        const RenderOptions o =
+            parse({input, "-o", output, "--canvas", "1000x1000", "-b", "#00FF00", "--no-background"});
+        const RenderCommand::Result r = RenderCommand::renderOne(input, output, o, {}, {}, "", 1);
+        QCOMPARE(r.code, RenderCommand::Success);
+        const QImage image = QImage(output).convertToFormat(QImage::Format_ARGB32);
+        QVERIFY2(image.width() < 1100 && image.height() < 1100,
+                 qPrintable(QStringLiteral("%1 x %2").arg(image.width()).arg(image.height())));
+        QCOMPARE(image.pixelColor(image.width() / 2, image.height() / 2), QColor(30, 90, 220));
+        // No green of the background anywhere.
+        for (int y = 0; y < image.height(); y += 7) {
+            for (int x = 0; x < image.width(); x += 7) {
+                const QColor c = image.pixelColor(x, y);
+                QVERIFY(!(c.green() > 200 && c.red() < 60 && c.blue() < 60 && c.alpha() > 200));
+            }
+        }
+    }
+
     void failures()
     {
         const QImage none;
