@@ -45,7 +45,7 @@ const QList<ScreenTable::Component> &ScreenTable::components()
         built("FilterControls", "layout/FilterControls.qml"),
         notBuiltYet("AnnotationControls"),
         notBuiltYet("DeviceFrameControls"),
-        notBuiltYet("MediaControls"),
+        built("MediaControls", "layout/MediaControls.qml"),
         built("CanvasControls", "layout/CanvasControls.qml"),
         built("BackgroundControls", "background/BackgroundControls.qml"),
         built("WatermarkControls", "layout/WatermarkControls.qml"),

@@ -59,10 +59,13 @@ Item {
         }
 
         function test_appEntriesOpenTheirScreens() {
+            // The media panel is tall: collapsed, the application entries are in view to be clicked.
+            section("media").expanded = false
             const entry = findChild(section("app"), "appEntry:need_help")
             verify(entry)
             compare(entry.contentItem.children[1].text, "Need help?")
             compare(findChild(section("app"), "appEntry:settings").contentItem.children[1].text, "Settings")
+            tryVerify(() => entry.mapToItem(root, 0, entry.height).y < root.height)
             mouseClick(entry)
             tryVerify(() => app.routeDialog !== null)
             compare(app.routeDialog.route, "/feedback")
