@@ -35,7 +35,7 @@ Column {
                 tooltip: panel.frameHint
                 onChanged: (value) => panel.editor.mediaBorderWidth = value
             }
-            SwatchButton {
+            ColorButton {
                 id: borderColor
                 objectName: "borderColorButton"
                 anchors.bottom: parent.bottom
@@ -169,7 +169,7 @@ Column {
                 enabled: panel.ready
                 onChanged: (value) => panel.editor.shadowOpacity = value
             }
-            SwatchButton {
+            ColorButton {
                 id: shadowColor
                 objectName: "shadowColorButton"
                 anchors.bottom: parent.bottom
