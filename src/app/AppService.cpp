@@ -198,10 +198,7 @@ void AppService::initLaunchAtStartup()
 {
     if (!PlatformInfo::isDesktop())
         return;
-    ConfigService *config = ServiceRegistry::instance().find<ConfigService>();
-    const QString name =
-        config && !config->displayName().isEmpty() ? config->displayName() : QStringLiteral("Vellumo");
-    startAtLogin()->setup(name, QCoreApplication::applicationFilePath());
+    startAtLogin()->setup(ConfigService::shownName(), QCoreApplication::applicationFilePath());
     m_console.debug(QStringLiteral("initLaunchAtStartup"));
 }
 

@@ -24,8 +24,7 @@ Persistence *persistence()
 
 QString displayName()
 {
-    ConfigService *config = ServiceRegistry::instance().find<ConfigService>();
-    return config && !config->displayName().isEmpty() ? config->displayName() : QStringLiteral("Vellumo");
+    return ConfigService::shownName();
 }
 
 // macOS and iOS ask for consent before the first sign-in or skip; the other platforms never show it.

@@ -80,9 +80,7 @@ void DeepLinks::registerScheme()
 {
     if (!m_registrar)
         m_registrar = UrlSchemeRegistrar::create();
-    ConfigService *config = ServiceRegistry::instance().find<ConfigService>();
-    const QString name =
-        config && !config->displayName().isEmpty() ? config->displayName() : QStringLiteral("Vellumo");
+    const QString name = ConfigService::shownName();
     const QString scheme = auth()->returnAddress().scheme();
     switch (m_registrar->registerScheme(scheme, name, QCoreApplication::applicationFilePath())) {
     case UrlSchemeRegistrar::Result::AlreadyExists:

@@ -188,10 +188,7 @@ QVariantList MainScreenController::tabs() const
 
 QString MainScreenController::windowTitle() const
 {
-    if (auto *config = ServiceRegistry::instance().find<ConfigService>();
-        config && !config->displayName().isEmpty())
-        return config->displayName();
-    return QStringLiteral("Vellumo");
+    return ConfigService::shownName();
 }
 
 void MainScreenController::followWidth()

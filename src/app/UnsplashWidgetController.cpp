@@ -17,11 +17,7 @@ namespace {
 
 QString applicationName()
 {
-    if (ConfigService *config = ServiceRegistry::instance().find<ConfigService>()) {
-        if (!config->displayName().isEmpty())
-            return config->displayName();
-    }
-    return ConfigDefaults::builtIn().general.app.name;
+    return ConfigService::shownName();
 }
 
 // Only records the sheet can show and use: both picture addresses on the web.

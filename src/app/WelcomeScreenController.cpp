@@ -71,8 +71,7 @@ QVariantList WelcomeScreenController::slides() const
 
 QString WelcomeScreenController::displayName() const
 {
-    ConfigService *service = config();
-    return service && !service->displayName().isEmpty() ? service->displayName() : QStringLiteral("Vellumo");
+    return ConfigService::shownName();
 }
 
 QString WelcomeScreenController::termsUrl() const

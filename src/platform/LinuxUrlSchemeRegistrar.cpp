@@ -198,11 +198,16 @@ QString LinuxUrlSchemeRegistrar::quotedExec(const QString &program)
     return quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
 }
 
+QString LinuxUrlSchemeRegistrar::entryName(const QString &name)
+{
+    const QString clean = withoutControl(name);
+    return clean.isEmpty() ? QStringLiteral("Vellumo") : clean;
+}
+
 QByteArray LinuxUrlSchemeRegistrar::desktopEntry(const QString &scheme, const QString &name,
                                                  const QString &program)
 {
-    const QString shownName =
-        withoutControl(name).isEmpty() ? QStringLiteral("Vellumo") : withoutControl(name);
+    const QString shownName = entryName(name);
     QString text;
     text += QStringLiteral("[Desktop Entry]\n");
     text += QStringLiteral("Type=Application\n");

@@ -53,6 +53,9 @@ public:
     static QByteArray withMimeType(const QByteArray &entry, const QString &mimeType);
     // A program path quoted for the Exec key of a desktop entry.
     static QString quotedExec(const QString &program);
+    // A display name fit for the Name key: control characters (a newline would start a key of its own)
+    // become spaces; "Vellumo" when nothing is left.
+    static QString entryName(const QString &name);
 
 private:
     QString m_dataHome;

@@ -11,7 +11,8 @@ namespace vellumo {
 
 namespace {
 
-constexpr const char *MarkerKey = "X-Vellumo-Generated";
+// The same marker as the URL handler's entry: written here, so ours to rewrite and remove.
+constexpr const char *MarkerKey = LinuxUrlSchemeRegistrar::GeneratedKey;
 
 QByteArray readAll(const QString &path, bool *exists)
 {
@@ -51,16 +52,10 @@ QString XdgStartAtLogin::entryPath() const
 
 QByteArray XdgStartAtLogin::entry(const QString &name, const QString &program)
 {
-    QString shownName;
-    for (const QChar c : name)
-        shownName.append(c.category() == QChar::Other_Control ? QLatin1Char(' ') : c);
-    shownName = shownName.trimmed();
-    if (shownName.isEmpty())
-        shownName = QStringLiteral("Vellumo");
     QString text;
     text += QStringLiteral("[Desktop Entry]\n");
     text += QStringLiteral("Type=Application\n");
-    text += QStringLiteral("Name=") + shownName + QLatin1Char('\n');
+    text += QStringLiteral("Name=") + LinuxUrlSchemeRegistrar::entryName(name) + QLatin1Char('\n');
     text += QStringLiteral("Icon=") + QLatin1String(VELLUMO_APP_ID) + QLatin1Char('\n');
     text += QStringLiteral("Exec=") + LinuxUrlSchemeRegistrar::quotedExec(program) + QLatin1Char('\n');
     text += QStringLiteral("Terminal=false\n");

@@ -1,5 +1,6 @@
 #include "ConfigService.h"
 
+#include "ConfigDefaults.h"
 #include "FunctionsService.h"
 #include "JsonReader.h"
 #include "core/PlatformInfo.h"
@@ -161,6 +162,14 @@ void ConfigService::postInit()
     else
         m_console.debug(QStringLiteral("postInit: nobody takes the watermark"));
     emit postInitFinished();
+}
+
+QString ConfigService::shownName()
+{
+    const ConfigService *config = ServiceRegistry::instance().find<ConfigService>();
+    if (config && !config->displayName().isEmpty())
+        return config->displayName();
+    return ConfigDefaults::builtIn().general.app.name;
 }
 
 } // namespace vellumo

@@ -44,6 +44,9 @@ public:
     const ConfigApp &app() const { return m_app; }
     const ConfigSecrets &secrets() const { return m_secrets; }
     QString displayName() const { return m_general.app.name; }
+    // The name the application shows: the configured display name, else the built-in one (also before
+    // the configuration service exists).
+    static QString shownName();
     QString watermark() const { return m_app.watermark; }
 
     // Fills the records from the built-in defaults, then fetches. done runs when start-up may go on: on
