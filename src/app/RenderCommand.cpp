@@ -12,6 +12,7 @@
 #include "media/PaletteGenerator.h"
 #include "media/PngWriter.h"
 #include "render/DesignRenderer.h"
+#include "render/DeviceCatalogue.h"
 #include "render/ImageGroupLayout.h"
 #include "render/PhotoFilters.h"
 #include "services/ConfigDefaults.h"
@@ -175,6 +176,10 @@ RenderCommand::Result RenderCommand::renderOne(const QString &input, const QStri
         editor.setBackgroundBorderColor(*o.backgroundBorderColor);
     editor.setBackgroundRadius(o.backgroundRadius);
     editor.setBackgroundVisible(o.backgroundVisible);
+    if (!o.device.isEmpty()) {
+        editor.setDevice(o.device);
+        editor.setDeviceFrameEnabled(true);
+    }
 
     Design design = editor.snapshot();
     if (!background.isNull())
@@ -256,6 +261,15 @@ int RenderCommand::run(const QStringList &arguments)
     if (options.listFilters) {
         for (const ColorMatrixFilter &f : PhotoFilters::filterItems())
             print(stdout, f.name + QLatin1Char('\n'));
+        return Success;
+    }
+    if (options.listDevices) {
+        for (const Device &d : DeviceCatalogue::devices())
+            print(stdout, QStringLiteral("%1\t%2\t%3\t%4x%5 @%6\n")
+                              .arg(d.key, d.name, DeviceCatalogue::groupName(d.group))
+                              .arg(d.logicalSize.width())
+                              .arg(d.logicalSize.height())
+                              .arg(d.pixelRatio));
         return Success;
     }
 

@@ -4,6 +4,7 @@
 #include "design/SizeItems.h"
 #include "design/WatermarkAlignmentItems.h"
 #include "render/ColorText.h"
+#include "render/DeviceCatalogue.h"
 #include "render/PhotoFilters.h"
 
 #include <QFileInfo>
@@ -137,8 +138,14 @@ QString RenderOptions::helpText()
         "                          one shadow value each (ranges as for --shadow)\n"
         "      --watermark-position WHERE   topCenter, topRight, bottomRight, bottomCenter, bottomLeft or\n"
         "                          topLeft (default bottomLeft)\n"
+        "      --device ID         show the image on the screen of a device mockup (iphone-13-pro-max,\n"
+        "                          samsung-galaxy-s20, macbook-pro, ...); a name several groups share\n"
+        "                          takes its group: windows/laptop, mac/large, android/phone/small;\n"
+        "                          --list-devices prints them. Frame, corners and shadow of the image are\n"
+        "                          then left out\n"
         "  -j, --jobs N            images rendered at once (default: one per processor)\n"
         "      --list-filters      print the filter names and exit\n"
+        "      --list-devices      print the devices (id, name, group, screen size) and exit\n"
         "  -h, --help              show this help and exit\n"
         "\n"
         "Progress is reported on standard error. Exit status: 0 all written; 2 bad options; 3 an input\n"
@@ -199,6 +206,10 @@ std::optional<RenderOptions> RenderOptions::parse(const QStringList &arguments, 
         }
         if (name == QLatin1String("--list-filters")) {
             o.listFilters = true;
+            continue;
+        }
+        if (name == QLatin1String("--list-devices")) {
+            o.listDevices = true;
             continue;
         }
         if (name == QLatin1String("--hide-media")) {
@@ -424,6 +435,12 @@ std::optional<RenderOptions> RenderOptions::parse(const QStringList &arguments, 
                             : name == QLatin1String("--shadow-blur") ? o.shadowBlur
                                                                      : o.shadowDistance;
             field = *v;
+        } else if (name == QLatin1String("--device")) {
+            QString why;
+            const Device *device = DeviceCatalogue::resolve(val, &why);
+            if (!device)
+                return fail(why);
+            o.device = device->key;
         } else if (name == QLatin1String("-j") || name == QLatin1String("--jobs")) {
             const auto v = number(val, 1, 256);
             if (!v || *v != std::floor(*v))
@@ -433,7 +450,7 @@ std::optional<RenderOptions> RenderOptions::parse(const QStringList &arguments, 
             return fail(QStringLiteral("unknown option '%1'").arg(name));
         }
     }
-    if (o.help || o.listFilters)
+    if (o.help || o.listFilters || o.listDevices)
         return o;
     if (o.inputs.isEmpty())
         return fail(QStringLiteral("no input image given"));

@@ -59,9 +59,11 @@ struct RenderOptions {
     std::optional<QColor> backgroundBorderColor;
     double backgroundRadius = 0; // thousandths of the canvas's longer side
     bool backgroundVisible = true;
-    int jobs = 0; // 0: one per processor
+    QString device; // the catalogue key of the device mockup; empty: none
+    int jobs = 0;   // 0: one per processor
     bool help = false;
     bool listFilters = false;
+    bool listDevices = false;
 
     // Parses the arguments after "render". Returns nothing and sets `error` on a bad option.
     static std::optional<RenderOptions> parse(const QStringList &arguments, QString *error);

@@ -2,6 +2,7 @@
 
 #include "BoxBlur.h"
 #include "ColorMatrix.h"
+#include "DeviceMockup.h"
 #include "PhotoFilters.h"
 #include "WatermarkLabel.h"
 
@@ -29,6 +30,12 @@ double quantizeScale(double scale)
 // A blurred shadow holds no detail finer than its blur, so its mask needs no more resolution than a
 // few pixels per sigma; large blurs are then cheap whatever the size of the box.
 constexpr double pixelsPerSigma = 4.0;
+
+// The mockup's own shadow: soft, close under the device, its blur a fraction of the device's longer side
+// and its drop a fraction of the box's height.
+constexpr double deviceShadowSigma = 0.012;
+constexpr double deviceShadowDrop = 0.01;
+constexpr int deviceShadowAlpha = 110;
 
 // Larger than any on-screen canvas (a 4K screen is 8.3 million pixels).
 constexpr double maxCachedBackgroundPixels = 9.0e6;
@@ -294,6 +301,11 @@ void DesignRenderer::paintImageGroup(QPainter &painter, const Design &d, const I
 QRectF DesignRenderer::groupContentBounds(const Design &d, const ImageGroupLayout &layout)
 {
     QRectF bounds = layout.boxRect;
+    if (layout.device) {
+        // The mockup's shadow reaches out some three blurs from the box.
+        const double reach = 0.05 * std::max(bounds.width(), bounds.height()) + 1;
+        bounds.adjust(-reach, -reach, reach, reach);
+    }
     const double reach = 3 * BoxBlur::sigmaForRadius(d.shadowBlur) + 1;
     bounds |= layout.boxRect.adjusted(-d.shadowSpread, -d.shadowSpread, d.shadowSpread, d.shadowSpread)
                   .translated(0, d.shadowDistance)
@@ -438,9 +450,65 @@ void DesignRenderer::paintImage(QPainter &painter, const Design &d, const ImageG
 void DesignRenderer::paintDeviceMockup(QPainter &painter, const Design &d, const ImageGroupLayout &layout,
                                        double localScale)
 {
-    // The mockup drawings are not part of the renderer yet: the image is shown plainly where the device
-    // screen will be, with none of the box's own frame, rounding or shadow.
-    paintImage(painter, d, layout, localScale);
+    if (!layout.device) {
+        paintImage(painter, d, layout, localScale);
+        return;
+    }
+    const Device &device = *layout.device;
+    const QTransform &toBox = layout.deviceTransform;
+    const double f = std::sqrt(std::abs(toBox.determinant()));
+
+    // The shadow falls downwards on the canvas whichever way the device is turned.
+    const QTransform outer = painter.transform();
+    painter.setTransform(toBox * QTransform::fromTranslate(0, deviceShadowDrop * layout.boxRect.height()) *
+                         outer);
+    paintDeviceShadow(painter, device, localScale * f);
+    painter.setTransform(toBox * outer);
+
+    DeviceMockup::paintBody(painter, device);
+    if (!d.pictures.media.isNull()) {
+        // The image covers the screen, centred, in its own orientation: the device turns, not the image.
+        const QSizeF original = d.pictures.media.size();
+        const QRectF screen = device.screen;
+        const double k = std::max(screen.width() / original.width(), screen.height() / original.height());
+        const MediaTexture level = mediaLevel(d.pictures.media, k * f * localScale);
+        const QTransform toFrame = QTransform::fromScale(original.width() / level.size.width(),
+                                                         original.height() / level.size.height()) *
+                                   QTransform::fromScale(k, k) *
+                                   QTransform::fromTranslate(screen.center().x() - original.width() * k / 2,
+                                                             screen.center().y() - original.height() * k / 2);
+        painter.fillPath(DeviceMockup::screenShape(device), textureBrush(level.texture, toFrame));
+    }
+    DeviceMockup::paintFront(painter, device);
+    painter.setTransform(outer);
+}
+
+void DesignRenderer::paintDeviceShadow(QPainter &painter, const Device &device, double frameScale)
+{
+    const double sigma = deviceShadowSigma * std::max(device.frameSize.width(), device.frameSize.height());
+    DeviceShadowKey key{device.key, std::min(quantizeScale(frameScale), pixelsPerSigma / sigma)};
+    const ShadowMask *mask = m_deviceShadows.find(key);
+    if (!mask) {
+        const double s = key.maskScale;
+        const int pad = int(std::ceil(3 * sigma * s)) + 1;
+        ShadowMask made;
+        made.mask = QImage(int(std::ceil(device.frameSize.width() * s)) + 2 * pad,
+                           int(std::ceil(device.frameSize.height() * s)) + 2 * pad, QImage::Format_Alpha8);
+        made.mask.fill(0);
+        {
+            QPainter p(&made.mask);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.translate(pad, pad);
+            p.scale(s, s);
+            p.fillPath(DeviceMockup::silhouette(device), QColor(0, 0, 0, deviceShadowAlpha));
+        }
+        BoxBlur::blurAlpha(made.mask, sigma * s);
+        made.local = QRectF(QPointF(-pad / s, -pad / s), QSizeF(made.mask.size()) / s);
+        ++m_statistics.deviceShadows;
+        mask = &m_deviceShadows.insert(std::move(key), std::move(made));
+    }
+    // An alpha mask drawn as an image paints black with the mask's alpha.
+    painter.drawImage(mask->local, mask->mask);
 }
 
 void DesignRenderer::paintWatermark(QPainter &painter, const Design &d, const ImageGroupLayout &layout,

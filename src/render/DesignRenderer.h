@@ -50,6 +50,11 @@ struct TintKey {
     QRgb color = 0;
     bool operator==(const TintKey &) const = default;
 };
+struct DeviceShadowKey {
+    QString device;
+    double maskScale = 0;
+    bool operator==(const DeviceShadowKey &) const = default;
+};
 struct LabelKey {
     QString text;
     double longer = 0;
@@ -59,10 +64,10 @@ struct LabelKey {
 } // namespace RendererCache
 
 // Paints a `Design` with QPainter: the background layer, the image group (framed, rounded and shadowed
-// image box, watermark label, rotation, opacity, perspective tilt, scale) and the photo filter's colour
-// matrix over the whole canvas. The output depends on the design alone; the
-// instance only keeps caches of expensive intermediate pictures keyed by their inputs, so it is not
-// shared between threads (each thread renders with its own instance).
+// image box or device mockup, watermark label, rotation, opacity, perspective tilt, scale) and the photo
+// filter's colour matrix over the whole canvas. The output depends on the design alone; the instance only
+// keeps caches of expensive intermediate pictures keyed by their inputs, so it is not shared between threads
+// (each thread renders with its own instance).
 class DesignRenderer {
 public:
     DesignRenderer();
@@ -90,6 +95,7 @@ public:
         int backgroundPaints = 0;
         int labelRenders = 0;
         int mediaLevels = 0;
+        int deviceShadows = 0;
     };
     const Statistics &statistics() const { return m_statistics; }
 
@@ -99,6 +105,7 @@ private:
     using ShadowMask = RendererCache::ShadowMask;
     using TintKey = RendererCache::TintKey;
     using LabelKey = RendererCache::LabelKey;
+    using DeviceShadowKey = RendererCache::DeviceShadowKey;
 
     void paintCanvasContent(QPainter &painter, const Design &design, double scale);
     void paintBackground(QPainter &painter, const Design &design, double scale);
@@ -112,10 +119,10 @@ private:
                      double localScale);
     void paintImage(QPainter &painter, const Design &design, const ImageGroupLayout &layout,
                     double localScale);
-    // The device mockup around the image; the mockup drawings (device bodies, screens, notches) are
-    // added here by the device frame work.
+    // The device mockup with the image on its screen, in place of the plain image box.
     void paintDeviceMockup(QPainter &painter, const Design &design, const ImageGroupLayout &layout,
                            double localScale);
+    void paintDeviceShadow(QPainter &painter, const Device &device, double frameScale);
     void paintWatermark(QPainter &painter, const Design &design, const ImageGroupLayout &layout,
                         double localScale);
     // The place of the drawing layer's objects: over the image group, under the filter. The design
@@ -135,6 +142,7 @@ private:
     SmallCache<ShadowKey, ShadowMask> m_shadowMasks;
     SmallCache<TintKey, QImage> m_tintedShadows;
     SmallCache<LabelKey, QImage> m_labels;
+    SmallCache<DeviceShadowKey, ShadowMask> m_deviceShadows;
     // Halved copies of the media (level 0 is the media itself, premultiplied) so that drawing it much
     // smaller samples a nearby level instead of skipping most source pixels.
     qint64 m_mediaKey = 0;

@@ -74,14 +74,29 @@ ImageGroupLayout ImageGroupLayout::compute(const Design &d)
         l.radius = d.mediaRadius * shorter * 0.001;
     }
 
+    // A mockup takes the place of the image at its own natural size, upright before the quarter turns.
+    QSizeF content = natural;
+    if (d.deviceFrameEnabled && (l.device = DeviceCatalogue::find(d.device))) {
+        content = l.device->frameSize;
+        if (l.quarterTurns % 2 == 1)
+            content.transpose();
+    }
+
     // Natural size (one image pixel per logical pixel) unless the canvas less margins and frame is
     // smaller; then shrunk keeping the aspect ratio.
     const double availW = std::max(0.0, cw - 2 * l.margin - 2 * l.borderWidth);
     const double availH = std::max(0.0, ch - 2 * l.margin - 2 * l.borderWidth);
-    const double fit = std::min({1.0, availW / natural.width(), availH / natural.height()});
-    const QSizeF image = natural * fit;
+    const double fit = std::min({1.0, availW / content.width(), availH / content.height()});
+    const QSizeF image = content * fit;
     l.imageRect = QRectF(QPointF(l.borderWidth, l.borderWidth), image);
     l.boxRect = QRectF(0, 0, image.width() + 2 * l.borderWidth, image.height() + 2 * l.borderWidth);
+    if (l.device) {
+        const QSizeF frame = l.device->frameSize;
+        const QPointF centre = l.boxRect.center();
+        l.deviceTransform = QTransform::fromTranslate(-frame.width() / 2, -frame.height() / 2) *
+                            QTransform().rotate(90.0 * l.quarterTurns) * QTransform::fromScale(fit, fit) *
+                            QTransform::fromTranslate(centre.x(), centre.y());
+    }
 
     const QSizeF group(l.boxRect.width() + 2 * l.margin, l.boxRect.height() + 2 * l.margin);
     const QPointF groupPos = Alignment::pointIn(d.mediaAlignment, cw - group.width(), ch - group.height());

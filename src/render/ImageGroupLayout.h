@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Design.h"
+#include "DeviceCatalogue.h"
 
 #include <QRectF>
 #include <QTransform>
@@ -19,8 +20,15 @@ struct ImageGroupLayout {
     QRectF groupRect;
     // The image box in local coordinates: (0, 0, width, height).
     QRectF boxRect;
-    // The image inside the frame, local coordinates, in its turned orientation.
+    // The image inside the frame, local coordinates, in its turned orientation. With a device mockup,
+    // the mockup's place: the whole box.
     QRectF imageRect;
+    // The mockup drawn around the image; null when none is shown (also for a name the catalogue does not
+    // know, which shows the image plainly).
+    const Device *device = nullptr;
+    // Device frame units to local coordinates: the mockup upright, turned by the quarter turns about its
+    // centre and fitted into the box.
+    QTransform deviceTransform;
     double borderWidth = 0;
     double radius = 0;
     int quarterTurns = 0; // 0..3, clockwise

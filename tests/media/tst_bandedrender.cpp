@@ -92,6 +92,21 @@ private slots:
                  whole.convertToFormat(QImage::Format_ARGB32));
     }
 
+    // A turned, rotated and tilted device mockup with its shadow crosses the band borders too.
+    void deviceMockupBandsStackUp()
+    {
+        Design design = richDesign();
+        design.deviceFrameEnabled = true;
+        design.device = QStringLiteral("iphone-12");
+        design.mediaQuarterTurns = 1;
+        design.mediaSize = design.mediaSize.transposed();
+        DesignRenderer renderer;
+        const QImage whole = renderer.renderCanvas(design, 2.1);
+        const QList<QImage> parts = BandedRender::renderCanvas(design, 2.1, 3);
+        QCOMPARE(parts.size(), 3);
+        QCOMPARE(differingPixels(BandedRender::join(parts), whole), 0);
+    }
+
     void smallPicturesRenderWhole()
     {
         const Design design = richDesign();

@@ -503,6 +503,64 @@ private slots:
         QVERIFY2(error.contains(message), qPrintable(error));
     }
 
+    void deviceOption_data()
+    {
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("key"); // empty: refused with `key`'s message below
+        QTest::addColumn<QString>("message");
+        QTest::newRow("identifier") << "iphone-13-mini"
+                                    << "iphone-13-mini"
+                                    << "";
+        QTest::newRow("group/id") << "Linux/Laptop"
+                                  << "linux/laptop"
+                                  << "";
+        QTest::newRow("mac monitor") << "mac/large"
+                                     << "mac/large"
+                                     << "";
+        QTest::newRow("shared") << "large"
+                                << ""
+                                << "ambiguous";
+        QTest::newRow("unknown") << "iphone-3g"
+                                 << ""
+                                 << "unknown device";
+    }
+    void deviceOption()
+    {
+        QFETCH(QString, device);
+        QFETCH(QString, key);
+        QFETCH(QString, message);
+        QString error;
+        const auto o = RenderOptions::parse({"a", "-o", "b", "--device", device}, &error);
+        if (key.isEmpty()) {
+            QVERIFY(!o);
+            QVERIFY2(error.contains(message), qPrintable(error));
+        } else {
+            QVERIFY2(o, qPrintable(error));
+            QCOMPARE(o->device, key);
+        }
+        QVERIFY(parse({"a", "-o", "b"}).device.isEmpty());
+        QVERIFY(RenderOptions::parse({"--list-devices"}, &error)->listDevices);
+        QVERIFY(RenderOptions::helpText().contains(QLatin1String("--device")));
+        QVERIFY(RenderOptions::helpText().contains(QLatin1String("--list-devices")));
+    }
+
+    // The image on a phone's screen, in the middle of the canvas; the corners keep the background.
+    void rendersADevice()
+    {
+        const QString input =
+            write("shot.png", fixtures::encode(fixtures::flat(400, 200, QColor(30, 90, 220))));
+        const QString output = dir.filePath("device.png");
+        const RenderOptions o =
+            parse(QStringList{input, "-o", output, "-b", "navy", "--device", "samsung-galaxy-s20"});
+        QCOMPARE(RenderCommand::renderOne(input, output, o, {}, {}, "", 1).code, RenderCommand::Success);
+        const QImage image(output);
+        QCOMPARE(image.size(), QSize(440, 330));
+        QCOMPARE(image.pixelColor(220, 165), QColor(30, 90, 220));
+        QCOMPARE(image.pixelColor(1, 1), QColor("navy"));
+        // Upright phone: the image is a tall strip, so beside the phone is background.
+        QCOMPARE(image.pixelColor(60, 165), QColor("navy"));
+    }
+
     void rendersLayoutOptions_data()
     {
         QTest::addColumn<QStringList>("extra");
