@@ -36,8 +36,9 @@ public:
         m_d.body = QRectF(0, 0, width * m_k, height * m_k);
         m_d.bodyRadius = radius * m_k;
         const double top = screenTop < 0 ? (height - m_screenMm.height()) / 2 : screenTop;
-        m_d.screen = QRectF(((width - m_screenMm.width()) / 2) * m_k, top * m_k,
-                            m_d.logicalSize.width() * m_d.pixelRatio, m_d.logicalSize.height() * m_d.pixelRatio);
+        m_d.screen =
+            QRectF(((width - m_screenMm.width()) / 2) * m_k, top * m_k,
+                   m_d.logicalSize.width() * m_d.pixelRatio, m_d.logicalSize.height() * m_d.pixelRatio);
         m_d.screenRadius = screenRadius * m_k;
         return *this;
     }
@@ -53,15 +54,15 @@ public:
     Builder &hanging(DeviceCutout kind, double width, double height, double cameraDiameter)
     {
         m_d.cutout = kind;
-        m_d.cutoutRect = QRectF(m_d.screen.center().x() - width * m_k / 2, m_d.screen.top(), width * m_k,
-                                height * m_k);
+        m_d.cutoutRect =
+            QRectF(m_d.screen.center().x() - width * m_k / 2, m_d.screen.top(), width * m_k, height * m_k);
         // The lens sits right of centre in a notch (beside the speaker), centred in a drop.
         const double dx = kind == DeviceCutout::Notch ? width * 0.22 : 0.0;
         const double cy = kind == DeviceCutout::Notch ? height * 0.45 : height * 0.55;
         m_d.camera = circle(m_d.screen.center().x() / m_k + dx, m_d.screen.top() / m_k + cy, cameraDiameter);
         if (kind == DeviceCutout::Notch)
-            m_d.speakers << QRectF(m_d.screen.center().x() - width * 0.14 * m_k, m_d.screen.top() + 0.55 * m_k,
-                                   width * 0.28 * m_k, 0.7 * m_k);
+            m_d.speakers << QRectF(m_d.screen.center().x() - width * 0.14 * m_k,
+                                   m_d.screen.top() + 0.55 * m_k, width * 0.28 * m_k, 0.7 * m_k);
         return *this;
     }
     // A camera hole `dx` right of the screen's centre and `dy` below its top edge (centre of the hole).
@@ -167,7 +168,7 @@ private:
     QRectF mm(const QRectF &r) const { return QRectF(r.topLeft() * m_k, r.size() * m_k); }
 
     Device m_d;
-    double m_k = 1;   // frame units (screen pixels) per millimetre
+    double m_k = 1;    // frame units (screen pixels) per millimetre
     QSizeF m_screenMm; // the screen's active area
 };
 
@@ -218,8 +219,8 @@ Device genericTablet(const char *id, const char *name, QSizeF logical, double ra
         .build();
 }
 
-Device monitor(DeviceGroup group, QSizeF logical, double ratio, double screenWidth, double side,
-               double top, double bottom, double chin, QRgb color, QRgb bezel, DeviceFinish finish)
+Device monitor(DeviceGroup group, QSizeF logical, double ratio, double screenWidth, double side, double top,
+               double bottom, double chin, QRgb color, QRgb bezel, DeviceFinish finish)
 {
     const double h = logical.height() * ratio / (logical.width() * ratio / screenWidth);
     const QSizeF panel(screenWidth + 2 * side, top + h + bottom + chin);
@@ -300,8 +301,8 @@ QList<Device> makeCatalogue()
                 .button(Side::Right, 28, 10)
                 .button(Side::Right, 41, 10)
                 .build();
-    list << Builder(DeviceGroup::Ios, DeviceKind::Tablet, "ipad-pad-pro-11inches", "iPad Pro (11\")", {834, 1194},
-                    2, 160.48)
+    list << Builder(DeviceGroup::Ios, DeviceKind::Tablet, "ipad-pad-pro-11inches", "iPad Pro (11\")",
+                    {834, 1194}, 2, 160.48)
                 .body(178.5, 247.6, 12.5, -1, 3.46)
                 .look(0xFFD5D6D8, glass, F::Aluminium, 1.0)
                 .bezelCamera(2.6, 0, 4.6)
@@ -313,12 +314,12 @@ QList<Device> makeCatalogue()
     // Android
     list << Builder(DeviceGroup::Android, DeviceKind::Phone, "samsung-galaxy-a50", "Samsung Galaxy A50",
                     {412, 892}, 2.625, 68.07)
-                      .body(74.7, 158.5, 8.5, 3.4, 4.2)
-                      .look(0xFF1E1F24, glass, F::Plastic, 0.55)
-                      .hanging(DeviceCutout::Teardrop, 9.5, 3.4, 2.2)
-                      .button(Side::Right, 32, 19)
-                      .button(Side::Right, 57, 10)
-                      .build();
+                .body(74.7, 158.5, 8.5, 3.4, 4.2)
+                .look(0xFF1E1F24, glass, F::Plastic, 0.55)
+                .hanging(DeviceCutout::Teardrop, 9.5, 3.4, 2.2)
+                .button(Side::Right, 32, 19)
+                .button(Side::Right, 57, 10)
+                .build();
     list << Builder(DeviceGroup::Android, DeviceKind::Phone, "samsung-galaxy-s20", "Samsung Galaxy S20",
                     {360, 800}, 4, 64.97)
                 .body(69.1, 151.7, 9.0, 3.3, 6.3)
@@ -327,8 +328,8 @@ QList<Device> makeCatalogue()
                 .button(Side::Right, 29, 19)
                 .button(Side::Right, 54, 10)
                 .build();
-    list << Builder(DeviceGroup::Android, DeviceKind::Phone, "samsung-galaxy-note20", "Samsung Galaxy Note 20",
-                    {412, 915}, 2.625, 69.80)
+    list << Builder(DeviceGroup::Android, DeviceKind::Phone, "samsung-galaxy-note20",
+                    "Samsung Galaxy Note 20", {412, 915}, 2.625, 69.80)
                 .body(75.2, 161.6, 5.2, 3.0, 2.6)
                 .look(0xFFB39E8E, glass, F::Polished, 0.55)
                 .punchHole(3.4, 0, 2.9)
@@ -343,8 +344,8 @@ QList<Device> makeCatalogue()
                 .button(Side::Right, 31, 20)
                 .button(Side::Right, 57, 10)
                 .build();
-    list << Builder(DeviceGroup::Android, DeviceKind::Phone, "oneplus-8-pro", "OnePlus 8 Pro", {411, 905}, 3.5,
-                    71.30)
+    list << Builder(DeviceGroup::Android, DeviceKind::Phone, "oneplus-8-pro", "OnePlus 8 Pro", {411, 905},
+                    3.5, 71.30)
                 .body(74.35, 165.3, 7.2, 4.0, 5.4)
                 .look(0xFF24344E, glass, F::Polished, 0.45)
                 .punchHole(3.6, -71.30 / 2 + 5.6, 3.6)
@@ -352,8 +353,8 @@ QList<Device> makeCatalogue()
                 .button(Side::Right, 30, 9)
                 .button(Side::Right, 47, 12)
                 .build();
-    list << Builder(DeviceGroup::Android, DeviceKind::Phone, "sony-xperia-1-ii", "Sony Xperia 1 II", {411, 960}, 4,
-                    64.94)
+    list << Builder(DeviceGroup::Android, DeviceKind::Phone, "sony-xperia-1-ii", "Sony Xperia 1 II",
+                    {411, 960}, 4, 64.94)
                 .body(72, 166, 4.2, 7.4, 1.0)
                 .look(0xFF2B2A30, glass, F::Aluminium, 0.6)
                 .speaker(12, 1.0, 0, 3.4)
@@ -395,11 +396,10 @@ QList<Device> makeCatalogue()
     }
     for (Device &d : list) {
         const QString inGroup = DeviceCatalogue::groupWord(d.group) + u'/' + d.identifier;
-        d.key = ids.value(d.identifier) == 1 ? d.identifier
-                : groupIds.value(inGroup) == 1
-                    ? inGroup
-                    : DeviceCatalogue::groupWord(d.group) + u'/' + DeviceCatalogue::kindWord(d.kind) + u'/' +
-                          d.identifier;
+        d.key = ids.value(d.identifier) == 1   ? d.identifier
+                : groupIds.value(inGroup) == 1 ? inGroup
+                                               : DeviceCatalogue::groupWord(d.group) + u'/' +
+                                                     DeviceCatalogue::kindWord(d.kind) + u'/' + d.identifier;
     }
     return list;
 }
@@ -414,7 +414,8 @@ const QList<Device> &DeviceCatalogue::devices()
 
 QList<DeviceGroup> DeviceCatalogue::groups()
 {
-    return {DeviceGroup::Ios, DeviceGroup::Android, DeviceGroup::Mac, DeviceGroup::Windows, DeviceGroup::Linux};
+    return {DeviceGroup::Ios, DeviceGroup::Android, DeviceGroup::Mac, DeviceGroup::Windows,
+            DeviceGroup::Linux};
 }
 
 QList<const Device *> DeviceCatalogue::devicesOf(DeviceGroup group)
@@ -494,7 +495,8 @@ const Device *DeviceCatalogue::resolve(const QString &text, QString *error)
             QStringList keys;
             for (const Device *d : std::as_const(matches))
                 keys << d->key;
-            *error = QStringLiteral("device '%1' is ambiguous: %2").arg(text, keys.join(QStringLiteral(", ")));
+            *error =
+                QStringLiteral("device '%1' is ambiguous: %2").arg(text, keys.join(QStringLiteral(", ")));
         }
     }
     return nullptr;

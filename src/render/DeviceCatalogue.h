@@ -46,14 +46,14 @@ struct Device {
     double screenRadius = 0;
     double rim = 0; // width of the metal edge seen around the front glass
     DeviceCutout cutout = DeviceCutout::None;
-    QRectF cutoutRect;       // notch or teardrop outline box, or the punch hole's circle box
-    QRectF camera;           // the front camera lens (inside the cutout, or in the bezel)
-    QList<QRectF> speakers;  // slits in the bezel
-    QRectF homeButton;       // round button under the screen; empty when there is none
-    QList<QRectF> buttons;   // side buttons, standing out of the body's edges
-    QRectF chin;             // metal part of a monitor's panel under the bezel; empty otherwise
-    QRectF hinge;            // laptop: the dark strip under the lid
-    QRectF deck;             // laptop: the base seen from the front
+    QRectF cutoutRect;      // notch or teardrop outline box, or the punch hole's circle box
+    QRectF camera;          // the front camera lens (inside the cutout, or in the bezel)
+    QList<QRectF> speakers; // slits in the bezel
+    QRectF homeButton;      // round button under the screen; empty when there is none
+    QList<QRectF> buttons;  // side buttons, standing out of the body's edges
+    QRectF chin;            // metal part of a monitor's panel under the bezel; empty otherwise
+    QRectF hinge;           // laptop: the dark strip under the lid
+    QRectF deck;            // laptop: the base seen from the front
     double deckRadius = 0;
     bool thumbScoop = false; // laptop: the opening notch in the deck's front edge
     QRectF neck;             // monitor stand

@@ -13,7 +13,8 @@ namespace {
 QColor mix(QColor a, QColor b, double t)
 {
     const auto ch = [t](int x, int y) { return int(std::lround(x + (y - x) * t)); };
-    return QColor(ch(a.red(), b.red()), ch(a.green(), b.green()), ch(a.blue(), b.blue()), ch(a.alpha(), b.alpha()));
+    return QColor(ch(a.red(), b.red()), ch(a.green(), b.green()), ch(a.blue(), b.blue()),
+                  ch(a.alpha(), b.alpha()));
 }
 QColor light(QColor c, double t)
 {
@@ -125,15 +126,14 @@ void paintLaptopBase(QPainter &p, const Device &d)
                                        {0.75, dark(c, 0.12)},
                                        {1, dark(c, 0.45)}}));
     // The deck's sides catch the light as the lid's do.
-    p.fillPath(rounded(deck, deck.height() * 0.08, d.deckRadius),
-               [&] {
-                   QLinearGradient g(deck.topLeft(), deck.topRight());
-                   g.setColorAt(0, QColor(0, 0, 0, 70));
-                   g.setColorAt(0.02, QColor(0, 0, 0, 0));
-                   g.setColorAt(0.98, QColor(0, 0, 0, 0));
-                   g.setColorAt(1, QColor(0, 0, 0, 70));
-                   return g;
-               }());
+    p.fillPath(rounded(deck, deck.height() * 0.08, d.deckRadius), [&] {
+        QLinearGradient g(deck.topLeft(), deck.topRight());
+        g.setColorAt(0, QColor(0, 0, 0, 70));
+        g.setColorAt(0.02, QColor(0, 0, 0, 0));
+        g.setColorAt(0.98, QColor(0, 0, 0, 0));
+        g.setColorAt(1, QColor(0, 0, 0, 70));
+        return g;
+    }());
     if (d.thumbScoop) {
         const QRectF scoop(deck.center().x() - deck.width() * 0.07, deck.top(), deck.width() * 0.14,
                            deck.height() * 0.36);
@@ -147,8 +147,9 @@ void paintStand(QPainter &p, const Device &d)
     const QColor c = QColor::fromRgba(d.bodyColor);
     const bool round = d.group == DeviceGroup::Linux;
     const QRectF foot = d.foot;
-    p.fillPath(rounded(foot, round ? foot.height() / 2 : foot.height() * 0.3, foot.height() * (round ? 0.5 : 0.3)),
-               verticalGradient(foot, {{0, light(c, 0.35)}, {0.3, c}, {1, dark(c, 0.4)}}));
+    p.fillPath(
+        rounded(foot, round ? foot.height() / 2 : foot.height() * 0.3, foot.height() * (round ? 0.5 : 0.3)),
+        verticalGradient(foot, {{0, light(c, 0.35)}, {0.3, c}, {1, dark(c, 0.4)}}));
     const QRectF neck = d.neck;
     QLinearGradient g(neck.topLeft(), neck.topRight());
     g.setColorAt(0, dark(c, 0.3));
@@ -267,8 +268,8 @@ void paintBody(QPainter &p, const Device &d)
     if (!d.chin.isEmpty()) {
         // The metal chin under the glass: lighter where it meets the glass, darker at the bottom edge.
         p.fillPath(rounded(d.chin, 0, d.bodyRadius),
-                   verticalGradient(d.chin, {{0, light(c, 0.25)}, {0.15, c}, {0.85, dark(c, 0.06)},
-                                            {1, dark(c, 0.3)}}));
+                   verticalGradient(
+                       d.chin, {{0, light(c, 0.25)}, {0.15, c}, {0.85, dark(c, 0.06)}, {1, dark(c, 0.3)}}));
     }
     const QColor bezel = QColor::fromRgba(d.bezelColor);
     p.fillPath(glassPath(d), verticalGradient(d.body, {{0, light(bezel, 0.06)}, {1, bezel}}));

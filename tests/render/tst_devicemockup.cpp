@@ -65,8 +65,8 @@ private slots:
         QTest::addColumn<int>("index");
         int index = 0;
         const auto row = [&index](const char *group, const char *name, const char *id, QSizeF size = {}) {
-            QTest::addRow("%d %s %s", index, group, id)
-                << QString::fromUtf8(group) << QString::fromUtf8(name) << QString::fromUtf8(id) << size << index;
+            QTest::addRow("%d %s %s", index, group, id) << QString::fromUtf8(group) << QString::fromUtf8(name)
+                                                        << QString::fromUtf8(id) << size << index;
             ++index;
         };
         row("iOS", "iPhone 12 Mini", "iphone-12-mini");
@@ -146,15 +146,33 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("key"); // empty: refused
         QTest::addColumn<QString>("message");
-        QTest::newRow("identifier") << "iphone-12" << "iphone-12" << "";
-        QTest::newRow("any case") << "Samsung-Galaxy-S20" << "samsung-galaxy-s20" << "";
-        QTest::newRow("group and identifier") << "linux/laptop" << "linux/laptop" << "";
-        QTest::newRow("group of a unique one") << "ios/ipad" << "ipad" << "";
-        QTest::newRow("windows monitor") << "windows/large" << "windows/large" << "";
-        QTest::newRow("kind too") << "android/tablet/small" << "android/tablet/small" << "";
-        QTest::newRow("shared identifier") << "laptop" << "" << "ambiguous: windows/laptop, linux/laptop";
-        QTest::newRow("phone and tablet") << "android/small" << "" << "android/phone/small, android/tablet/small";
-        QTest::newRow("unknown") << "nokia-3310" << "" << "unknown device 'nokia-3310'";
+        QTest::newRow("identifier") << "iphone-12"
+                                    << "iphone-12"
+                                    << "";
+        QTest::newRow("any case") << "Samsung-Galaxy-S20"
+                                  << "samsung-galaxy-s20"
+                                  << "";
+        QTest::newRow("group and identifier") << "linux/laptop"
+                                              << "linux/laptop"
+                                              << "";
+        QTest::newRow("group of a unique one") << "ios/ipad"
+                                               << "ipad"
+                                               << "";
+        QTest::newRow("windows monitor") << "windows/large"
+                                         << "windows/large"
+                                         << "";
+        QTest::newRow("kind too") << "android/tablet/small"
+                                  << "android/tablet/small"
+                                  << "";
+        QTest::newRow("shared identifier") << "laptop"
+                                           << ""
+                                           << "ambiguous: windows/laptop, linux/laptop";
+        QTest::newRow("phone and tablet") << "android/small"
+                                          << ""
+                                          << "android/phone/small, android/tablet/small";
+        QTest::newRow("unknown") << "nokia-3310"
+                                 << ""
+                                 << "unknown device 'nokia-3310'";
     }
     void resolveTypedNames()
     {
@@ -244,7 +262,8 @@ private slots:
         QCOMPARE(layout.borderWidth, 0.0);
         QCOMPARE(layout.radius, 0.0);
         const QSizeF frame = layout.device->frameSize;
-        QVERIFY(qAbs(layout.boxRect.width() / layout.boxRect.height() - frame.width() / frame.height()) < 1e-9);
+        QVERIFY(qAbs(layout.boxRect.width() / layout.boxRect.height() - frame.width() / frame.height()) <
+                1e-9);
         const QImage image = DesignRenderer().renderCanvas(d, 1);
         for (int y = 0; y < image.height(); y += 2)
             for (int x = 0; x < image.width(); x += 2) {
@@ -294,7 +313,8 @@ private slots:
         d.mediaQuarterTurns = 0;
         d.mediaSize = QSizeF(800, 600);
         const ImageGroupLayout upright = ImageGroupLayout::compute(d);
-        QVERIFY(onCanvas(upright, upright.device->cutoutRect.center()).y() < 500 - upright.boxRect.height() / 3);
+        QVERIFY(onCanvas(upright, upright.device->cutoutRect.center()).y() <
+                500 - upright.boxRect.height() / 3);
     }
 
     // An export at ultra is the medium picture's geometry times the pixel ratio, drawn at that resolution:
