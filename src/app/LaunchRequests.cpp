@@ -1,6 +1,7 @@
 #include "LaunchRequests.h"
 
 #include "ScreenshotService.h"
+#include "core/AnalyticsEvents.h"
 #include "core/Console.h"
 #include "core/LocalFiles.h"
 #include "media/FileUtils.h"
@@ -77,7 +78,11 @@ void LaunchRequests::openFile(const QString &path, QObject *context, Import impo
 
 void LaunchRequests::openFileInEditor(const QString &path, QObject *context)
 {
-    openFile(path, context, [](const QByteArray &bytes) { MediaController::to()->decodeMedia(bytes, {}); });
+    // The desktop's way of sharing a picture with the application: "Open with" and files handed over.
+    openFile(path, context, [](const QByteArray &bytes) {
+        AnalyticsEvents::logEvent(QStringLiteral("import-share"));
+        MediaController::to()->decodeMedia(bytes, {});
+    });
 }
 
 } // namespace vellumo

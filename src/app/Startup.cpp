@@ -2,28 +2,40 @@
 
 #include "Actions.h"
 #include "AppService.h"
+#include "BundledLicenses.h"
 #include "ConfigurationStartup.h"
 #include "DrawerMenuController.h"
 #include "ImageControlsController.h"
 #include "MainScreenController.h"
+#include "NavigationObserver.h"
+#include "Navigator.h"
+#include "RatePrompt.h"
 #include "ScreenshotService.h"
 #include "SignInRoutes.h"
 #include "WindowSizeKeeper.h"
-#include "core/DeploymentSettings.h"
+#include "core/LicenseRegistry.h"
 #include "core/NotificationsManager.h"
 #include "core/PlatformInfo.h"
 #include "core/ServiceRegistry.h"
+#include "core/UIUtils.h"
 #include "core/UncaughtErrors.h"
+#include "core/Utils.h"
 #include "design/EditorController.h"
 #include "media/MediaController.h"
 #include "persistence/Globals.h"
 #include "persistence/HiveService.h"
 #include "persistence/Persistence.h"
 #include "platform/ConnectivityService.h"
+#include "platform/FatalSignalHandler.h"
+#include "services/AnalyticsService.h"
+#include "services/ConfigDefaults.h"
 #include "services/ConfigService.h"
+#include "services/CrashlyticsService.h"
 #include "services/SupabaseAuthService.h"
 #include "services/UnsplashService.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QThread>
 #include <QThreadPool>
 
@@ -31,6 +43,34 @@
 #include <stdexcept>
 
 namespace vellumo {
+
+namespace {
+
+// What error reports name as the release: the application and its version with the build number.
+QString releaseName()
+{
+    return QStringLiteral("vellumo@" VELLUMO_VERSION "+" VELLUMO_BUILD_NUMBER);
+}
+
+QString environmentName()
+{
+#ifdef NDEBUG
+    return QStringLiteral("production");
+#else
+    return QStringLiteral("development");
+#endif
+}
+
+// The guarded context's handler hands what escaped every handler to error reporting.
+void recordUncaught(const QString &error, const QString &stack)
+{
+    CrashlyticsService::ErrorDetails details;
+    details.error = error;
+    details.stack = stack;
+    CrashlyticsService::recordStatic(details);
+}
+
+} // namespace
 
 void Startup::step(const QString &name, const std::function<void()> &fn)
 {
@@ -43,6 +83,7 @@ void Startup::registerServices()
     ServiceRegistry &registry = ServiceRegistry::instance();
     // The lazy registrations first (built at their first lookup), then the immediate ones (built and
     // started here, in this order); the sign-in service is the first immediate one.
+    registry.registerLazy<CrashlyticsService>([] { return std::make_unique<CrashlyticsService>(); });
     registry.registerLazy<Persistence>([] { return std::make_unique<Persistence>(); });
     registry.registerLazy<AppService>([] { return std::make_unique<AppService>(); });
     registry.registerLazy<ConnectivityService>([] { return std::make_unique<ConnectivityService>(); });
@@ -51,6 +92,7 @@ void Startup::registerServices()
         [] { return std::make_unique<ImageControlsController>(); });
 
     SignInRoutes::install(registry.registerImmediate<SupabaseAuthService>());
+    registry.registerImmediate<AnalyticsService>();
     registry.registerImmediate<ScreenshotService>();
     auto *stockPhotos = registry.registerImmediate<UnsplashService>();
     auto *editor = registry.registerImmediate<EditorController>();
@@ -69,6 +111,39 @@ void Startup::registerServices()
     registry.registerImmediate<DrawerMenuController>();
     registry.registerImmediate<MainScreenController>();
     registry.registerImmediate<Actions>();
+    // Started before AppService (built at the first build of the window), so its onReady reads the
+    // session count before this start is added to it.
+    registry.registerImmediate<RatePrompt>();
+
+    // The contact e-mail and the store review read the configuration and the metadata record, which the
+    // helpers of the lowest layer cannot reach themselves.
+    Utils::instance().setContactDetailsSource([] {
+        Utils::ContactDetails details;
+        if (const ConfigService *config = ServiceRegistry::instance().find<ConfigService>()) {
+            details.supportAddress = config->general().app.emails.support;
+            details.issuesAddress = config->general().app.emails.issues;
+        }
+        if (const auto &metadata = Globals::metadata())
+            details.formattedVersion = metadata->app.formattedVersion();
+        return details;
+    });
+    UIUtils::instance().setStoreLinksSource([] {
+        UIUtils::StoreLinks links;
+        if (const ConfigService *config = ServiceRegistry::instance().find<ConfigService>()) {
+            links.google = config->general().app.links.store.google;
+            links.apple = config->general().app.links.store.apple;
+        }
+        return links;
+    });
+    // The router's observer: the route the user came from (named by the contact e-mail), and each route
+    // change as the context of error reports on Windows and Linux, as a screen view elsewhere.
+    NavigationObserver::instance().setListener([](const QString &from, const QString &to) {
+        if (PlatformInfo::isWindowsLinux())
+            CrashlyticsService::addBreadcrumb(from, to);
+        else if (AnalyticsService *analytics = ServiceRegistry::instance().find<AnalyticsService>())
+            analytics->logScreenView(to);
+    });
+    NavigationObserver::instance().attach(Navigator::instance());
 }
 
 void Startup::run()
@@ -76,15 +151,24 @@ void Startup::run()
     // 1. The interface bindings exist once the application object does (made by main).
     step(QStringLiteral("bindings"), [] {});
 
-    // 2. Error reporting on Windows and Linux.
+    // 2. Error reporting on Windows and Linux: our envelope client with the address of the built-in
+    // secrets (the configuration may replace it later), the last-resort handler recording through it from
+    // here on, and the handler that leaves a report file when the process dies of a fatal signal.
     if (PlatformInfo::isWindowsLinux()) {
-        step(QStringLiteral("errorReporting"), [this] {
-            if (DeploymentSettings::value(QLatin1String(DeploymentSettings::SentryDsn)).isEmpty())
-                m_console.debug(QStringLiteral("no error-tracking address configured; reports are dropped"));
+        step(QStringLiteral("errorReporting"), [] {
+            CrashlyticsService::initClient(ConfigDefaults::builtIn().secrets.sentry.dsn, releaseName(),
+                                           environmentName());
+            UncaughtErrors::setRecorder(recordUncaught);
+            const QString reportPath = CrashlyticsService::crashReportPath();
+            QDir().mkpath(QFileInfo(reportPath).absolutePath());
+            if (!FatalSignalHandler::install(reportPath, releaseName()))
+                Console(QStringLiteral("CrashlyticsService"))
+                    .error(QStringLiteral("the crash handler could not be installed"));
         });
     }
 
-    // 3. The back end, with one option set per platform.
+    // 3. The back end: one option set per platform, anything else cannot start. The options themselves
+    // are deployment settings read by the services that use them (functions, configuration, sign-in).
     step(QStringLiteral("backend"), [] {
         switch (PlatformInfo::current()) {
         case PlatformInfo::Platform::Android:
@@ -107,8 +191,18 @@ void Startup::run()
     // 5 and 6. The registry.
     step(QStringLiteral("registry"), [] { registerServices(); });
 
-    // 7. Errors that escape every handler are logged (UncaughtErrors); no recorder is installed.
-    step(QStringLiteral("errorHook"), [] {});
+    // 7. Error reporting: errors that escape every handler (UncaughtErrors, whose "Main" console logs them)
+    // are handed to CrashlyticsService, which decides whether to send them; the window's engine hands its
+    // errors to the same service once it exists (main). The configuration's address replaces the built-in
+    // one whenever the configuration changes.
+    step(QStringLiteral("errorHook"), [] {
+        CrashlyticsService::to();
+        UncaughtErrors::setRecorder(recordUncaught);
+        if (ConfigService *config = ServiceRegistry::instance().find<ConfigService>()) {
+            QObject::connect(config, &ConfigService::configChanged, config,
+                             [config] { CrashlyticsService::updateDsn(config->secrets().sentry.dsn); });
+        }
+    });
 
     // 8. The metadata record.
     step(QStringLiteral("globals"), [] { Globals::init(); });
@@ -128,6 +222,9 @@ void Startup::run()
                 .error(QStringLiteral("could not open the settings box: ") +
                        QString::fromStdString(e.what()));
         }
+        // The statistics switch can be read now; it is handed to the back end once per start.
+        if (AnalyticsService *analytics = ServiceRegistry::instance().find<AnalyticsService>())
+            analytics->start();
     });
 
     // 11. The configuration: built-in defaults, then the back end's. On Windows and Linux this waits for
@@ -141,6 +238,8 @@ void Startup::run()
     // and Linux). Quick and failure-free, so it simply runs here.
     step(QStringLiteral("notifications"), [] { NotificationsManager::init(); });
 
+    // 13. The display mode is a phone's (Android); the desktop systems have none to set.
+
     // 14. The window options, applied when the window is ready to show.
     if (PlatformInfo::isDesktop()) {
         step(QStringLiteral("window"), [this] {
@@ -152,6 +251,13 @@ void Startup::run()
             m_windowOptions = options;
         });
     }
+
+    // 15. The licences of what the application ships, the fonts' Open Font License first; the texts are
+    // read when the licences page first shows them.
+    step(QStringLiteral("licenses"), [] {
+        LicenseRegistry::instance().clear();
+        BundledLicenses::registerAll();
+    });
 }
 
 } // namespace vellumo

@@ -1,6 +1,8 @@
 #include "UIUtils.h"
 
+#include "PlatformInfo.h"
 #include "Translations.h"
+#include "Utils.h"
 
 #include <QMetaMethod>
 
@@ -12,9 +14,61 @@ UIUtils &UIUtils::instance()
     return *utils;
 }
 
+namespace {
+class NoInAppReview : public UIUtils::InAppReview {
+public:
+    bool isAvailable() override { return false; }
+    QString requestReview() override { return QStringLiteral("unavailable"); }
+};
+} // namespace
+
 UIUtils::UIUtils(QObject *parent)
     : QObject(parent)
+    , m_review(std::make_unique<NoInAppReview>())
 {
+}
+
+UIUtils::~UIUtils() = default;
+
+void UIUtils::setInAppReview(std::unique_ptr<InAppReview> review)
+{
+    m_review = review ? std::move(review) : std::make_unique<NoInAppReview>();
+}
+
+void UIUtils::rateAndReview()
+{
+    const bool available = m_review->isAvailable();
+    m_console.info(QStringLiteral("review available: ") +
+                   (available ? QStringLiteral("true") : QStringLiteral("false")));
+    const StoreLinks links = m_storeLinks ? m_storeLinks() : StoreLinks{};
+    switch (PlatformInfo::current()) {
+    case PlatformInfo::Platform::Android:
+    case PlatformInfo::Platform::IOS:
+        if (available) {
+            m_console.info(QStringLiteral("review result: ") + m_review->requestReview());
+            return;
+        }
+        Utils::instance().openUrl(PlatformInfo::current() == PlatformInfo::Platform::Android ? links.google
+                                                                                             : links.apple);
+        return;
+    case PlatformInfo::Platform::MacOS:
+        Utils::instance().openUrl(links.apple);
+        return;
+    default:
+        return;
+    }
+}
+
+int UIUtils::showPanelDialog(const QString &panel, double width, bool dismissible)
+{
+    const int id = nextId();
+    if (!requireHost("dialog"))
+        return id;
+    emit dialogRequested(id, {{QStringLiteral("kind"), QStringLiteral("panel")},
+                              {QStringLiteral("panel"), panel},
+                              {QStringLiteral("width"), width},
+                              {QStringLiteral("dismissible"), dismissible}});
+    return id;
 }
 
 bool UIUtils::hasHost() const

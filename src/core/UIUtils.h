@@ -9,6 +9,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 
 namespace vellumo {
 
@@ -20,8 +21,35 @@ class UIUtils : public QObject {
     Q_OBJECT
 
 public:
+    // The platform's in-app review facility (the stores' rating sheet on Android and iOS). None exists
+    // on the desktop systems; a platform build installs its own.
+    class InAppReview {
+    public:
+        virtual ~InAppReview() = default;
+        virtual bool isAvailable() = 0;
+        // Starts the review and says how it ended, as the platform words it.
+        virtual QString requestReview() = 0;
+    };
+    // The store pages of the configuration: Google Play and the App Store.
+    struct StoreLinks {
+        QString google;
+        QString apple;
+    };
+    using StoreLinksSource = std::function<StoreLinks()>;
+
     static UIUtils &instance();
     explicit UIUtils(QObject *parent = nullptr);
+    ~UIUtils() override;
+
+    // The store review shortcut: the in-app review where the platform offers it (Android, iOS), else the
+    // store page (macOS always opens the App Store page); nothing on the other platforms.
+    Q_INVOKABLE void rateAndReview();
+    void setInAppReview(std::unique_ptr<InAppReview> review);
+    void setStoreLinksSource(StoreLinksSource source) { m_storeLinks = std::move(source); }
+
+    // A dialog around one of the window's parts (a panel of the screen table, e.g. "RateWidget"),
+    // `width` wide with the standard insets. dismissible: whether a press outside closes it.
+    Q_INVOKABLE int showPanelDialog(const QString &panel, double width = 400, bool dismissible = true);
 
     // A title (bold) over the message with an icon, for the given seconds: at the top of wide windows, at
     // the bottom of narrow ones. Icons are names the host knows ("info", "copy", "error", "check").
@@ -59,8 +87,8 @@ public:
 
 signals:
     void snackBarRequested(const QString &message, const QString &title, const QString &icon, int seconds);
-    // options: kind ("simple" or "image"), title, message, closeText and, for image dialogs, picture,
-    // action, actionStyle, actionText, subTitle.
+    // options: kind ("simple", "image" or "panel"), title, message, closeText and, for image dialogs,
+    // picture, action, actionStyle, actionText, subTitle.
     void dialogRequested(int id, const QVariantMap &options);
     void controlsSheetRequested(const QVariant &content, const QString &title, const QVariant &action,
                                 double width);
@@ -74,6 +102,8 @@ private:
     Console m_console{QStringLiteral("UIUtils")};
     int m_lastId = 0;
     QHash<int, std::function<void()>> m_onClosed;
+    std::unique_ptr<InAppReview> m_review;
+    StoreLinksSource m_storeLinks;
 };
 
 } // namespace vellumo

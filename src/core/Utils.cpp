@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace vellumo {
 
 namespace {
@@ -106,18 +108,67 @@ double Utils::popupItemHeight() const
 
 void Utils::openUrl(const QString &address)
 {
-    m_console.info(QStringLiteral("launching: ") + address);
-    const QUrl url(address);
+    openUrl(QUrl(address), address);
+}
+
+void Utils::openUrl(const QUrl &url, const QString &shownAs)
+{
+    m_console.info(QStringLiteral("launching: ") + shownAs);
     QPointer<Utils> self(this);
-    m_launcher->canLaunch(url, [self, url](bool possible) {
+    m_launcher->canLaunch(url, [self, url, shownAs](bool possible) {
         if (!self)
             return;
         if (!possible)
             self->m_console.error(QStringLiteral("cannot launch"));
         // Asked in any case: the answer above can be wrong (a handler that the registry does not list).
         if (!self->m_launcher->launch(url))
-            self->m_console.error(QStringLiteral("the platform did not open ") + url.toString());
+            self->m_console.error(QStringLiteral("the platform did not open ") + shownAs);
     });
+}
+
+QString Utils::lineBreak()
+{
+    return PlatformInfo::current() == PlatformInfo::Platform::IOS ? QStringLiteral("\r\n")
+                                                                  : QStringLiteral("\n");
+}
+
+QString Utils::contactEmailBody(const QString &message, double rating, const QString &formattedVersion,
+                                const QString &platformName, const QString &route, const QString &lineBreak)
+{
+    // The bar gives whole stars; anything else is cut to the stars it fills.
+    const int stars = std::max(0, static_cast<int>(rating));
+    return message + lineBreak + lineBreak + QStringLiteral("Rating: ") + QString(stars, QChar(0x2729)) +
+           lineBreak + QStringLiteral("App Version: ") + formattedVersion + lineBreak +
+           QStringLiteral("Platform: ") + platformName + lineBreak + QStringLiteral("Route: ") + route +
+           lineBreak;
+}
+
+QString Utils::encodeFullUri(const QString &text)
+{
+    return QString::fromLatin1(text.toUtf8().toPercentEncoding(QByteArrayLiteral("!#$&'()*+,/:;=?@")));
+}
+
+QString Utils::contactEmailUrl(FeedbackType type, const QString &subject, const QString &body,
+                               const ContactDetails &details)
+{
+    const QString &recipient = type == FeedbackType::Issue ? details.issuesAddress : details.supportAddress;
+    const auto field = [](const QString &text) {
+        return QString::fromLatin1(text.toUtf8().toPercentEncoding(QByteArrayLiteral("!$'()*+,/:;=?@")));
+    };
+    return QStringLiteral("mailto:") + encodeFullUri(recipient) + QStringLiteral("?subject=") +
+           field(subject) + QStringLiteral("&body=") + field(body);
+}
+
+void Utils::contactEmail(FeedbackType type, const QString &message, const QString &route, double rating,
+                         const QString &subject)
+{
+    const ContactDetails details = m_contactDetails ? m_contactDetails() : ContactDetails{};
+    const QString body =
+        contactEmailBody(message, rating, details.formattedVersion, PlatformInfo::name(), route, lineBreak());
+    const QString address = contactEmailUrl(type, subject, body, details);
+    const QString role = type == FeedbackType::Issue ? QStringLiteral("issues") : QStringLiteral("support");
+    // QUrl's tolerant parser keeps the percent-encoded text as it is.
+    openUrl(QUrl(address), QStringLiteral("mailto: message to the %1 address").arg(role));
 }
 
 void Utils::copyToClipboard(const QString &text)

@@ -34,6 +34,19 @@ public:
     enum class NavigationMethod { Push, ReplaceCurrent, ReplaceAll };
     Q_ENUM(NavigationMethod)
 
+    // What a message written to the makers is about; an issue goes to the issues address.
+    enum class FeedbackType { Feedback, Suggestion, Issue };
+    Q_ENUM(FeedbackType)
+
+    // Where the contact e-mail goes and the version it names; read from the configuration and the
+    // metadata record, which live above this layer, so start-up installs the source.
+    struct ContactDetails {
+        QString supportAddress;
+        QString issuesAddress;
+        QString formattedVersion;
+    };
+    using ContactDetailsSource = std::function<ContactDetails()>;
+
     // What the platform offers to open addresses; replaced in tests.
     class UrlLauncher {
     public:
@@ -61,6 +74,29 @@ public:
     // Logs the address, asks the platform whether it can open it (logging "cannot launch" when not) and
     // then asks it to open it in any case.
     Q_INVOKABLE void openUrl(const QString &address);
+    // The same, with the text the log shows instead of the address (an address that carries a message).
+    void openUrl(const QUrl &url, const QString &shownAs);
+    // Composes the e-mail to the makers (message, rating, version, platform and route) and opens it in
+    // the system's mail client. The log names the recipient's role only: the address holds the
+    // user's own words.
+    Q_INVOKABLE void contactEmail(vellumo::Utils::FeedbackType type, const QString &message,
+                                  const QString &route, double rating, const QString &subject);
+    void setContactDetailsSource(ContactDetailsSource source) { m_contactDetails = std::move(source); }
+    // The body: the message, an empty line, then the rating, version, platform and route lines, every
+    // line ended by lineBreak.
+    static QString contactEmailBody(const QString &message, double rating, const QString &formattedVersion,
+                                    const QString &platformName, const QString &route,
+                                    const QString &lineBreak);
+    // The whole "mailto:" address. Subject and body are encoded so that they stay one field each: a
+    // "#" or "&" in the user's text would otherwise end the address or start a new header.
+    static QString contactEmailUrl(FeedbackType type, const QString &subject, const QString &body,
+                                   const ContactDetails &details);
+    // Percent-encodes the UTF-8 bytes of everything except letters, digits and the characters
+    // ! # $ & ' ( ) * + , - . / : ; = ? _ ~ @ (the encoding of a whole URI).
+    static QString encodeFullUri(const QString &text);
+    // "\r\n" on iOS, "\n" elsewhere.
+    static QString lineBreak();
+
     // Puts the text on the clipboard and confirms it with a snack bar for 2 seconds.
     Q_INVOKABLE void copyToClipboard(const QString &text);
     // "Android", "iOS", "Windows", "macOS", "Linux", "Fuchsia" or "unknown".
@@ -99,6 +135,7 @@ private:
     Console m_console{QStringLiteral("Utils")};
     double m_windowWidth = 1000;
     RouteOpener m_routeOpener;
+    ContactDetailsSource m_contactDetails;
     std::unique_ptr<UrlLauncher> m_launcher;
 };
 

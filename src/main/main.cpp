@@ -10,6 +10,7 @@
 #include "core/ServiceRegistry.h"
 #include "core/UncaughtErrors.h"
 #include "platform/IncomingLinks.h"
+#include "services/CrashlyticsService.h"
 
 #include <QCoreApplication>
 #include <QIcon>
@@ -89,11 +90,14 @@ int main(int argc, char **argv)
     }
 
     QQmlApplicationEngine engine;
+    // The interface's errors (bindings, types, scripts) go to error reporting, which logs them on its
+    // console and decides whether to send them; the interface carries on.
     QObject::connect(&engine, &QQmlApplicationEngine::warnings, &engine,
                      [](const QList<QQmlError> &warnings) {
-                         const Console qmlConsole(QStringLiteral("CrashlyticsService"));
+                         CrashlyticsService *reporting = CrashlyticsService::to();
                          for (const QQmlError &warning : warnings)
-                             qmlConsole.error(QStringLiteral("interface error: ") + warning.toString());
+                             reporting->recordInterfaceError(warning.description(), warning.url().toString(),
+                                                             warning.line(), warning.column());
                      });
     const Startup::WindowOptions &window = startup.windowOptions();
     engine.setInitialProperties(

@@ -298,7 +298,7 @@ private slots:
         QTest::addColumn<bool>("error");
         QTest::newRow("built") << "MainScreen"
                                << "qrc:/qt/qml/Vellumo/shell/MainScreen.qml" << false;
-        QTest::newRow("not built yet") << "DebugScreen"
+        QTest::newRow("not built yet") << "FontsScreen"
                                        << "" << false;
         QTest::newRow("misspelt") << "FilterControl"
                                   << "" << true;

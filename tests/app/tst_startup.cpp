@@ -40,19 +40,19 @@ private slots:
         QTest::addColumn<int>("platform");
         QTest::addColumn<QStringList>("steps");
         using P = PlatformInfo::Platform;
-        const QStringList desktopWithReporting{"bindings",    "errorReporting", "backend",       "workers",
-                                               "registry",    "errorHook",      "globals",       "hive",
-                                               "persistence", "config",         "notifications", "window"};
+        const QStringList desktopWithReporting{
+            "bindings", "errorReporting", "backend", "workers",       "registry", "errorHook", "globals",
+            "hive",     "persistence",    "config",  "notifications", "window",   "licenses"};
         QTest::newRow("linux") << int(P::Linux) << desktopWithReporting;
         QTest::newRow("windows") << int(P::Windows) << desktopWithReporting;
         QTest::newRow("macos") << int(P::MacOS)
                                << QStringList{"bindings",  "backend",       "workers", "registry",
                                               "errorHook", "globals",       "hive",    "persistence",
-                                              "config",    "notifications", "window"};
+                                              "config",    "notifications", "window",  "licenses"};
         QTest::newRow("android") << int(P::Android)
-                                 << QStringList{"bindings",  "backend",      "workers", "registry",
-                                                "errorHook", "globals",      "hive",    "persistence",
-                                                "config",    "notifications"};
+                                 << QStringList{"bindings",  "backend",       "workers", "registry",
+                                                "errorHook", "globals",       "hive",    "persistence",
+                                                "config",    "notifications", "licenses"};
     }
     void stepsRunInOrder()
     {

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Vellumo
 
-// Shows what UIUtils is asked for: snack bars, simple and image dialogs, controls sheets. Dialogs are
+// Shows what UIUtils is asked for: snack bars, simple, image and panel dialogs, controls sheets. Dialogs are
 // made per request and report their closing back, so a caller can wait for it.
 Item {
     id: host
@@ -12,7 +12,8 @@ Item {
     property var sheet: null
 
     function openDialog(id, options) {
-        const component = options.kind === "image" ? imageDialog : simpleDialog
+        const component = options.kind === "image" ? imageDialog
+                        : options.kind === "panel" ? panelDialog : simpleDialog
         const dialog = component.createObject(host, { requestId: id, options: options })
         dialogs[id] = dialog
         dialog.closed.connect(() => {
@@ -64,6 +65,11 @@ Item {
     Component {
         id: imageDialog
         ImageDialog {}
+    }
+
+    Component {
+        id: panelDialog
+        PanelDialog {}
     }
 
     Component {

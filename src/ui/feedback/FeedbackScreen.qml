@@ -1,0 +1,185 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Vellumo
+
+// The contact form: type, message and star rating, sent as an e-mail through the system's mail client;
+// 4 stars or more on a platform with a store review offer the review shortcut.
+Page {
+    id: screen
+
+    objectName: "feedbackScreen"
+    property alias controller: controller
+    property alias messageField: messageField
+
+    FeedbackScreenController {
+        id: controller
+    }
+
+    header: ToolBar {
+        RowLayout {
+            anchors.fill: parent
+            AppBarLeadingButton {}
+            Label {
+                objectName: "feedbackTitle"
+                Layout.fillWidth: true
+                text: Tr.t("contact", Tr.revision) + " " + controller.appName
+                font.pixelSize: 20
+                elide: Text.ElideRight
+            }
+            Button {
+                objectName: "sendButton"
+                flat: true
+                text: Tr.t("send", Tr.revision)
+                icon.source: ""
+                contentItem: RowLayout {
+                    spacing: 6
+                    Icon {
+                        name: "send"
+                        size: 20
+                    }
+                    Label {
+                        text: Tr.t("send", Tr.revision)
+                    }
+                }
+                onClicked: controller.send()
+            }
+            Item {
+                implicitWidth: 10
+            }
+        }
+    }
+
+    Flickable {
+        id: flick
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: form.implicitHeight + 30
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: form
+            x: 15
+            y: 15
+            width: flick.width - 30
+            spacing: 0
+
+            Label {
+                text: Tr.t("type", Tr.revision)
+                color: Style.secondaryText
+                font.pixelSize: 12
+            }
+            ComboBox {
+                id: typeBox
+                objectName: "typeBox"
+                Layout.fillWidth: true
+                textRole: "text"
+                valueRole: "value"
+                model: [
+                    { text: Tr.t("feedback", Tr.revision), value: Utils.Feedback },
+                    { text: Tr.t("suggestion", Tr.revision), value: Utils.Suggestion },
+                    { text: Tr.t("issue", Tr.revision), value: Utils.Issue }
+                ]
+                currentIndex: indexOfValue(controller.type)
+                onActivated: controller.type = currentValue
+            }
+
+            Item { implicitHeight: 20 }
+
+            Label {
+                text: Tr.t("write_concern", Tr.revision) + "..."
+                color: messageField.activeFocus ? Material.accentColor : Style.secondaryText
+                font.pixelSize: 12
+            }
+            ScrollView {
+                Layout.fillWidth: true
+                // 3 to 10 lines.
+                Layout.preferredHeight: Math.max(3, Math.min(10, messageField.lineCount)) * messageField.font.pixelSize * 1.45 + messageField.topPadding + messageField.bottomPadding
+                TextArea {
+                    id: messageField
+                    objectName: "messageField"
+                    focus: true
+                    wrapMode: TextEdit.Wrap
+                    placeholderText: Tr.t("write_concern", Tr.revision) + "..."
+                    text: controller.message
+                    onTextChanged: {
+                        if (text.length > 2000)
+                            remove(2000, text.length)
+                        controller.message = text
+                    }
+                    Component.onCompleted: forceActiveFocus()
+                }
+            }
+            Label {
+                objectName: "messageError"
+                Layout.fillWidth: true
+                visible: controller.messageError !== ""
+                text: controller.messageError
+                color: Material.color(Material.Red)
+                font.pixelSize: 12
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                Label {
+                    objectName: "messageHelper"
+                    Layout.fillWidth: true
+                    text: Tr.t("write_concern_helper", Tr.revision)
+                    color: Style.secondaryText
+                    font.pixelSize: 12
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 5
+                    elide: Text.ElideRight
+                }
+                Label {
+                    text: controller.message.length + "/" + 2000
+                    color: Style.secondaryText
+                    font.pixelSize: 12
+                    Layout.alignment: Qt.AlignTop
+                }
+            }
+
+            Item { implicitHeight: 20 }
+
+            StarRatingBar {
+                objectName: "feedbackStars"
+                rating: controller.rating
+                onRated: value => controller.rating = value
+            }
+
+            ColumnLayout {
+                objectName: "reviewBlock"
+                visible: controller.showsReview
+                Layout.fillWidth: true
+                spacing: 0
+                Item { implicitHeight: 20 }
+                Button {
+                    objectName: "reviewButton"
+                    highlighted: true
+                    contentItem: RowLayout {
+                        spacing: 8
+                        Icon {
+                            name: "star_outline"
+                            size: 20
+                            color: Style.textOnAccent
+                        }
+                        Label {
+                            text: Tr.t("rate_review", Tr.revision) + " " + controller.appName + " on " + controller.storeName
+                            color: Style.textOnAccent
+                        }
+                    }
+                    onClicked: controller.review()
+                }
+                Item { implicitHeight: 10 }
+                Label {
+                    Layout.fillWidth: true
+                    text: Tr.tw("spread_word", { "w1": controller.appName }, Tr.revision)
+                    color: "grey"
+                    wrapMode: Text.Wrap
+                }
+            }
+        }
+    }
+}
