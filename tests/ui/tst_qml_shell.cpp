@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "app/App.h"
+#include "app/BundledLicenses.h"
 #include "app/Startup.h"
 #include "core/ServiceRegistry.h"
 #include "core/Translations.h"
@@ -36,6 +37,7 @@ public slots:
             vellumo::HiveService::init();
             vellumo::ServiceRegistry::instance().get<vellumo::Persistence>()->open();
             vellumo::App::instance().build();
+            vellumo::BundledLicenses::registerAll();
             vellumo::Translations::instance().setLanguageCode(QStringLiteral("en"));
             m_support = new TestSupport(this);
             qmlRegisterSingletonInstance("VellumoTest", 1, 0, "TestSupport", m_support);

@@ -83,7 +83,8 @@ Page {
                     { text: Tr.t("suggestion", Tr.revision), value: Utils.Suggestion },
                     { text: Tr.t("issue", Tr.revision), value: Utils.Issue }
                 ]
-                currentIndex: indexOfValue(controller.type)
+                // The items are in the order of the type's values.
+                currentIndex: controller.type
                 onActivated: controller.type = currentValue
             }
 

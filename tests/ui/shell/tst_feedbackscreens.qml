@@ -52,6 +52,12 @@ Item {
             return screen
         }
 
+        function child(parent, objectName) {
+            let found = null
+            tryVerify(() => (found = findChild(parent, objectName)) !== null, 5000, objectName)
+            return found
+        }
+
         function test_feedbackForm() {
             const screen = open("/feedback", "feedbackScreen")
             compare(findChild(screen, "feedbackTitle").text, "Contact " + screen.controller.appName)
@@ -142,13 +148,16 @@ Item {
             // Each entry shows its whole licence text.
             let entry = null
             tryVerify(() => (entry = findChild(licenses, "license_0")) !== null)
+            tryCompare(screen.pages, "busy", false)
             mouseClick(entry)
             let body = null
             tryVerify(() => (body = findChild(screen, "licenseBody")) !== null)
             verify(body.text.indexOf("SIL OPEN FONT LICENSE") >= 0)
             // Back goes through the pages first.
+            tryCompare(screen.pages, "busy", false)
             mouseClick(findChild(screen, "aboutBackButton"))
             tryCompare(screen.pages, "depth", 2)
+            tryCompare(screen.pages, "busy", false)
             mouseClick(findChild(screen, "aboutBackButton"))
             tryCompare(screen.pages, "depth", 1)
             verify(app.routeDialog !== null)
@@ -158,18 +167,20 @@ Item {
             const screen = open("/debug", "debugScreen")
             Persistence.consented = true
             Persistence.skipAuth = true
-            mouseClick(findChild(screen, "debugRow_resetConsent"))
+            mouseClick(child(screen, "debugRow_resetConsent"))
             compare(Persistence.consented, false)
-            mouseClick(findChild(screen, "debugRow_resetSkipAuth"))
+            mouseClick(child(screen, "debugRow_resetSkipAuth"))
             compare(Persistence.skipAuth, false)
             TestSupport.clearLog()
-            mouseClick(findChild(screen, "debugRow_authUser"))
+            mouseClick(child(screen, "debugRow_authUser"))
             verify(TestSupport.logLines.indexOf("DebugScreenController: user: null") >= 0)
-            mouseClick(findChild(screen, "debugRow_canvas"))
+            mouseClick(child(screen, "debugRow_canvas"))
             tryVerify(() => findChild(screen, "debugTestPage") !== null)
-            mouseClick(findChild(screen, "debugFloatingButton"))
+            tryCompare(screen.pages, "busy", false)
+            mouseClick(child(screen, "debugFloatingButton"))
             tryCompare(screen.pages, "depth", 1)
-            mouseClick(findChild(screen, "debugRow_rateDialog"))
+            tryCompare(screen.pages, "busy", false)
+            mouseClick(child(screen, "debugRow_rateDialog"))
             tryVerify(() => findChild(app.overlayHost, "rateWidget") !== null)
             keyClick(Qt.Key_Escape)
             tryVerify(() => findChild(app.overlayHost, "rateWidget") === null)
