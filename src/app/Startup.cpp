@@ -146,6 +146,11 @@ void Startup::registerServices()
     NavigationObserver::instance().attach(Navigator::instance());
 }
 
+void Startup::recordInterfaceError(const QString &description, const QString &file, int line, int column)
+{
+    CrashlyticsService::to()->recordInterfaceError(description, file, line, column);
+}
+
 void Startup::run()
 {
     // 1. The interface bindings exist once the application object does (made by main).

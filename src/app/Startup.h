@@ -3,6 +3,7 @@
 #include "core/Console.h"
 
 #include <QSize>
+#include <QString>
 #include <QStringList>
 
 #include <functional>
@@ -29,6 +30,10 @@ public:
 
     // The services and controllers, in their registration order (lazy ones first, then immediate ones).
     static void registerServices();
+
+    // The toolkit's error hook of step 7, for the window's engine once it exists: the error goes to
+    // error reporting (logged on its console, sent if allowed) and the interface carries on.
+    static void recordInterfaceError(const QString &description, const QString &file, int line, int column);
 
 private:
     void step(const QString &name, const std::function<void()> &fn);

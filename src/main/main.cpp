@@ -10,7 +10,6 @@
 #include "core/ServiceRegistry.h"
 #include "core/UncaughtErrors.h"
 #include "platform/IncomingLinks.h"
-#include "services/CrashlyticsService.h"
 
 #include <QCoreApplication>
 #include <QIcon>
@@ -94,10 +93,9 @@ int main(int argc, char **argv)
     // console and decides whether to send them; the interface carries on.
     QObject::connect(&engine, &QQmlApplicationEngine::warnings, &engine,
                      [](const QList<QQmlError> &warnings) {
-                         CrashlyticsService *reporting = CrashlyticsService::to();
                          for (const QQmlError &warning : warnings)
-                             reporting->recordInterfaceError(warning.description(), warning.url().toString(),
-                                                             warning.line(), warning.column());
+                             Startup::recordInterfaceError(warning.description(), warning.url().toString(),
+                                                           warning.line(), warning.column());
                      });
     const Startup::WindowOptions &window = startup.windowOptions();
     engine.setInitialProperties(
