@@ -1,9 +1,11 @@
 #include "RenderCommand.h"
 
 #include "core/LocalFiles.h"
+#include "design/DesignFields.h"
 #include "design/EditorController.h"
 #include "design/GradientColorSetItems.h"
 #include "design/LayoutController.h"
+#include "design/PresetStore.h"
 #include "media/BandedRender.h"
 #include "media/BgUnsplashPhotosDefaultItems.h"
 #include "media/ExportService.h"
@@ -57,6 +59,43 @@ bool isDirectory(const QString &path)
 {
     struct stat st {};
     return ::stat(LocalFiles::toNative(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The preset styles the design the options made, as the window applies it after an import; then the
+// options written after it take their fields back. Its picture background is found here: a built-in
+// photo or its own picture bytes; a network photo cannot be fetched by the command.
+bool applyPreset(EditorController &editor, const RenderOptions &o, const QColor &edgeColor,
+                 QImage &background, QString *error)
+{
+    const Design fromOptions = editor.design();
+    Design styled = o.loadedPreset->applyTo(fromOptions, edgeColor);
+    bool ownBackground = true;
+    for (const QString &option : o.presetOverrides) {
+        for (const QString &name : RenderOptions::designFieldsOf(option)) {
+            DesignFields::find(name)->copy(fromOptions, styled);
+            ownBackground = ownBackground && name != QLatin1String("backgroundType");
+        }
+    }
+    editor.setDesign(styled);
+    const bool shapeChanged =
+        std::any_of(o.presetOverrides.begin(), o.presetOverrides.end(), [](const QString &x) {
+            return x.startsWith(QLatin1String("--gradient-")) || x.startsWith(QLatin1String("--radial-"));
+        });
+    if (shapeChanged && styled.backgroundType == BackgroundType::Gradient)
+        editor.applyGradient();
+    if (!ownBackground)
+        return true;
+    background = QImage();
+    if (styled.backgroundType == BackgroundType::Url && !styled.backgroundUrl.isEmpty()) {
+        if (!BgUnsplashPhotosDefaultItems::isBuiltIn(styled.backgroundUrl)) {
+            *error = QStringLiteral("the preset's background is a photo from the network (%1); the command "
+                                    "line renders built-in photos, picture files, colours and gradients")
+                         .arg(styled.backgroundUrl);
+            return false;
+        }
+        background = loadResource(styled.backgroundUrl);
+    }
+    return true;
 }
 
 } // namespace
@@ -180,6 +219,8 @@ RenderCommand::Result RenderCommand::renderOne(const QString &input, const QStri
         editor.setDevice(o.device);
         editor.setDeviceFrameEnabled(true);
     }
+    if (o.loadedPreset && !applyPreset(editor, o, decoded.borderColor, background, &error))
+        return {BadInput, input + QStringLiteral(": ") + error};
 
     Design design = editor.snapshot();
     if (!background.isNull())
@@ -243,6 +284,19 @@ void restartWithHugePages(const QStringList &arguments)
 
 } // namespace
 
+bool RenderCommand::loadPreset(RenderOptions &options, QString *error)
+{
+    if (options.preset.isEmpty())
+        return true;
+    // A file's path wins over a preset of the same name.
+    const std::optional<Preset> preset = QFileInfo(options.preset).isFile()
+                                             ? PresetStore::readFile(options.preset, error)
+                                             : PresetStore().load(options.preset, error);
+    if (preset)
+        options.loadedPreset = std::make_shared<const Preset>(*preset);
+    return bool(preset);
+}
+
 int RenderCommand::run(const QStringList &arguments)
 {
     restartWithHugePages(arguments);
@@ -253,7 +307,7 @@ int RenderCommand::run(const QStringList &arguments)
         print(stderr, QStringLiteral("vellumo render: %1\nTry 'vellumo render --help'.\n").arg(error));
         return BadOptions;
     }
-    const RenderOptions &options = *parsed;
+    RenderOptions options = *parsed;
     if (options.help) {
         print(stdout, RenderOptions::helpText());
         return Success;
@@ -284,7 +338,15 @@ int RenderCommand::run(const QStringList &arguments)
     int argc = 1;
     char name[] = "vellumo";
     char *argv[] = {name, nullptr};
+    // The window's names, so that the presets folder is the window's.
+    QCoreApplication::setOrganizationName(QStringLiteral("Vellumo"));
+    QCoreApplication::setApplicationName(QStringLiteral("Vellumo"));
     QGuiApplication app(argc, argv);
+
+    if (!loadPreset(options, &error)) {
+        print(stderr, QStringLiteral("vellumo render: preset: %1\n").arg(error));
+        return BadInput;
+    }
 
     const bool several = options.inputs.size() > 1;
     const bool toDirectory =

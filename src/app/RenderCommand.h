@@ -34,6 +34,9 @@ public:
                             const PictureSource &builtInBackground, const QImage &pictureBackground,
                             const QString &defaultWatermark, int encoderThreads);
 
+    // Reads the preset the options name (a file, else a name in the presets folder) into loadedPreset.
+    static bool loadPreset(RenderOptions &options, QString *error);
+
     // Where an input's picture goes: the output itself, or NAME-vellumo.png inside the output directory.
     static QString outputPathFor(const QString &input, const QString &output, bool outputIsDirectory);
     // The same for all inputs of a run, each a name of its own: a second x-vellumo.png (from another

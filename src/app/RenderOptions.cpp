@@ -8,6 +8,7 @@
 #include "render/PhotoFilters.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 #include <cmath>
 
@@ -143,6 +144,8 @@ QString RenderOptions::helpText()
         "                          takes its group: windows/laptop, mac/large, android/phone/small;\n"
         "                          --list-devices prints them. Frame, corners and shadow of the image are\n"
         "                          then left out\n"
+        "  -p, --preset NAME|FILE  style with a saved preset (by its name in the presets folder, or a\n"
+        "                          preset file); options after it change single fields of the preset\n"
         "  -j, --jobs N            images rendered at once (default: one per processor)\n"
         "      --list-filters      print the filter names and exit\n"
         "      --list-devices      print the devices (id, name, group, screen size) and exit\n"
@@ -213,10 +216,14 @@ std::optional<RenderOptions> RenderOptions::parse(const QStringList &arguments, 
             continue;
         }
         if (name == QLatin1String("--hide-media")) {
+            if (!o.preset.isEmpty())
+                o.presetOverrides << name;
             o.mediaVisible = false;
             continue;
         }
         if (name == QLatin1String("--no-background")) {
+            if (!o.preset.isEmpty())
+                o.presetOverrides << name;
             o.backgroundVisible = false;
             continue;
         }
@@ -232,7 +239,14 @@ std::optional<RenderOptions> RenderOptions::parse(const QStringList &arguments, 
         if (!v)
             return fail(QStringLiteral("option %1 needs a value").arg(name));
         const QString &val = *v;
-        if (name == QLatin1String("-o") || name == QLatin1String("--output")) {
+        if (!o.preset.isEmpty())
+            o.presetOverrides << name;
+        if (name == QLatin1String("-p") || name == QLatin1String("--preset")) {
+            if (val.trimmed().isEmpty())
+                return fail(QStringLiteral("--preset needs a name or a file"));
+            o.preset = val;
+            o.presetOverrides.clear();
+        } else if (name == QLatin1String("-o") || name == QLatin1String("--output")) {
             o.output = val;
         } else if (name == QLatin1String("-q") || name == QLatin1String("--quality")) {
             const QString q = val.toLower();
@@ -457,6 +471,45 @@ std::optional<RenderOptions> RenderOptions::parse(const QStringList &arguments, 
     if (o.output.isEmpty())
         return fail(QStringLiteral("no output given (-o FILE or -o DIRECTORY)"));
     return o;
+}
+
+QStringList RenderOptions::designFieldsOf(const QString &option)
+{
+    static const QHash<QString, QStringList> fields{
+        {"--canvas", {"canvasSize"}},
+        {"--background",
+         {"backgroundType", "backgroundUrl", "backgroundBytes", "solidColor", "gradientColors",
+          "linearGradient", "radialGradient"}},
+        {"--gradient-type", {"gradientType"}},
+        {"--gradient-from", {"linearAlignment"}},
+        {"--gradient-to", {"linearAlignment"}},
+        {"--radial-center", {"radialCenter"}},
+        {"--radial-radius", {"radialRadius"}},
+        {"--background-border", {"backgroundBorderWidth"}},
+        {"--background-border-color", {"backgroundBorderColor"}},
+        {"--background-radius", {"backgroundRadius"}},
+        {"--no-background", {"backgroundVisible"}},
+        {"--scale", {"mediaScale"}},
+        {"--radius", {"mediaRadius"}},
+        {"--border", {"mediaBorderWidth"}},
+        {"--border-color", {"mediaBorderColor"}},
+        {"--shadow", {"shadowOpacity", "shadowBlur", "shadowSpread", "shadowDistance"}},
+        {"--shadow-opacity", {"shadowOpacity"}},
+        {"--shadow-blur", {"shadowBlur"}},
+        {"--shadow-spread", {"shadowSpread"}},
+        {"--shadow-distance", {"shadowDistance"}},
+        {"--shadow-color", {"shadowColor"}},
+        {"--filter", {"filter"}},
+        {"--watermark", {"watermarkText", "watermarkVisible"}},
+        {"--watermark-position", {"watermarkAlignment"}},
+        {"--tilt", {"mediaTilt"}},
+        {"--align", {"mediaAlignment"}},
+        {"--opacity", {"mediaOpacity"}},
+        {"--rotation", {"mediaRotation"}},
+        {"--hide-media", {"mediaVisible"}},
+        {"--device", {"device", "deviceFrameEnabled"}},
+    };
+    return fields.value(option == QLatin1String("-b") ? QStringLiteral("--background") : option);
 }
 
 } // namespace vellumo

@@ -6,9 +6,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace vellumo {
+
+struct Preset;
 
 // The options of `vellumo render`, parsed from the command line. Every option left out keeps what the
 // application does on import: medium quality, the canvas four thirds of the image's width, the first
@@ -60,7 +63,12 @@ struct RenderOptions {
     double backgroundRadius = 0; // thousandths of the canvas's longer side
     bool backgroundVisible = true;
     QString device; // the catalogue key of the device mockup; empty: none
-    int jobs = 0;   // 0: one per processor
+    // A preset by name or file: it styles the design after the options given before it; the options
+    // given after it (`presetOverrides`, as written) change their own fields again.
+    QString preset;
+    QStringList presetOverrides;
+    std::shared_ptr<const Preset> loadedPreset; // read once by the command before rendering
+    int jobs = 0;                               // 0: one per processor
     bool help = false;
     bool listFilters = false;
     bool listDevices = false;
@@ -70,6 +78,9 @@ struct RenderOptions {
     static QString helpText();
     // An alignment written as a name (topLeft, top-left, top_left, center, ...) or as "X,Y" from -1 to 1.
     static std::optional<QPointF> alignmentFromText(const QString &text);
+    // The design fields (as DesignFields names them) an option sets; none for options that are not
+    // about the design (output, quality, jobs).
+    static QStringList designFieldsOf(const QString &option);
 };
 
 } // namespace vellumo
