@@ -1,6 +1,7 @@
 #include "Actions.h"
 
 #include "MainScreenController.h"
+#include "ProjectController.h"
 #include "ScreenshotService.h"
 #include "core/PlatformInfo.h"
 #include "core/ServiceRegistry.h"
@@ -73,6 +74,15 @@ void takeScreenshot(ScreenshotMode mode, bool hide)
         Console(QStringLiteral("Actions")).warning(QStringLiteral("capture is not available"));
 }
 
+// Ctrl+O and the import button open projects as well as pictures.
+void openFile()
+{
+    if (auto *project = ServiceRegistry::instance().find<ProjectController>())
+        project->open();
+    else
+        MediaController::to()->importMedia();
+}
+
 void openRoute(const char *route, Utils::NavigationMethod method)
 {
     Utils::instance().adaptiveRouteOpen(QLatin1String(route), method);
@@ -123,7 +133,7 @@ const QList<Actions::Row> &Actions::table()
             .trigger = [] { takeScreenshot(ScreenshotMode::Screen, false); }}},
         {Id::ImportMedia, {.id = "import", .labelKey = "import_image", .icon = "add_photo_alternate",
             .shortcut = K::Open,
-            .enabled = noImportRunning, .trigger = [] { MediaController::to()->importMedia(); },
+            .enabled = noImportRunning, .trigger = openFile,
             .label = importLabel}},
         {Id::ExportOriginalMedia, {.id = "export_original_image", .labelKey = "export_original_image",
             .icon = "image",
@@ -149,7 +159,16 @@ const QList<Actions::Row> &Actions::table()
         {Id::OpenAbout, {.id = "about", .labelKey = "about", .icon = "info",
             .trigger = [] { openRoute("/about", M::ReplaceCurrent); }}},
         // Ends the application on every screen, also where closing the window only minimises it.
-        {Id::Quit, {.id = "quit", .shortcut = K::Quit, .trigger = [] { QCoreApplication::quit(); }}},
+        {Id::Quit, {.id = "quit", .shortcut = K::Quit, .trigger = [] {
+            auto *project = ServiceRegistry::instance().find<ProjectController>();
+            if (!project || project->confirmClose())
+                QCoreApplication::quit();
+        }}},
+        {Id::SaveProject, {.id = "save_project", .labelKey = "save_project", .icon = "save_as",
+            .shortcut = K::SaveAs, .enabled = hasOriginalFile, .trigger = [] {
+                if (auto *project = ServiceRegistry::instance().find<ProjectController>())
+                    project->save();
+            }}},
     };
     // clang-format on
     return rows;

@@ -36,6 +36,7 @@ class Actions : public QObject, public Service {
     Q_PROPERTY(vellumo::Action *openSettings READ openSettings CONSTANT FINAL)
     Q_PROPERTY(vellumo::Action *openAbout READ openAbout CONSTANT FINAL)
     Q_PROPERTY(vellumo::Action *quit READ quit CONSTANT FINAL)
+    Q_PROPERTY(vellumo::Action *saveProject READ saveProject CONSTANT FINAL)
 
 public:
     // The rows, in the table's order; the rows with a hotkey come first, in the order of registration
@@ -58,6 +59,7 @@ public:
         OpenSettings,
         OpenAbout,
         Quit,
+        SaveProject,
     };
 
     // The popup menus and the side menu's application entries.
@@ -117,6 +119,7 @@ public:
     Action *openSettings() const { return action(Id::OpenSettings); }
     Action *openAbout() const { return action(Id::OpenAbout); }
     Action *quit() const { return action(Id::Quit); }
+    Action *saveProject() const { return action(Id::SaveProject); }
 
 private:
     void refresh();

@@ -1,9 +1,12 @@
 #include "LaunchRequests.h"
 
+#include "ProjectController.h"
 #include "ScreenshotService.h"
 #include "core/AnalyticsEvents.h"
 #include "core/Console.h"
 #include "core/LocalFiles.h"
+#include "core/ServiceRegistry.h"
+#include "design/ProjectFile.h"
 #include "media/FileUtils.h"
 #include "media/MediaController.h"
 #include "platform/IncomingLinks.h"
@@ -78,8 +81,14 @@ void LaunchRequests::openFile(const QString &path, QObject *context, Import impo
 
 void LaunchRequests::openFileInEditor(const QString &path, QObject *context)
 {
-    // The desktop's way of sharing a picture with the application: "Open with" and files handed over.
-    openFile(path, context, [](const QByteArray &bytes) {
+    // The desktop's way of sharing a picture with the application: "Open with" and files handed over. A
+    // project opens as a project.
+    openFile(path, context, [path](const QByteArray &bytes) {
+        if (auto *project = ServiceRegistry::instance().find<ProjectController>();
+            project && Project::looksLikeProject(bytes)) {
+            project->openProject(path);
+            return;
+        }
         AnalyticsEvents::logEvent(QStringLiteral("import-share"));
         MediaController::to()->decodeMedia(bytes, {});
     });

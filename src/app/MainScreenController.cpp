@@ -3,6 +3,7 @@
 #include "App.h"
 #include "AppService.h"
 #include "DrawerMenuController.h"
+#include "ProjectController.h"
 #include "ScreenTable.h"
 #include "ScreenshotService.h"
 #include "core/AnalyticsEvents.h"
@@ -60,6 +61,11 @@ MainScreenController::MainScreenController(QObject *parent)
             &MainScreenController::tabsChanged);
     if (auto *config = registry.find<ConfigService>())
         connect(config, &ConfigService::configChanged, this, &MainScreenController::windowTitleChanged);
+    if (auto *project = registry.find<ProjectController>()) {
+        connect(project, &ProjectController::pathChanged, this, &MainScreenController::windowTitleChanged);
+        connect(project, &ProjectController::modifiedChanged, this,
+                &MainScreenController::windowTitleChanged);
+    }
 }
 
 MainScreenController::~MainScreenController() = default;
@@ -102,8 +108,11 @@ bool MainScreenController::onWindowClose()
         m_persistence ? m_persistence : ServiceRegistry::instance().find<Persistence>();
     const bool minimize = persistence && persistence->minimizeToTray().val();
     m_console.info(QStringLiteral("minimize: %1, preventClosing: true").arg(minimize ? "true" : "false"));
-    if (!minimize)
-        return true;
+    if (!minimize) {
+        // Unsaved changes of a project are asked about first; the answer closes the window itself.
+        auto *project = ServiceRegistry::instance().find<ProjectController>();
+        return !project || project->confirmClose();
+    }
     windowControl().minimize();
     return false;
 }
@@ -188,7 +197,12 @@ QVariantList MainScreenController::tabs() const
 
 QString MainScreenController::windowTitle() const
 {
-    return ConfigService::shownName();
+    // An open project names itself first, marked while it has unsaved changes: "*Name — Vellumo".
+    const auto *project = ServiceRegistry::instance().find<ProjectController>();
+    if (!project || project->name().isEmpty())
+        return ConfigService::shownName();
+    return (project->isModified() ? QStringLiteral("*") : QString()) + project->name() +
+           QStringLiteral(" \u2014 ") + ConfigService::shownName();
 }
 
 void MainScreenController::followWidth()

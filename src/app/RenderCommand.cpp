@@ -6,6 +6,7 @@
 #include "design/GradientColorSetItems.h"
 #include "design/LayoutController.h"
 #include "design/PresetStore.h"
+#include "design/ProjectFile.h"
 #include "media/BandedRender.h"
 #include "media/BgUnsplashPhotosDefaultItems.h"
 #include "media/ExportService.h"
@@ -61,6 +62,79 @@ bool isDirectory(const QString &path)
     return ::stat(LocalFiles::toNative(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// The picture of a stock-photo background: a built-in photo; one from the network cannot be fetched here.
+bool backgroundOf(const Design &design, QImage *background, QString *error)
+{
+    *background = QImage();
+    if (design.backgroundType != BackgroundType::Url || design.backgroundUrl.isEmpty())
+        return true;
+    if (!BgUnsplashPhotosDefaultItems::isBuiltIn(design.backgroundUrl)) {
+        *error = QStringLiteral("the background is a photo from the network (%1); the command line renders "
+                                "built-in photos, picture files, colours and gradients")
+                     .arg(design.backgroundUrl);
+        return false;
+    }
+    *background = loadResource(design.backgroundUrl);
+    return true;
+}
+
+// Renders a finished design at the export's pixel ratio and writes it as PNG.
+RenderCommand::Result writeDesign(const Design &design, const QString &input, const QString &outputPath,
+                                  double quality, int encoderThreads)
+{
+    QString error;
+    const double ratio = ExportService::exportPixelRatio(design.mediaScale, quality);
+    // A hidden background leaves the image group alone, as the editor's export does.
+    const QSizeF logical =
+        design.backgroundVisible ? design.canvasSize : ImageGroupLayout::compute(design).groupRect.size();
+    const QSize pixels = DesignRenderer::pixelSize(logical, ratio);
+    if (qint64(pixels.width()) * pixels.height() > ExportService::maxExportPixels)
+        return {RenderCommand::BadInput,
+                input + QStringLiteral(": the picture would be %1 x %2 pixels, too large")
+                            .arg(pixels.width())
+                            .arg(pixels.height())};
+    // The processors this picture may use render its bands side by side and then filter its rows.
+    QList<QImage> bands;
+    if (design.backgroundVisible)
+        bands = BandedRender::renderCanvas(design, ratio, encoderThreads);
+    else
+        bands.append(DesignRenderer().renderImageGroup(design, ratio));
+    PngWriter::Options encoding;
+    encoding.threads = encoderThreads;
+    const QByteArray png = PngWriter::encode(bands, encoding);
+    if (png.isEmpty())
+        return {RenderCommand::BadOutput, input + QStringLiteral(": could not encode the picture")};
+
+    // A device or pipe given as the output is refused rather than replaced by a plain file.
+    if (!LocalFiles::writeAtomically(outputPath, png, LocalFiles::Access::Shared, &error))
+        return {RenderCommand::BadOutput, error};
+    return {RenderCommand::Success, QString()};
+}
+
+// A project renders as it was saved, at the quality asked for.
+RenderCommand::Result renderProject(const QString &input, const QByteArray &bytes, const QString &outputPath,
+                                    const RenderOptions &o, int encoderThreads)
+{
+    QString error;
+    const std::optional<Project> project = Project::fromBytes(bytes, &error);
+    if (!project)
+        return {RenderCommand::BadInput, input + QStringLiteral(": ") + error};
+    EditorController editor;
+    const ImportService::Decoded decoded = ImportService::decode(project->design.mediaBytes);
+    if (project->design.hasMedia() && !decoded.error.isEmpty())
+        return {RenderCommand::BadInput,
+                input + QStringLiteral(": its image is not a picture: ") + decoded.error};
+    editor.setDecodedMedia(project->design.mediaBytes, decoded.image);
+    editor.setDesign(project->design);
+    QImage background;
+    if (!backgroundOf(project->design, &background, &error))
+        return {RenderCommand::BadInput, input + QStringLiteral(": ") + error};
+    Design design = editor.snapshot();
+    if (!background.isNull())
+        design.pictures.background = background;
+    return writeDesign(design, input, outputPath, o.quality, encoderThreads);
+}
+
 // The preset styles the design the options made, as the window applies it after an import; then the
 // options written after it take their fields back. Its picture background is found here: a built-in
 // photo or its own picture bytes; a network photo cannot be fetched by the command.
@@ -85,17 +159,7 @@ bool applyPreset(EditorController &editor, const RenderOptions &o, const QColor 
         editor.applyGradient();
     if (!ownBackground)
         return true;
-    background = QImage();
-    if (styled.backgroundType == BackgroundType::Url && !styled.backgroundUrl.isEmpty()) {
-        if (!BgUnsplashPhotosDefaultItems::isBuiltIn(styled.backgroundUrl)) {
-            *error = QStringLiteral("the preset's background is a photo from the network (%1); the command "
-                                    "line renders built-in photos, picture files, colours and gradients")
-                         .arg(styled.backgroundUrl);
-            return false;
-        }
-        background = loadResource(styled.backgroundUrl);
-    }
-    return true;
+    return backgroundOf(styled, &background, error);
 }
 
 } // namespace
@@ -133,8 +197,12 @@ RenderCommand::Result RenderCommand::renderOne(const QString &input, const QStri
 {
     QByteArray bytes;
     QString error;
-    if (!LocalFiles::readRegularFile(input, FileUtils::maxPictureFileBytes, &bytes, &error))
+    if (!LocalFiles::readRegularFile(input, Project::maxFileBytes, &bytes, &error))
         return {BadInput, error};
+    if (Project::looksLikeProject(bytes))
+        return renderProject(input, bytes, outputPath, o, encoderThreads);
+    if (bytes.size() > FileUtils::maxPictureFileBytes)
+        return {BadInput, input + QStringLiteral(": larger than a picture may be")};
     const ImportService::Decoded decoded = ImportService::decode(bytes);
     if (!decoded.error.isEmpty())
         return {BadInput, input + QStringLiteral(": not a picture: ") + decoded.error};
@@ -225,31 +293,7 @@ RenderCommand::Result RenderCommand::renderOne(const QString &input, const QStri
     Design design = editor.snapshot();
     if (!background.isNull())
         design.pictures.background = background;
-    const double ratio = ExportService::exportPixelRatio(design.mediaScale, o.quality);
-    // A hidden background leaves the image group alone, as the editor's export does.
-    const QSizeF logical =
-        design.backgroundVisible ? design.canvasSize : ImageGroupLayout::compute(design).groupRect.size();
-    const QSize pixels = DesignRenderer::pixelSize(logical, ratio);
-    if (qint64(pixels.width()) * pixels.height() > ExportService::maxExportPixels)
-        return {BadInput, input + QStringLiteral(": the picture would be %1 x %2 pixels, too large")
-                                      .arg(pixels.width())
-                                      .arg(pixels.height())};
-    // The processors this picture may use render its bands side by side and then filter its rows.
-    QList<QImage> bands;
-    if (design.backgroundVisible)
-        bands = BandedRender::renderCanvas(design, ratio, encoderThreads);
-    else
-        bands.append(DesignRenderer().renderImageGroup(design, ratio));
-    PngWriter::Options encoding;
-    encoding.threads = encoderThreads;
-    const QByteArray png = PngWriter::encode(bands, encoding);
-    if (png.isEmpty())
-        return {BadOutput, input + QStringLiteral(": could not encode the picture")};
-
-    // A device or pipe given as the output is refused rather than replaced by a plain file.
-    if (!LocalFiles::writeAtomically(outputPath, png, LocalFiles::Access::Shared, &error))
-        return {BadOutput, error};
-    return {Success, QString()};
+    return writeDesign(design, input, outputPath, o.quality, encoderThreads);
 }
 
 namespace {

@@ -50,6 +50,7 @@ const QList<ScreenTable::Component> &ScreenTable::components()
         built("CanvasControls", "layout/CanvasControls.qml"),
         built("BackgroundControls", "background/BackgroundControls.qml"),
         built("WatermarkControls", "layout/WatermarkControls.qml"),
+        built("PresetControls", "presets/PresetControls.qml"),
     };
     return table;
 }
@@ -99,6 +100,7 @@ const QList<ScreenTable::DrawerSection> &ScreenTable::drawerSections()
         {QStringLiteral("media"), QStringLiteral("media"), QStringLiteral("MediaControls"), true, true},
         {QStringLiteral("background"), QStringLiteral("background"), QStringLiteral("BackgroundControls")},
         {QStringLiteral("watermark"), QStringLiteral("watermark"), QStringLiteral("WatermarkControls")},
+        {QStringLiteral("presets"), QStringLiteral("presets"), QStringLiteral("PresetControls")},
     };
     return table;
 }

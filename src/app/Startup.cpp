@@ -9,6 +9,8 @@
 #include "MainScreenController.h"
 #include "NavigationObserver.h"
 #include "Navigator.h"
+#include "PresetsController.h"
+#include "ProjectController.h"
 #include "RatePrompt.h"
 #include "ScreenshotService.h"
 #include "SignInRoutes.h"
@@ -108,6 +110,8 @@ void Startup::registerServices()
         ConfigService *config = ServiceRegistry::instance().find<ConfigService>();
         return config ? config->displayName() : QString();
     });
+    registry.registerImmediate<PresetsController>(editor, media);
+    registry.registerImmediate<ProjectController>(editor, media);
     registry.registerImmediate<DrawerMenuController>();
     registry.registerImmediate<MainScreenController>();
     registry.registerImmediate<Actions>();

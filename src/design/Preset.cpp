@@ -19,7 +19,8 @@ bool validCanvas(const QSizeF &size)
            size.height() <= maxCanvasSide;
 }
 
-Preset Preset::fromDesign(const QString &name, const Design &design, const std::optional<QColor> &imageEdgeColor)
+Preset Preset::fromDesign(const QString &name, const Design &design,
+                          const std::optional<QColor> &imageEdgeColor)
 {
     Preset p;
     p.name = name;

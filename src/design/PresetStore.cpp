@@ -25,8 +25,8 @@ QString PresetStore::fileNameFor(const QString &name)
 {
     QString base;
     for (const QChar c : name.trimmed().left(Preset::maxNameLength)) {
-        const bool keep = c.isLetterOrNumber() || c == QLatin1Char(' ') || c == QLatin1Char('-') ||
-                          c == QLatin1Char('_');
+        const bool keep =
+            c.isLetterOrNumber() || c == QLatin1Char(' ') || c == QLatin1Char('-') || c == QLatin1Char('_');
         base.append(keep ? c : QLatin1Char('_'));
     }
     if (base.isEmpty())

@@ -45,6 +45,7 @@ class Persistence : public QObject, public Service {
     Q_PROPERTY(bool subscribeToNewsletter READ readSubscribeToNewsletter WRITE writeSubscribeToNewsletter
                    NOTIFY changed FINAL)
     Q_PROPERTY(bool skipAuth READ readSkipAuth WRITE writeSkipAuth NOTIFY changed FINAL)
+    Q_PROPERTY(QString importPreset READ readImportPreset WRITE writeImportPreset NOTIFY changed FINAL)
     Q_PROPERTY(bool isOpen READ isOpen NOTIFY changed FINAL)
 
 public:
@@ -143,6 +144,8 @@ public:
     void writeSubscribeToNewsletter(bool value) { m_subscribeToNewsletter.setVal(value); }
     bool readSkipAuth() const { return m_skipAuth.val(); }
     void writeSkipAuth(bool value) { m_skipAuth.setVal(value); }
+    QString readImportPreset() const { return m_importPreset.val(); }
+    void writeImportPreset(const QString &value) { m_importPreset.setVal(value); }
 
 signals:
     // Emitted once after every write of any setting.
@@ -179,6 +182,7 @@ private:
     MutableValue<QString> m_supabaseSession{*this, SettingId::SupabaseSession};
     MutableValue<bool> m_subscribeToNewsletter{*this, SettingId::SubscribeToNewsletter};
     MutableValue<bool> m_skipAuth{*this, SettingId::SkipAuth};
+    MutableValue<QString> m_importPreset{*this, SettingId::ImportPreset};
 };
 
 } // namespace vellumo

@@ -62,6 +62,8 @@ const std::array<SettingDefinition, Settings::Count> s_table{{
     {Id::SupabaseSession, "supabaseSession", "supabase-session", T::Text, emptyText, true},
     {Id::SubscribeToNewsletter, "subscribeToNewsletter", "subscribe-to-newsletter", T::Bool, yes},
     {Id::SkipAuth, "skipAuth", "skip-auth", T::Bool, no},
+    // The preset applied after every import and capture; empty for none.
+    {Id::ImportPreset, "importPreset", "import-preset", T::Text, emptyText},
 }};
 
 } // namespace

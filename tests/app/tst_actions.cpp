@@ -104,11 +104,10 @@ private slots:
         QCOMPARE(QSet<QString>(ids.begin(), ids.end()).size(), ids.size());
         // The order of registration.
         QCOMPARE(letters, QStringLiteral("ECVPOWF"));
-        const QList<std::pair<Id, QKeySequence::StandardKey>> keys{{Id::ImportMedia, QKeySequence::Open},
-                                                                   {Id::Paste, QKeySequence::Paste},
-                                                                   {Id::ExportDesign, QKeySequence::Save},
-                                                                   {Id::Copy, QKeySequence::Copy},
-                                                                   {Id::Quit, QKeySequence::Quit}};
+        const QList<std::pair<Id, QKeySequence::StandardKey>> keys{
+            {Id::ImportMedia, QKeySequence::Open},  {Id::Paste, QKeySequence::Paste},
+            {Id::ExportDesign, QKeySequence::Save}, {Id::Copy, QKeySequence::Copy},
+            {Id::Quit, QKeySequence::Quit},         {Id::SaveProject, QKeySequence::SaveAs}};
         int withKeys = 0;
         for (Action *action : m_actions->all())
             withKeys += action->shortcut() != QKeySequence::UnknownKey ? 1 : 0;
@@ -145,18 +144,21 @@ private slots:
         QTest::addColumn<QStringList>("enabled");
         QTest::newRow("empty editor") << "" << QStringList{"paste", "import"};
         QTest::newRow("imported file")
-            << "imported"
-            << QStringList{"export", "copy", "paste", "import", "export_original_image", "reset"};
+            << "imported" << QStringList{"export", "copy",        "paste", "import", "export_original_image",
+                                         "reset",  "save_project"};
         QTest::newRow("imported, tilted")
             << "imported, tilted"
-            << QStringList{"export",        "copy", "paste", "import", "export_original_image",
-                           "reset_3d_tilt", "reset"};
+            << QStringList{"export",        "copy",  "paste",       "import", "export_original_image",
+                           "reset_3d_tilt", "reset", "save_project"};
         QTest::newRow("imported, exporting")
-            << "imported, exporting" << QStringList{"paste", "import", "export_original_image", "reset"};
+            << "imported, exporting"
+            << QStringList{"paste", "import", "export_original_image", "reset", "save_project"};
         QTest::newRow("imported, importing again")
-            << "imported, importing" << QStringList{"export", "copy", "export_original_image", "reset"};
+            << "imported, importing"
+            << QStringList{"export", "copy", "export_original_image", "reset", "save_project"};
         QTest::newRow("image without background")
-            << "imported, no background" << QStringList{"paste", "import", "export_original_image"};
+            << "imported, no background"
+            << QStringList{"paste", "import", "export_original_image", "save_project"};
         QTest::newRow("importing into the empty editor") << "importing" << QStringList{};
     }
     void enablingRules()

@@ -44,20 +44,25 @@ inline const std::vector<std::pair<const char *, std::function<void(Design &)>>>
         {"solidColor", [](Design &d) { d.solidColor = QColor::fromRgba(0xFF000080); }},
         {"gradientType", [](Design &d) { d.gradientType = GradientType::Radial; }},
         {"gradientColors",
-         [](Design &d) { d.gradientColors = {QColor::fromRgba(0xFF010203), QColor::fromRgba(0x7FFFFFFF)}; }},
+         [](Design &d) {
+             d.gradientColors = {QColor::fromRgba(0xFF010203), QColor::fromRgba(0x7FFFFFFF)};
+         }},
         {"autoGradient", [](Design &d) { d.autoGradient = true; }},
-        {"linearAlignment", [](Design &d) { d.linearAlignment = QList<QPointF>() << QPointF(0.5, -0.25) << QPointF(0, 1); }},
+        {"linearAlignment",
+         [](Design &d) { d.linearAlignment = QList<QPointF>() << QPointF(0.5, -0.25) << QPointF(0, 1); }},
         {"radialCenter", [](Design &d) { d.radialCenter = QPointF(-1, 1); }},
         {"radialRadius", [](Design &d) { d.radialRadius = 25; }},
         {"linearGradient",
          [](Design &d) {
-             d.linearGradient = {{QColor::fromRgba(0xFF123456), QColor::fromRgba(0xFF654321),
-                                  QColor::fromRgba(0x00ABCDEF)},
-                                 QPointF(-1, 0.5),
-                                 QPointF(1, -0.5)};
+             d.linearGradient = {
+                 {QColor::fromRgba(0xFF123456), QColor::fromRgba(0xFF654321), QColor::fromRgba(0x00ABCDEF)},
+                 QPointF(-1, 0.5),
+                 QPointF(1, -0.5)};
          }},
         {"radialGradient",
-         [](Design &d) { d.radialGradient = {{QColor::fromRgba(0xFFFF0000)}, QPointF(0.25, 0.75), 1.5}; }},
+         [](Design &d) {
+             d.radialGradient = {{QColor::fromRgba(0xFFFF0000)}, QPointF(0.25, 0.75), 1.5};
+         }},
         {"watermarkVisible", [](Design &d) { d.watermarkVisible = false; }},
         {"watermarkText", [](Design &d) { d.watermarkText = QStringLiteral("«Made» in \"Vellumo\" ✓\n2"); }},
         {"watermarkAlignment", [](Design &d) { d.watermarkAlignment = QPointF(1, -1); }},

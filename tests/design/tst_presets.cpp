@@ -114,8 +114,7 @@ private slots:
                                        &error));
         const std::optional<Preset> back = PresetStore::readFile(path, &error);
         QVERIFY2(back, qPrintable(error));
-        const bool inPreset =
-            QJsonDocument::fromJson(readAll(path))["design"].toObject().contains(field);
+        const bool inPreset = QJsonDocument::fromJson(readAll(path))["design"].toObject().contains(field);
         if (f->kind == DesignFields::Kind::Style) {
             QVERIFY(inPreset);
             QVERIFY(f->equal(back->style, changed));
@@ -149,8 +148,8 @@ private slots:
         QTest::addColumn<QSizeF>("newImage");
         QTest::addColumn<QSizeF>("expected");
         // As wide as the image: the ratio goes on the next image's width, as an import sizes it.
-        QTest::newRow("4:3 of the image") << QSizeF(1920, 1080) << QSizeF(1920, 1440) << QSizeF(1000, 500)
-                                          << QSizeF(1000, 750);
+        QTest::newRow("4:3 of the image")
+            << QSizeF(1920, 1080) << QSizeF(1920, 1440) << QSizeF(1000, 500) << QSizeF(1000, 750);
         QTest::newRow("16:9 of the image") << QSizeF(1501.7, 900) << QSizeF(1501, 844.3125)
                                            << QSizeF(1500, 200) << QSizeF(1500, 1500 / (1501 / 844.3125));
         // A size of its own (a social-media size) stays that size.
@@ -219,7 +218,8 @@ private slots:
         QTest::newRow("empty") << QByteArray() << "damaged JSON";
         QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n", 8) << "damaged JSON";
         QTest::newRow("no name") << edited([](QJsonObject &o) { o["name"] = "  "; }) << "no name";
-        QTest::newRow("long name") << edited([](QJsonObject &o) { o["name"] = QString(201, 'n'); }) << "no name";
+        QTest::newRow("long name") << edited([](QJsonObject &o) { o["name"] = QString(201, 'n'); })
+                                   << "no name";
         auto field = [&](const char *key, const QJsonValue &v) {
             return edited([&](QJsonObject &o) {
                 QJsonObject d = o["design"].toObject();
@@ -259,7 +259,8 @@ private slots:
     // the same format version) are ignored.
     void missingAndUnknownFields()
     {
-        QJsonObject o = QJsonDocument::fromJson(Preset::fromDesign("P", everythingChanged(), {}).toJson()).object();
+        QJsonObject o =
+            QJsonDocument::fromJson(Preset::fromDesign("P", everythingChanged(), {}).toJson()).object();
         QJsonObject d = o["design"].toObject();
         d.remove("shadowBlur");
         d["somethingLater"] = 3;
@@ -280,8 +281,7 @@ private slots:
         QString error;
         QVERIFY2(store.save(Preset::fromDesign("Blue ../../etc/passwd", a, {}), &error), qPrintable(error));
         QVERIFY(store.save(Preset::fromDesign("alpha", Design(), {}), &error));
-        QCOMPARE(fileNames(store.folder()),
-                 (QSet<QString>{"Blue ______etc_passwd.json", "alpha.json"}));
+        QCOMPARE(fileNames(store.folder()), (QSet<QString>{"Blue ______etc_passwd.json", "alpha.json"}));
         QCOMPARE(store.list().size(), 2);
         QCOMPARE(store.list().at(0).name, QStringLiteral("alpha"));
         QCOMPARE(store.load("Blue ../../etc/passwd", &error)->style.mediaScale, 55.0);
@@ -318,7 +318,8 @@ private slots:
         PresetStore store(dir.filePath("presets"));
         QString error;
         QVERIFY(store.save(Preset::fromDesign("keep", Design(), {}), &error));
-        QJsonObject future = QJsonDocument::fromJson(Preset::fromDesign("keep", Design(), {}).toJson()).object();
+        QJsonObject future =
+            QJsonDocument::fromJson(Preset::fromDesign("keep", Design(), {}).toJson()).object();
         future["version"] = 99;
         writeAll(dir.filePath("future.json"), QJsonDocument(future).toJson());
         writeAll(dir.filePath("broken.json"), "{\"format\": \"vellumo-preset\", ");

@@ -26,12 +26,13 @@ e2e_wait_log "MainScreenController: onReady"
 await_variant "$win" dark
 sleep 1
 # The menu button; the MEDIA section (open at start, its height that of the media panel) is closed so the
-# application section sits at a fixed place; then "Settings" in it.
+# application section sits at a fixed place (below the closed CANVAS, MEDIA, BACKGROUND, WATERMARK and
+# PRESETS headers); then "Settings" in it.
 xdotool mousemove --window "$win" 25 28 click 1
 sleep 1.2
 xdotool mousemove --window "$win" 100 139 click 1
 sleep 0.8
-xdotool mousemove --window "$win" 87 328 click 1
+xdotool mousemove --window "$win" 87 368 click 1
 sleep 1.5
 # Export settings (third section) opens; its chips sit under the header: ultra is the fourth.
 xdotool mousemove --window "$win" 640 212 click 1

@@ -4,6 +4,7 @@
 #include "design/DesignFields.h"
 #include "design/EditorController.h"
 #include "design/PresetStore.h"
+#include "design/ProjectFile.h"
 #include "media/BgUnsplashPhotosDefaultItems.h"
 #include "media/ExportService.h"
 #include "media/ImportService.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -66,9 +68,10 @@ class TstRenderPreset : public QObject {
         std::optional<RenderOptions> o = RenderOptions::parse(args, &error);
         if (!o || !RenderCommand::loadPreset(*o, &error))
             return RenderCommand::BadInput;
-        const QImage builtIn(BgUnsplashPhotosDefaultItems::resourcePath(BgUnsplashPhotosDefaultItems::firstRegular()));
-        return RenderCommand::renderOne(o->inputs.first(), o->output, *o, [&] { return builtIn; }, {},
-                                        "Made in Vellumo", 1)
+        const QImage builtIn(
+            BgUnsplashPhotosDefaultItems::resourcePath(BgUnsplashPhotosDefaultItems::firstRegular()));
+        return RenderCommand::renderOne(
+                   o->inputs.first(), o->output, *o, [&] { return builtIn; }, {}, "Made in Vellumo", 1)
             .code;
     }
 
@@ -81,16 +84,12 @@ class TstRenderPreset : public QObject {
         return o ? *o : RenderOptions{};
     }
 
-    // What the window shows after importing `bytes` and applying the preset, exported at medium.
-    static QImage windowRender(const QByteArray &bytes, const Preset &preset)
+    // What the window exports (medium quality) of the editor's design; built-in photos as the window's
+    // picture resolver gives them.
+    static QImage exported(EditorController &editor)
     {
-        EditorController editor;
-        editor.setConfiguredWatermarkText(QStringLiteral("Made in Vellumo"));
-        const ImportService::Decoded decoded = ImportService::decode(bytes);
-        ImportService::applyMedia(&editor, bytes, decoded);
-        editor.setBackgroundUrl(BgUnsplashPhotosDefaultItems::firstRegular());
-        editor.setBackgroundType(BackgroundType::Url);
-        editor.setDesign(preset.applyTo(editor.design(), decoded.borderColor));
+        editor.setPictureSource(
+            [](const QString &url) { return QImage(BgUnsplashPhotosDefaultItems::resourcePath(url)); });
         ExportService exporter(&editor, nullptr);
         std::optional<QByteArray> png;
         bool done = false;
@@ -103,6 +102,19 @@ class TstRenderPreset : public QObject {
         return QImage::fromData(*png);
     }
 
+    // What the window shows after importing `bytes` and applying the preset, exported at medium.
+    static QImage windowRender(const QByteArray &bytes, const Preset &preset)
+    {
+        EditorController editor;
+        editor.setConfiguredWatermarkText(QStringLiteral("Made in Vellumo"));
+        const ImportService::Decoded decoded = ImportService::decode(bytes);
+        ImportService::applyMedia(&editor, bytes, decoded);
+        editor.setBackgroundUrl(BgUnsplashPhotosDefaultItems::firstRegular());
+        editor.setBackgroundType(BackgroundType::Url);
+        editor.setDesign(preset.applyTo(editor.design(), decoded.borderColor));
+        return exported(editor);
+    }
+
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
@@ -113,13 +125,13 @@ private slots:
         QTest::addColumn<QStringList>("overrides");
         QTest::newRow("alone") << QStringList{"--preset", "Blue"} << "Blue" << QStringList{};
         QTest::newRow("short, inline") << QStringList{"-p", "a b"} << "a b" << QStringList{};
-        QTest::newRow("options before it") << QStringList{"--scale", "50", "--preset=x.json"} << "x.json"
-                                           << QStringList{};
+        QTest::newRow("options before it")
+            << QStringList{"--scale", "50", "--preset=x.json"} << "x.json" << QStringList{};
         QTest::newRow("options after it")
             << QStringList{"--preset", "x", "--scale", "50", "-b", "red", "--hide-media", "-q", "ultra"}
             << "x" << QStringList{"--scale", "-b", "--hide-media", "-q"};
-        QTest::newRow("the later preset") << QStringList{"-p", "x", "--scale", "50", "-p", "y"} << "y"
-                                          << QStringList{};
+        QTest::newRow("the later preset")
+            << QStringList{"-p", "x", "--scale", "50", "-p", "y"} << "y" << QStringList{};
     }
 
     void parsing()
@@ -171,7 +183,8 @@ private slots:
         style.filter = QStringLiteral("Amaro");
         if (builtInPhoto) {
             style.backgroundType = BackgroundType::Url;
-            style.backgroundUrl = BgUnsplashPhotosDefaultItems::items().at(3).toMap().value("regular").toString();
+            style.backgroundUrl =
+                BgUnsplashPhotosDefaultItems::items().at(3).toMap().value("regular").toString();
         }
         Design source = style;
         source.mediaType = MediaType::File;
@@ -200,13 +213,12 @@ private slots:
     void optionsAfterThePreset()
     {
         const QString presetFile = write("p.json", Preset::fromDesign("P", styled(), std::nullopt).toJson());
-        const QString input = write("in.png", fixtures::encode(fixtures::flat(400, 200, QColor(30, 90, 220))));
+        const QString input =
+            write("in.png", fixtures::encode(fixtures::flat(400, 200, QColor(30, 90, 220))));
         const QString before = dir.filePath("before.png"), after = dir.filePath("after.png");
-        QCOMPARE(render({input, "-o", before, "-b", "#ff0000", "--scale", "90", "--preset",
-                                     presetFile}),
-                 0);
-        QCOMPARE(render({input, "-o", after, "--preset", presetFile, "-b", "#ff0000", "--scale",
-                                     "90", "--canvas", "1000x500"}),
+        QCOMPARE(render({input, "-o", before, "-b", "#ff0000", "--scale", "90", "--preset", presetFile}), 0);
+        QCOMPARE(render({input, "-o", after, "--preset", presetFile, "-b", "#ff0000", "--scale", "90",
+                         "--canvas", "1000x500"}),
                  0);
         const QImage a(before), b(after);
         // Before: the preset's colour, its absolute 1200 x 900 canvas at scale 70.
@@ -229,6 +241,52 @@ private slots:
         const QString output = dir.filePath("named.png");
         QCOMPARE(render({input, "-o", output, "--preset", "By Name"}), 0);
         QCOMPARE(QImage(output).size(), QSize(1560, 1170));
+    }
+
+    void projectRendersAsSaved_data()
+    {
+        QTest::addColumn<bool>("builtInPhoto");
+        QTest::newRow("uploaded picture") << false;
+        QTest::newRow("built-in photo") << true;
+    }
+
+    // `vellumo render project.vellumo` gives the pixels the window exports of the design it was saved
+    // from; a damaged project writes nothing.
+    void projectRendersAsSaved()
+    {
+        QFETCH(bool, builtInPhoto);
+        EditorController editor;
+        const QByteArray shot = fixtures::encode(fixtures::twoColours(420, 260));
+        ImportService::applyMedia(&editor, shot, ImportService::decode(shot));
+        Design d = editor.design();
+        d.mediaScale = 66;
+        d.mediaTilt = QPointF(-25, 14);
+        d.filter = QStringLiteral("Amaro");
+        d.watermarkText = QStringLiteral("saved");
+        if (builtInPhoto) {
+            d.backgroundType = BackgroundType::Url;
+            d.backgroundUrl = BgUnsplashPhotosDefaultItems::items().at(2).toMap().value("regular").toString();
+        } else {
+            d.backgroundType = BackgroundType::File;
+            d.backgroundBytes = fixtures::encode(fixtures::flat(90, 60, QColor(120, 30, 160)), "JPEG");
+        }
+        editor.setDesign(d);
+        Project project;
+        project.design = editor.design();
+        const QString path = write("design.vellumo", project.toBytes());
+        const QString output = dir.filePath("project.png");
+        QCOMPARE(render({path, "-o", output}), 0);
+        const QImage window = exported(editor);
+        QVERIFY(!window.isNull());
+        QCOMPARE(QImage(output).convertToFormat(QImage::Format_ARGB32),
+                 window.convertToFormat(QImage::Format_ARGB32));
+
+        QByteArray damaged = project.toBytes();
+        damaged.chop(1);
+        const QString bad = write("damaged.vellumo", damaged);
+        QFile::remove(output);
+        QCOMPARE(render({bad, "-o", output}), int(RenderCommand::BadInput));
+        QVERIFY(!QFile::exists(output));
     }
 
     // A missing, damaged or newer preset, or one whose photo is on the network, writes nothing.
@@ -257,8 +315,7 @@ private slots:
         QFile::remove(output);
         QCOMPARE(render({input, "-o", output, "--preset", presetFile}), int(RenderCommand::BadInput));
         QVERIFY(!QFile::exists(output));
-        QCOMPARE(render({input, "-o", output, "--preset", "no such preset"}),
-                 int(RenderCommand::BadInput));
+        QCOMPARE(render({input, "-o", output, "--preset", "no such preset"}), int(RenderCommand::BadInput));
     }
 };
 

@@ -84,6 +84,7 @@ private slots:
         QTest::newRow("supabase-session") << "supabase-session" << QVariant(QString());
         QTest::newRow("subscribe-to-newsletter") << "subscribe-to-newsletter" << QVariant(true);
         QTest::newRow("skip-auth") << "skip-auth" << QVariant(false);
+        QTest::newRow("import-preset") << "import-preset" << QVariant(QString());
     }
 
     void defaultsOfAnEmptyBox()
@@ -101,7 +102,7 @@ private slots:
 
     void everyRowHasAProperty()
     {
-        QCOMPARE(Settings::table().size(), std::size_t(20));
+        QCOMPARE(Settings::table().size(), std::size_t(21));
         for (const SettingDefinition &setting : Settings::table()) {
             const int index = Persistence::staticMetaObject.indexOfProperty(setting.field);
             QVERIFY2(index >= 0, setting.field);

@@ -110,6 +110,10 @@ Item {
         id: resetPrompt
     }
 
+    ProjectCommands {
+        enabled: screen.visible
+    }
+
     // Keys of the window itself, next to the system-wide hotkeys: open, paste, save (export) and copy, as
     // the action table gives them. A focused text field takes its own copy and paste first; a modal popup
     // blocks them.

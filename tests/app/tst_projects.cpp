@@ -1,0 +1,246 @@
+#include "app/Actions.h"
+#include "app/MainScreenController.h"
+#include "app/PresetsController.h"
+#include "app/ProjectController.h"
+#include "app/Startup.h"
+#include "core/Console.h"
+#include "core/ServiceRegistry.h"
+#include "core/Translations.h"
+#include "core/Utils.h"
+#include "design/EditorController.h"
+#include "design/ProjectFile.h"
+#include "media/MediaController.h"
+#include "persistence/HiveService.h"
+#include "persistence/Persistence.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+
+using namespace vellumo;
+
+namespace {
+
+QByteArray png(int w, int h, QColor corner, QColor fill)
+{
+    QImage image(w, h, QImage::Format_ARGB32);
+    image.fill(fill);
+    image.setPixelColor(0, 0, corner);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+// The window's presets and project files over the real registry: the drawer's preset commands, the
+// preset applied after every import, saving and opening projects, the window title and the question
+// on closing.
+class TstProjects : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QStringList m_lines;
+    EditorController *m_editor = nullptr;
+    PresetsController *m_presets = nullptr;
+    ProjectController *m_project = nullptr;
+    MediaController *m_media = nullptr;
+
+    bool importBytes(const QByteArray &bytes)
+    {
+        QSignalSpy done(m_media->importer(), &ImportService::decodeFinished);
+        m_media->decodeMedia(bytes);
+        if (done.isEmpty() && !done.wait(20000)) {
+            qWarning("%s", qPrintable(m_lines.join('\n')));
+            return false;
+        }
+        return done.first().first().toBool();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        Translations::instance().setLanguageCode(QStringLiteral("en"));
+        Console::setSink([this](Console::Level, const QString &line) { m_lines.append(line); });
+    }
+    void init()
+    {
+        m_lines.clear();
+        Utils::instance().setWindowWidth(1280);
+        Startup::registerServices();
+        HiveService::init();
+        ServiceRegistry::instance().get<Persistence>()->open();
+        m_editor = EditorController::to();
+        m_media = MediaController::to();
+        m_presets = PresetsController::to();
+        m_project = ProjectController::to();
+        m_presets->setFolder(m_dir.filePath(QStringLiteral("presets-%1").arg(QTest::currentTestFunction())));
+        m_presets->setImportPreset(QString());
+    }
+    void cleanup() { ServiceRegistry::instance().clear(); }
+    void cleanupTestCase() { Console::setSink({}); }
+
+    // Saving the current style and applying it to another image: the style comes, the image stays.
+    void saveAndApply()
+    {
+        QVERIFY(importBytes(png(400, 200, QColor(10, 20, 30), QColor(30, 90, 220))));
+        m_editor->setMediaScale(70);
+        m_editor->setSolidColor(QColor(200, 0, 0));
+        m_editor->setBackgroundType(BackgroundType::Solid);
+        m_editor->setFilter(QStringLiteral("Amaro"));
+        QSignalSpy names(m_presets, &PresetsController::namesChanged);
+        QVERIFY(m_presets->saveCurrent(QStringLiteral("Red")));
+        QCOMPARE(names.count(), 1);
+        QCOMPARE(m_presets->names(), QStringList{"Red"});
+
+        QVERIFY(importBytes(png(1000, 500, QColor(250, 250, 250), QColor(40, 200, 90))));
+        m_editor->setMediaScale(90);
+        m_editor->setBackgroundType(BackgroundType::Url);
+        const QByteArray media = m_editor->mediaBytes();
+        QSignalSpy changed(m_editor, &EditorController::designChanged);
+        QVERIFY(m_presets->apply(QStringLiteral("Red")));
+        QCOMPARE(m_editor->mediaScale(), 70.0);
+        QCOMPARE(m_editor->backgroundType(), BackgroundType::Solid);
+        QCOMPARE(m_editor->filter(), QStringLiteral("Amaro"));
+        QCOMPARE(m_editor->mediaBytes(), media);
+        QCOMPARE(m_editor->mediaSize(), QSizeF(1000, 500));
+        // The ratio on the new image's width; its own edge colour.
+        QCOMPARE(m_editor->canvasSize(), QSizeF(1000, 750));
+        QCOMPARE(m_editor->mediaBorderColor(), QColor(250, 250, 250));
+        QCOMPARE(m_editor->session()->canvasHeightController(), QStringLiteral("750"));
+        QVERIFY(changed.count() >= 1);
+    }
+
+    // The chosen preset styles every import and capture; "off" leaves imports alone.
+    void appliedAfterEveryImport()
+    {
+        QVERIFY(importBytes(png(300, 300, Qt::white, Qt::blue)));
+        m_editor->setMediaRadius(80);
+        QVERIFY(m_presets->saveCurrent(QStringLiteral("Round")));
+        m_editor->setMediaRadius(5);
+
+        QVERIFY(importBytes(png(200, 100, Qt::white, Qt::red)));
+        QCOMPARE(m_editor->mediaRadius(), 5.0);
+
+        m_presets->setImportPreset(QStringLiteral("Round"));
+        QCOMPARE(ServiceRegistry::instance().get<Persistence>()->get("import-preset").toString(),
+                 QStringLiteral("Round"));
+        QVERIFY(importBytes(png(200, 100, Qt::white, Qt::green)));
+        QCOMPARE(m_editor->mediaRadius(), 80.0);
+
+        // Renaming and deleting the chosen preset carry the choice along.
+        QVERIFY(m_presets->rename("Round", "Rounder"));
+        QCOMPARE(m_presets->importPreset(), QStringLiteral("Rounder"));
+        QVERIFY(m_presets->remove("Rounder"));
+        QCOMPARE(m_presets->importPreset(), QString());
+    }
+
+    // A preset that cannot be read changes nothing and tells the user.
+    void failedApplyChangesNothing()
+    {
+        QVERIFY(importBytes(png(300, 300, Qt::white, Qt::blue)));
+        const Design before = m_editor->design();
+        QFile f(m_presets->folder() + "/bad.json");
+        QVERIFY(QDir().mkpath(m_presets->folder()) && f.open(QIODevice::WriteOnly));
+        f.write("{\"format\":\"vellumo-preset\",\"version\":99,\"name\":\"Bad\",\"design\":{}}");
+        f.close();
+        QVERIFY(!m_presets->apply("Bad"));
+        QVERIFY(!m_presets->importFrom(f.fileName()));
+        QVERIFY(m_lines.filter("newer version").size() >= 1);
+        QCOMPARE(m_editor->design(), before);
+    }
+
+    // Save, change, title marks, open again: the design as it was saved.
+    void saveAndOpenAProject()
+    {
+        MainScreenController *screen = MainScreenController::to();
+        QCOMPARE(screen->windowTitle(), QStringLiteral("Vellumo"));
+        QVERIFY(importBytes(png(400, 300, Qt::white, Qt::darkCyan)));
+        m_editor->setMediaScale(60);
+        const Design saved = m_editor->design();
+        const QString path = m_dir.filePath("Holiday.vellumo");
+        QSignalSpy title(screen, &MainScreenController::windowTitleChanged);
+        QVERIFY(m_project->saveTo(path));
+        QCOMPARE(screen->windowTitle(), QStringLiteral("Holiday \u2014 Vellumo"));
+        QVERIFY(!m_project->isModified());
+
+        m_editor->setMediaScale(61);
+        QVERIFY(m_project->isModified());
+        QCOMPARE(screen->windowTitle(), QStringLiteral("*Holiday \u2014 Vellumo"));
+        m_editor->setMediaScale(60);
+        QVERIFY(!m_project->isModified());
+        m_editor->setMediaScale(80);
+        QVERIFY(title.count() >= 3);
+
+        QVERIFY(m_project->openProject(path));
+        QCOMPARE(m_editor->design(), saved);
+        QVERIFY(!m_project->isModified());
+        QCOMPARE(m_editor->session()->canvasWidthController(), QStringLiteral("400"));
+
+        // A damaged project changes nothing.
+        m_editor->setMediaScale(33);
+        const Design before = m_editor->design();
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        f.seek(f.size() - 30);
+        f.write("xxxx");
+        f.close();
+        QVERIFY(!m_project->openProject(path));
+        QCOMPARE(m_editor->design(), before);
+        QCOMPARE(m_project->path(), path);
+    }
+
+    // Ctrl+O takes pictures as before and projects alike.
+    void openFileTakesBoth()
+    {
+        const QString picture = m_dir.filePath("p.png");
+        QFile f(picture);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(png(120, 80, Qt::white, Qt::magenta));
+        f.close();
+        QSignalSpy done(m_media->importer(), &ImportService::decodeFinished);
+        m_project->openFile(picture);
+        QVERIFY2(!done.isEmpty() || done.wait(20000), qPrintable(m_lines.join('\n')));
+        QCOMPARE(m_editor->mediaSize(), QSizeF(120, 80));
+
+        Project project;
+        project.design = m_editor->design();
+        project.design.mediaScale = 44;
+        const QString path = m_dir.filePath("p.vellumo");
+        QVERIFY(project.write(path, nullptr));
+        m_project->openFile(path);
+        QCOMPARE(m_editor->mediaScale(), 44.0);
+        QCOMPARE(m_project->name(), QStringLiteral("p"));
+    }
+
+    // Closing with unsaved changes asks; without a project or changes the window just closes.
+    void closingAsks()
+    {
+        MainScreenController *screen = MainScreenController::to();
+        QVERIFY(screen->onWindowClose());
+        QVERIFY(importBytes(png(100, 100, Qt::white, Qt::gray)));
+        QVERIFY(screen->onWindowClose());
+        QVERIFY(m_project->saveTo(m_dir.filePath("c.vellumo")));
+        QVERIFY(screen->onWindowClose());
+        m_editor->setMediaOpacity(50);
+        QSignalSpy asked(m_project, &ProjectController::closePromptRequested);
+        QVERIFY(!screen->onWindowClose());
+        QCOMPARE(asked.count(), 1);
+    }
+
+    void saveProjectIsCtrlShiftS()
+    {
+        Actions *actions = ServiceRegistry::instance().get<Actions>();
+        QCOMPARE(actions->saveProject()->shortcut(), int(QKeySequence::SaveAs));
+    }
+};
+
+QTEST_MAIN(TstProjects)
+#include "tst_projects.moc"
