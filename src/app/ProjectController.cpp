@@ -86,8 +86,9 @@ void ProjectController::save()
     if (!m_media || !m_editor->hasMedia())
         return;
     TimeLock::setEnabled(false);
-    m_media->saveFile(translate(QStringLiteral("save_project")), translate(QStringLiteral("untitled")) + ".vellumo",
-                      {QLatin1String(extension)}, [this](const MediaDialogs::Answer &answer) {
+    m_media->saveFile(translate(QStringLiteral("save_project")),
+                      translate(QStringLiteral("untitled")) + ".vellumo", {QLatin1String(extension)},
+                      [this](const MediaDialogs::Answer &answer) {
                           TimeLock::setEnabled(true);
                           if (answer.kind != MediaDialogs::Answer::Kind::Chosen)
                               return;
@@ -154,8 +155,8 @@ void ProjectController::open()
     m_editor->session()->setIsImporting(true);
     TimeLock::setEnabled(false);
     m_media->openImage(translate(QStringLiteral("choose_image")),
-                       {QStringLiteral("bmp"), QStringLiteral("gif"), QStringLiteral("jpeg"), QStringLiteral("jpg"),
-                        QStringLiteral("png"), QLatin1String(extension)},
+                       {QStringLiteral("bmp"), QStringLiteral("gif"), QStringLiteral("jpeg"),
+                        QStringLiteral("jpg"), QStringLiteral("png"), QLatin1String(extension)},
                        [this](const MediaDialogs::Answer &answer) {
                            TimeLock::setEnabled(true);
                            m_editor->session()->setIsImporting(false);

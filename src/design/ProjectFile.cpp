@@ -155,7 +155,8 @@ std::optional<Project> Project::fromBytes(const QByteArray &bytes, QString *erro
             return fail(QStringLiteral("the project is damaged (the entry \"%1\" fails its check)")
                             .arg(QString::fromLatin1(*name)));
         if (entries.contains(*name))
-            return fail(QStringLiteral("the project is damaged (two entries \"%1\")").arg(QString::fromLatin1(*name)));
+            return fail(QStringLiteral("the project is damaged (two entries \"%1\")")
+                            .arg(QString::fromLatin1(*name)));
         entries.insert(*name, *data);
     }
     if (in.left() != 0)

@@ -5,6 +5,7 @@
 #include "render/DesignRenderer.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,7 +13,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QDir>
 #include <QtEndian>
 
 #include <zlib.h>
@@ -211,7 +211,8 @@ private slots:
         const QByteArray design = R"({"format":"vellumo-project","design":{"mediaType":"file"}})";
         QTest::newRow("path as a name") << withEntries({{"../../etc/passwd", "x"}}) << "name";
         QTest::newRow("slash in a name") << withEntries({{"a/b", "x"}}) << "name";
-        QTest::newRow("two designs") << withEntries({{"design.json", design}, {"design.json", design}}) << "two entries";
+        QTest::newRow("two designs") << withEntries({{"design.json", design}, {"design.json", design}})
+                                     << "two entries";
         QTest::newRow("no design") << withEntries({{"media", "x"}}) << "no design";
         QTest::newRow("image missing") << withEntries({{"design.json", design}}) << "image is missing";
         QTest::newRow("drawings not a list")
@@ -219,10 +220,12 @@ private slots:
                             {"annotations.json", "{}"}})
             << "drawings";
         QTest::newRow("local background address")
-            << withEntries({{"design.json",
-                             R"({"format":"vellumo-project","design":{"backgroundUrl":"/home/x/secret.png"}})"}})
+            << withEntries(
+                   {{"design.json",
+                     R"({"format":"vellumo-project","design":{"backgroundUrl":"/home/x/secret.png"}})"}})
             << "backgroundUrl";
-        QTest::newRow("a preset") << withEntries({{"design.json", R"({"format":"vellumo-preset","design":{}})"}})
+        QTest::newRow("a preset") << withEntries(
+                                         {{"design.json", R"({"format":"vellumo-preset","design":{}})"}})
                                   << "its design";
     }
 
