@@ -160,7 +160,10 @@ void ProjectController::open()
                        [this](const MediaDialogs::Answer &answer) {
                            TimeLock::setEnabled(true);
                            m_editor->session()->setIsImporting(false);
-                           if (answer.kind == MediaDialogs::Answer::Kind::Chosen && !answer.path.isEmpty())
+                           if (answer.kind == MediaDialogs::Answer::Kind::Failed)
+                               m_console.error(answer.error);
+                           else if (answer.kind == MediaDialogs::Answer::Kind::Chosen &&
+                                    !answer.path.isEmpty())
                                openFile(answer.path);
                            else
                                m_console.warning(QStringLiteral("cancelled file picker"));

@@ -351,7 +351,10 @@ int RenderCommand::run(const QStringList &arguments)
         print(stderr, QStringLiteral("vellumo render: %1\nTry 'vellumo render --help'.\n").arg(error));
         return BadOptions;
     }
-    RenderOptions options = *parsed;
+    RenderOptions loaded = *parsed;
+    // Only read from here on, and by several threads at once: a const view keeps QList's operator[]
+    // from detaching the lists they share.
+    const RenderOptions &options = loaded;
     if (options.help) {
         print(stdout, RenderOptions::helpText());
         return Success;
@@ -382,12 +385,9 @@ int RenderCommand::run(const QStringList &arguments)
     int argc = 1;
     char name[] = "vellumo";
     char *argv[] = {name, nullptr};
-    // The window's names, so that the presets folder is the window's.
-    QCoreApplication::setOrganizationName(QStringLiteral("Vellumo"));
-    QCoreApplication::setApplicationName(QStringLiteral("Vellumo"));
     QGuiApplication app(argc, argv);
 
-    if (!loadPreset(options, &error)) {
+    if (!loadPreset(loaded, &error)) {
         print(stderr, QStringLiteral("vellumo render: preset: %1\n").arg(error));
         return BadInput;
     }

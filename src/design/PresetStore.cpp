@@ -17,8 +17,10 @@ PresetStore::PresetStore(QString folder)
 
 QString PresetStore::defaultFolder()
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
-        .filePath(QStringLiteral("presets"));
+    // Spelled out rather than the application's configuration location, so that the command line, which
+    // runs without the window's application names, finds the same folder.
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .filePath(QStringLiteral("Vellumo/Vellumo/presets"));
 }
 
 QString PresetStore::fileNameFor(const QString &name)

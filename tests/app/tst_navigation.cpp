@@ -288,7 +288,7 @@ private slots:
         QCOMPARE(summary,
                  (QStringList{"canvas CanvasControls canvas", "media MediaControls media expanded wide only",
                               "background BackgroundControls background",
-                              "watermark WatermarkControls watermark"}));
+                              "watermark WatermarkControls watermark", "presets PresetControls presets"}));
     }
 
     void componentUrls_data()

@@ -337,9 +337,10 @@ private slots:
 
     void defaultFolderIsTheConfigDirectory()
     {
-        QVERIFY(PresetStore::defaultFolder().startsWith(
-            QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)));
-        QVERIFY(PresetStore::defaultFolder().endsWith("/presets"));
+        QCoreApplication::setOrganizationName("Vellumo");
+        QCoreApplication::setApplicationName("Vellumo");
+        QCOMPARE(PresetStore::defaultFolder(),
+                 QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + "/presets");
     }
 };
 

@@ -28,7 +28,9 @@ env -u DISPLAY "$bin" render shot.png -o ultra.png -q ultra 2>err.txt
 [ -f outdir/shot-vellumo.png ] && [ -f outdir/small-vellumo.png ] || fail "directory output missing"
 [ "$(grep -c '^rendered [12]/2 ' progress.txt)" -eq 2 ] || fail "progress lines: $(cat progress.txt)"
 
-"$bin" render --help | grep -q -- '--background' || fail "help lacks --background"
+# Read whole: the help is longer than one pipe write, and grep -q leaving early would end the writer.
+"$bin" render --help >help.txt
+grep -q -- '--background' help.txt || fail "help lacks --background"
 # The example of the help runs as printed (its input named shot.png exists here).
 example=$("$bin" render --help | sed -n 's/^Example: vellumo //p')
 [ -n "$example" ] || fail "the help has no example"

@@ -110,14 +110,14 @@ Item {
             return TestSupport.logLines.indexOf(line) >= 0
         }
 
-        // Ctrl+O and Ctrl+V reach the import; Ctrl+S and Ctrl+C only once there is a design to export;
+        // Ctrl+O (the open dialog of projects and pictures) and Ctrl+V reach the import; Ctrl+S and Ctrl+C only once there is a design to export;
         // a focused text field keeps its own paste.
         function test_windowKeys() {
             TestSupport.clearLog()
             keySequence(StandardKey.Paste)
             tryVerify(() => logged("EditorController: null pasted image"), 2000, TestSupport.logLines.join("\n"))
             keySequence(StandardKey.Open)
-            tryVerify(() => logged("EditorController: no window to show the file dialog"), 2000,
+            tryVerify(() => logged("ProjectController: no window to show the file dialog"), 2000,
                       TestSupport.logLines.join("\n"))
             verify(!EditorController.session.isImporting)
             verify(!findChild(screen, "exportShortcut").enabled)
