@@ -45,7 +45,7 @@ const QList<ScreenTable::Component> &ScreenTable::components()
         built("SolidControls", "background/SolidControls.qml"),
         built("FilterControls", "layout/FilterControls.qml"),
         notBuiltYet("AnnotationControls"),
-        notBuiltYet("DeviceFrameControls"),
+        built("DeviceFrameControls", "devices/DeviceFrameControls.qml"),
         built("MediaControls", "layout/MediaControls.qml"),
         built("CanvasControls", "layout/CanvasControls.qml"),
         built("BackgroundControls", "background/BackgroundControls.qml"),
