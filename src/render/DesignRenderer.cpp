@@ -394,6 +394,21 @@ const DesignRenderer::ShadowMask &DesignRenderer::shadowMask(const ShadowKey &ke
     return m_shadowMasks.insert(key, std::move(result));
 }
 
+bool DesignRenderer::mediaIsOpaque(const QImage &media)
+{
+    if (media.cacheKey() != m_opaqueKey) {
+        m_opaqueKey = media.cacheKey();
+        // Once per picture: a screenshot decoded with an alpha channel is usually opaque all the same.
+        const QImage argb = media.hasAlphaChannel() ? media.convertToFormat(QImage::Format_ARGB32) : QImage();
+        m_opaque = true;
+        for (int y = 0; m_opaque && y < argb.height(); ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+            m_opaque = std::all_of(line, line + argb.width(), [](QRgb p) { return qAlpha(p) == 255; });
+        }
+    }
+    return m_opaque;
+}
+
 DesignRenderer::MediaTexture DesignRenderer::mediaLevel(const QImage &media, double wantedScale)
 {
     if (m_mediaKey != media.cacheKey() || m_mediaLevels.empty()) {
@@ -465,7 +480,7 @@ void DesignRenderer::paintDeviceMockup(QPainter &painter, const Design &d, const
     paintDeviceShadow(painter, device, localScale * f);
     painter.setTransform(toBox * outer);
 
-    DeviceMockup::paintBody(painter, device);
+    DeviceMockup::paintBody(painter, device, d.pictures.media.isNull() || !mediaIsOpaque(d.pictures.media));
     if (!d.pictures.media.isNull()) {
         // The image covers the screen, centred, in its own orientation: the device turns, not the image.
         const QSizeF original = d.pictures.media.size();

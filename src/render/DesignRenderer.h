@@ -135,6 +135,8 @@ private:
         const QImage &texture; // the level with a border of repeated edge pixels
     };
     MediaTexture mediaLevel(const QImage &media, double wantedScale);
+    // Whether every pixel of the picture is opaque; remembered for the last picture asked about.
+    bool mediaIsOpaque(const QImage &media);
 
     Console m_console{QStringLiteral("DesignRenderer")};
     Statistics m_statistics;
@@ -148,6 +150,8 @@ private:
     qint64 m_mediaKey = 0;
     std::vector<QImage> m_mediaLevels;
     std::vector<QImage> m_mediaTextures;
+    qint64 m_opaqueKey = 0;
+    bool m_opaque = false;
 };
 
 } // namespace vellumo
