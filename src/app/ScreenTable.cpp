@@ -28,7 +28,7 @@ const QList<ScreenTable::Component> &ScreenTable::components()
         notBuiltYet("FontsScreen"),
         built("WelcomeScreen", "welcome/WelcomeScreen.qml"),
         built("AuthCallbackPage", "shell/AuthCallbackPage.qml"),
-        notBuiltYet("UnlockScreen"),
+        built("UnlockScreen", "lock/UnlockScreen.qml"),
         built("SettingsScreen", "settings/SettingsScreen.qml"),
         built("AboutScreen", "about/AboutScreen.qml"),
         built("FeedbackScreen", "feedback/FeedbackScreen.qml"),

@@ -32,6 +32,8 @@ enum class SettingId {
     SupabaseSession,
     SubscribeToNewsletter,
     SkipAuth,
+    LockEnabled,
+    LockPinHash,
 };
 
 enum class SettingType { Text, Bool, Integer, Real };
@@ -49,7 +51,7 @@ struct SettingDefinition {
 
 class Settings {
 public:
-    static constexpr std::size_t Count = std::size_t(SettingId::SkipAuth) + 1;
+    static constexpr std::size_t Count = std::size_t(SettingId::LockPinHash) + 1;
 
     static const std::array<SettingDefinition, Count> &table();
     static const SettingDefinition &definition(SettingId id) { return table()[std::size_t(id)]; }
