@@ -22,8 +22,8 @@ QByteArray derive(const QString &pin, const QByteArray &salt, int iterations)
     const QByteArray secret = pin.toUtf8();
     QByteArray digest(digestBytes, '\0');
     const int ok = PKCS5_PBKDF2_HMAC(secret.constData(), int(secret.size()),
-                                     reinterpret_cast<const unsigned char *>(salt.constData()), int(salt.size()),
-                                     iterations, EVP_sha256(), digestBytes,
+                                     reinterpret_cast<const unsigned char *>(salt.constData()),
+                                     int(salt.size()), iterations, EVP_sha256(), digestBytes,
                                      reinterpret_cast<unsigned char *>(digest.data()));
     return ok == 1 ? digest : QByteArray();
 }
@@ -66,7 +66,8 @@ bool PinHash::verify(const QString &pin, const QString &stored)
     if (!ok || iterations < 1 || iterations > maxIterations)
         return false;
     const auto decoded = [](const QString &text) {
-        const auto result = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        const auto result =
+            QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         return result ? *result : QByteArray();
     };
     const QByteArray salt = decoded(parts.at(2));
@@ -74,7 +75,8 @@ bool PinHash::verify(const QString &pin, const QString &stored)
     if (salt.isEmpty() || expected.size() != digestBytes)
         return false;
     const QByteArray digest = derive(pin, salt, iterations);
-    return digest.size() == digestBytes && CRYPTO_memcmp(digest.constData(), expected.constData(), digestBytes) == 0;
+    return digest.size() == digestBytes &&
+           CRYPTO_memcmp(digest.constData(), expected.constData(), digestBytes) == 0;
 }
 
 } // namespace vellumo

@@ -1,3 +1,4 @@
+#include "LogCapture.h"
 #include "app/AppLock.h"
 #include "app/AppService.h"
 #include "app/Navigator.h"
@@ -7,7 +8,6 @@
 #include "persistence/HiveService.h"
 #include "persistence/Persistence.h"
 #include "persistence/PinHash.h"
-#include "LogCapture.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -175,7 +175,8 @@ private slots:
             << QStringList{"push /feedback", "push /about", "back"} << QStringList{"pop", "closed /about"}
             << QStringList{"/", "/feedback"} << "/feedback";
         QTest::newRow("the unlock screen cannot be left with back")
-            << QStringList{"push /unlock", "back"} << QStringList{} << QStringList{"/", "/unlock"} << "/unlock";
+            << QStringList{"push /unlock", "back"} << QStringList{} << QStringList{"/", "/unlock"}
+            << "/unlock";
         QTest::newRow("a screen that replaced the editor goes back to it")
             << QStringList{"replace /feedback", "back"} << QStringList{"all /", "closed /feedback"}
             << QStringList{"/"} << "/";
