@@ -28,7 +28,9 @@ env -u DISPLAY "$bin" render shot.png -o ultra.png -q ultra 2>err.txt
 [ -f outdir/shot-vellumo.png ] && [ -f outdir/small-vellumo.png ] || fail "directory output missing"
 [ "$(grep -c '^rendered [12]/2 ' progress.txt)" -eq 2 ] || fail "progress lines: $(cat progress.txt)"
 
-"$bin" render --help | grep -q -- '--background' || fail "help lacks --background"
+# Not piped into grep -q: grep leaves at the first match, and with pipefail the help's SIGPIPE on the rest
+# of its text would fail the check now and then.
+grep -q -- '--background' <<<"$("$bin" render --help)" || fail "help lacks --background"
 # The example of the help runs as printed (its input named shot.png exists here).
 example=$("$bin" render --help | sed -n 's/^Example: vellumo //p')
 [ -n "$example" ] || fail "the help has no example"
