@@ -347,6 +347,9 @@ public:
     // Hands an already decoded image for `bytes`, so an import does not decode twice.
     void setDecodedMedia(const QByteArray &bytes, const QImage &image);
     QImage mediaImage() const;
+    // The decoded picture of the current media bytes when one is at hand, else a null image; never
+    // decodes (for work that would rather decode on its own thread than wait here).
+    QImage decodedMediaIfReady() const;
     // The design with its pictures, for the renderer.
     Design snapshot() const;
 
