@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <future>
@@ -43,8 +44,18 @@ void print(FILE *stream, const QString &text)
 {
     // File names go out as the bytes they came in as.
     const QByteArray bytes = LocalFiles::toNative(text);
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    // One write for the whole text: the help is longer than stdio's buffer, and written in two pieces a
+    // reader that stops at its first match ("--help | grep -q") would close the pipe before the second.
     std::fflush(stream);
+    const int fd = fileno(stream);
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        done += n;
+    }
 }
 
 QImage loadResource(const QString &url)
