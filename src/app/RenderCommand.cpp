@@ -1,5 +1,6 @@
 #include "RenderCommand.h"
 
+#include "annotations/AnnotationJson.h"
 #include "core/LocalFiles.h"
 #include "design/EditorController.h"
 #include "design/GradientColorSetItems.h"
@@ -19,6 +20,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QSet>
 #include <QThread>
@@ -70,6 +72,9 @@ bool isDirectory(const QString &path)
     return ::stat(LocalFiles::toNative(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// Far more than thousands of strokes take; a larger file is not an annotation list.
+constexpr qint64 maxAnnotationFileBytes = 64 * 1024 * 1024;
+
 } // namespace
 
 QString RenderCommand::outputPathFor(const QString &input, const QString &output, bool outputIsDirectory)
@@ -101,7 +106,8 @@ QStringList RenderCommand::outputPathsFor(const QStringList &inputs, const QStri
 RenderCommand::Result RenderCommand::renderOne(const QString &input, const QString &outputPath,
                                                const RenderOptions &o, const PictureSource &builtInBackground,
                                                const QImage &pictureBackground,
-                                               const QString &defaultWatermark, int encoderThreads)
+                                               const QString &defaultWatermark, int encoderThreads,
+                                               const AnnotationList &annotations)
 {
     QByteArray bytes;
     QString error;
@@ -193,6 +199,7 @@ RenderCommand::Result RenderCommand::renderOne(const QString &input, const QStri
     }
 
     Design design = editor.snapshot();
+    design.annotations = annotations;
     if (!background.isNull())
         design.pictures.background = background;
     const double ratio = ExportService::exportPixelRatio(design.mediaScale, o.quality);
@@ -335,6 +342,21 @@ int RenderCommand::run(const QStringList &arguments)
         }
         picture = decoded.image;
     }
+    AnnotationList annotations;
+    if (!options.annotations.isEmpty()) {
+        QByteArray json;
+        std::optional<AnnotationList> read;
+        if (LocalFiles::readRegularFile(options.annotations, maxAnnotationFileBytes, &json, &error))
+            read = AnnotationJson::read(json, &error);
+        if (!read) {
+            print(stderr,
+                  QStringLiteral("vellumo render: annotations %1: %2\n").arg(options.annotations, error));
+            return BadInput;
+        }
+        annotations = *read;
+        // Text in the text tool's default family needs the bundled face; other families are the system's.
+        QFontDatabase::addApplicationFont(QStringLiteral(":/qt/qml/Vellumo/assets/fonts/Actor-Regular.ttf"));
+    }
     const QString watermark = ConfigDefaults::builtIn().app.watermark;
 
     const int total = int(options.inputs.size());
@@ -368,8 +390,8 @@ int RenderCommand::run(const QStringList &arguments)
     auto work = [&] {
         for (int i = next++; i < total; i = next++) {
             const QString &input = options.inputs[i];
-            report(input,
-                   renderOne(input, outputs[i], options, builtInSource, picture, watermark, encoderThreads));
+            report(input, renderOne(input, outputs[i], options, builtInSource, picture, watermark,
+                                    encoderThreads, annotations));
         }
     };
     std::vector<std::thread> threads;

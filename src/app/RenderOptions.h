@@ -59,8 +59,9 @@ struct RenderOptions {
     std::optional<QColor> backgroundBorderColor;
     double backgroundRadius = 0; // thousandths of the canvas's longer side
     bool backgroundVisible = true;
-    QString device; // the catalogue key of the device mockup; empty: none
-    int jobs = 0;   // 0: one per processor
+    QString device;      // the catalogue key of the device mockup; empty: none
+    QString annotations; // a JSON file of drawn objects (AnnotationJson), drawn over every input
+    int jobs = 0;        // 0: one per processor
     bool help = false;
     bool listFilters = false;
     bool listDevices = false;

@@ -44,7 +44,7 @@ const QList<ScreenTable::Component> &ScreenTable::components()
         built("GradientControls", "background/GradientControls.qml"),
         built("SolidControls", "background/SolidControls.qml"),
         built("FilterControls", "layout/FilterControls.qml"),
-        notBuiltYet("AnnotationControls"),
+        built("AnnotationControls", "annotations/AnnotationControls.qml"),
         built("DeviceFrameControls", "devices/DeviceFrameControls.qml"),
         built("MediaControls", "layout/MediaControls.qml"),
         built("CanvasControls", "layout/CanvasControls.qml"),

@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "Actions.h"
+#include "AnnotationControlsController.h"
 #include "AppService.h"
 #include "BundledLicenses.h"
 #include "ConfigurationStartup.h"
@@ -109,6 +110,7 @@ void Startup::registerServices()
         return config ? config->displayName() : QString();
     });
     registry.registerImmediate<DrawerMenuController>();
+    registry.registerImmediate<AnnotationControlsController>();
     registry.registerImmediate<MainScreenController>();
     registry.registerImmediate<Actions>();
     // Started before AppService (built at the first build of the window), so its onReady reads the

@@ -1,5 +1,7 @@
 #include "DesignRenderer.h"
 
+#include "annotations/AnnotationPainter.h"
+
 #include "BoxBlur.h"
 #include "ColorMatrix.h"
 #include "DeviceMockup.h"
@@ -548,10 +550,9 @@ void DesignRenderer::paintWatermark(QPainter &painter, const Design &d, const Im
 
 void DesignRenderer::paintAnnotations(QPainter &painter, const Design &design)
 {
-    // The design carries no annotation objects yet; the drawing layer paints them here, in canvas
-    // coordinates, above the image group and under the filter.
-    Q_UNUSED(painter);
-    Q_UNUSED(design);
+    // In canvas coordinates: the painter's scale is the pixel ratio, so the strokes and letters are drawn
+    // as vectors at the export's resolution, above the image group and under the filter.
+    AnnotationPainter::paintAll(painter, design.annotations);
 }
 
 } // namespace vellumo

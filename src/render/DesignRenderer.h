@@ -64,10 +64,10 @@ struct LabelKey {
 } // namespace RendererCache
 
 // Paints a `Design` with QPainter: the background layer, the image group (framed, rounded and shadowed
-// image box or device mockup, watermark label, rotation, opacity, perspective tilt, scale) and the photo
-// filter's colour matrix over the whole canvas. The output depends on the design alone; the instance only
-// keeps caches of expensive intermediate pictures keyed by their inputs, so it is not shared between threads
-// (each thread renders with its own instance).
+// image box or device mockup, watermark label, rotation, opacity, perspective tilt, scale), the drawn
+// annotations and the photo filter's colour matrix over the whole canvas. The output depends on the design
+// alone; the instance only keeps caches of expensive intermediate pictures keyed by their inputs, so it is
+// not shared between threads (each thread renders with its own instance).
 class DesignRenderer {
 public:
     DesignRenderer();
@@ -125,8 +125,7 @@ private:
     void paintDeviceShadow(QPainter &painter, const Device &device, double frameScale);
     void paintWatermark(QPainter &painter, const Design &design, const ImageGroupLayout &layout,
                         double localScale);
-    // The place of the drawing layer's objects: over the image group, under the filter. The design
-    // carries none yet, so it paints nothing.
+    // The drawing layer's objects: over the image group, under the filter.
     void paintAnnotations(QPainter &painter, const Design &design);
 
     const ShadowMask &shadowMask(const ShadowKey &key);

@@ -75,4 +75,14 @@ expect_code 4 timeout 60 "$bin" render small.png -o pipe.png
 cp small.png $'\xff-shot.png'
 "$bin" render $'\xff-shot.png' -o $'\xfe-out.png' 2>err.txt || fail "non-UTF-8 name: $(cat err.txt)"
 [ "$(size $'\xfe-out.png')" = "440x330" ] || fail "non-UTF-8 output missing"
+# Drawn objects from a JSON file; a file that is no list of objects is refused by name.
+printf '[{"kind": "arrow", "points": [[20, 20], [300, 200]]}, {"kind": "text", "points": [[10, 250]], "text": "Hi"}]' >marks.json
+"$bin" render small.png -o marked.png --annotations marks.json 2>err.txt || fail "annotations: $(cat err.txt)"
+[ "$(size marked.png)" = "440x330" ] || fail "annotated render is $(size marked.png)"
+printf '[{"kind": "star", "points": []}]' >bad-marks.json
+expect_code 3 "$bin" render small.png -o unmarked.png --annotations bad-marks.json
+grep -q 'annotations bad-marks.json: annotation 1: "kind"' err.txt || fail "bad annotations message: $(cat err.txt)"
+[ ! -e unmarked.png ] || fail "a bad annotations file left an output"
+expect_code 3 "$bin" render small.png -o unmarked.png --annotations no-such.json
+grep -q "no-such.json" err.txt || fail "missing annotations file not named: $(cat err.txt)"
 pass
