@@ -35,7 +35,9 @@ AnnotationLayer::AnnotationLayer(QObject *parent)
 
 AnnotationLayer::~AnnotationLayer()
 {
-    // The steps call back into this object; they go before its members do.
+    // The history announces its own emptying as it goes; nobody is to hear it from a layer being taken
+    // apart (its owner may be half gone already).
+    m_history.blockSignals(true);
     m_history.clear();
 }
 

@@ -50,7 +50,12 @@ AnnotationControlsController::AnnotationControlsController(EditorController *edi
 {
 }
 
-AnnotationControlsController::~AnnotationControlsController() = default;
+AnnotationControlsController::~AnnotationControlsController()
+{
+    // The layer is a member and goes after this body: its last notices must not reach a half-gone
+    // controller.
+    disconnect(&m_layer, nullptr, this, nullptr);
+}
 
 AnnotationControlsController *AnnotationControlsController::to()
 {
