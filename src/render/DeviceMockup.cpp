@@ -1,5 +1,7 @@
 #include "DeviceMockup.h"
 
+#include "RoundedPath.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
@@ -27,13 +29,7 @@ QColor dark(QColor c, double t)
 
 QPainterPath rounded(const QRectF &r, double radius)
 {
-    QPainterPath path;
-    const double k = std::clamp(radius, 0.0, std::min(r.width(), r.height()) / 2);
-    if (k > 0)
-        path.addRoundedRect(r, k, k);
-    else
-        path.addRect(r);
-    return path;
+    return roundedRectPath(r, radius);
 }
 
 // A rectangle with one radius for the top corners and another for the bottom ones.
