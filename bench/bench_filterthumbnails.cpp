@@ -1,7 +1,7 @@
 // The filter strip after an import: how long until all 43 previews of a 1920 x 1080 picture are ready,
 // as the strip's worker makes them (decode at reduced size where the format allows, one small copy, 43
 // colour matrices), and through the same path the strip takes (a new image, then waiting for its
-// generation's future).
+// generation's future), and as an import hands the strip its already decoded picture.
 //   build/bench/bench/bench_filterthumbnails --benchmark_repetitions=5
 //   --benchmark_report_aggregates_only=true
 #include "design/EditorController.h"
@@ -63,6 +63,28 @@ void BM_AllThumbnailsThroughTheStrip(benchmark::State &state)
     }
 }
 BENCHMARK(BM_AllThumbnailsThroughTheStrip)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// As an import reaches the strip: its worker has decoded the picture already and hands it to the editor
+// with the bytes, so the strip's worker starts from the decoded picture. Timed from the image arriving
+// in the editor to all 43 previews ready.
+void BM_ThumbnailsAfterAnImport(benchmark::State &state)
+{
+    const QByteArray png = encoded("PNG");
+    const QImage decoded = QImage::fromData(png);
+    EditorController editor;
+    FilterThumbnails thumbnails(&editor);
+    int n = 0;
+    for (auto _ : state) {
+        QByteArray bytes = n++ % 2 ? png : png + QByteArray(1, '\0');
+        bytes.detach();
+        editor.setDecodedMedia(bytes, decoded);
+        editor.setMediaBytes(bytes);
+        QFuture<QList<QImage>> future = thumbnails.store()->thumbnails(thumbnails.generation());
+        future.waitForFinished();
+        benchmark::DoNotOptimize(future.result().size());
+    }
+}
+BENCHMARK(BM_ThumbnailsAfterAnImport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -162,6 +162,50 @@ void BM_ExportCanvasAtRatio2_1(benchmark::State &state)
 }
 BENCHMARK(BM_ExportCanvasAtRatio2_1)->ArgName("filter")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The device mockups: an editor frame while the rotation slider moves with a frame shown, and the export
+// at ultra (pixel ratio 2.1 at scale 90) with a frame, against BM_ExportCanvasAtRatio2_1 without one.
+const char *const benchDevices[] = {"iphone-13-pro-max", "macbook-pro", "windows/large"};
+
+void BM_EditorFrameWithDevice(benchmark::State &state)
+{
+    Design d = defaultDesign();
+    d.deviceFrameEnabled = true;
+    d.device = QString::fromLatin1(benchDevices[state.range(0)]);
+    const double scale = editorScale(d);
+    DesignRenderer renderer;
+    QImage frame = renderer.renderCanvas(d, scale);
+    int step = 0;
+    for (auto _ : state) {
+        d.mediaRotation = -20 + step++ % 40;
+        frame = renderer.renderCanvas(d, scale);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+    save(frame, "editor-device.png");
+}
+BENCHMARK(BM_EditorFrameWithDevice)->ArgName("device")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_ExportWithDeviceAtRatio2_1(benchmark::State &state)
+{
+    Design d = defaultDesign();
+    d.deviceFrameEnabled = true;
+    d.device = QString::fromLatin1(benchDevices[state.range(0)]);
+    QImage image;
+    for (auto _ : state) {
+        DesignRenderer renderer;
+        image = renderer.renderCanvas(d, 2.1);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["width"] = image.width();
+    state.counters["height"] = image.height();
+    save(image, "export-device.png");
+}
+BENCHMARK(BM_ExportWithDeviceAtRatio2_1)
+    ->ArgName("device")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)

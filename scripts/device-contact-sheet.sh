@@ -20,7 +20,7 @@ while IFS=$'\t' read -r key name group size; do
   i=$((i + 1))
   file="$work/$(printf '%02d' "$i").png"
   "$bin" render "$demo" -o "$file" -q medium -b 32 --watermark none --device "$key" 2>/dev/null
-  labels+=(-label "$group: $name ($key) $size" "$file")
+  labels+=(-label "$group: $name\n$key, $size" "$file")
 done < <("$bin" render --list-devices)
 
 montage -font DejaVu-Sans -pointsize 15 -background '#202124' -fill '#e8eaed' \

@@ -1,6 +1,7 @@
 #include "AppService.h"
 
 #include "Actions.h"
+#include "AppLock.h"
 #include "DeepLinks.h"
 #include "HotkeyTable.h"
 #include "core/PlatformInfo.h"
@@ -150,6 +151,8 @@ QString AppService::onLifecycleMessage(const QString &message)
     } else if (message == lifecycleMessage(Qt::ApplicationActive) && m_inactiveSince.isValid()) {
         m_console.wtf(QStringLiteral("lifecycle: expires in ") +
                       expiryText(m_inactiveSince.addSecs(duration)));
+        // With the app lock on (a PIN chosen in the settings) the expiry is acted on.
+        AppLock::instance().resumedAfter(m_inactiveSince, duration);
     }
     return message;
 }

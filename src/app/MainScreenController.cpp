@@ -1,5 +1,6 @@
 #include "MainScreenController.h"
 
+#include "AnnotationControlsController.h"
 #include "App.h"
 #include "AppService.h"
 #include "DrawerMenuController.h"
@@ -252,7 +253,8 @@ MainScreenController::TabChoice MainScreenController::chooseTab(int index, bool 
         return TabChoice::ShowPanel;
     }
     // A new panel ends free-style drawing.
-    m_console.debug(QStringLiteral("the annotation controls are not available yet"));
+    if (auto *annotations = ServiceRegistry::instance().find<AnnotationControlsController>())
+        annotations->stopFreestyle();
     if (ScreenTable::findTab(Tab(tab))->placement == ScreenTable::Placement::Sheet)
         return TabChoice::OpenSheet;
     setSelectedTabIndex(index);

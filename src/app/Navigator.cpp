@@ -6,6 +6,8 @@
 
 namespace vellumo {
 
+const QString Navigator::unlockRoute = QStringLiteral("/unlock");
+
 namespace {
 // A guard that keeps redirecting is a mistake in the table; stop rather than loop.
 constexpr int maxRedirects = 5;
@@ -141,9 +143,31 @@ void Navigator::setCurrent(const QString &route, const QVariantMap &parameters, 
     }
 }
 
+void Navigator::setLocked(bool locked)
+{
+    if (m_locked == locked)
+        return;
+    m_locked = locked;
+    m_lockedPages = m_pages.size();
+    if (locked) {
+        if (!m_dialog.route.isEmpty())
+            emit dialogCloseRequested();
+        setCurrent(unlockRoute, {}, QVariant());
+    } else if (!m_pages.isEmpty()) {
+        setCurrent(m_pages.last().route, m_pages.last().parameters, m_pages.last().arguments);
+    }
+    emit lockedChanged();
+}
+
 void Navigator::toNamed(const QString &route, Utils::NavigationMethod method, const QVariantMap &parameters,
                         const QVariant &arguments)
 {
+    if (m_locked && AppPages::path(route) != QLatin1String("/feedback")) {
+        m_console.warning(QStringLiteral("locked: %1 does not open").arg(AppPages::path(route)));
+        return;
+    }
+    if (m_locked)
+        method = Utils::NavigationMethod::Push; // the pages under the lock stay
     const Destination destination = resolve(route, true, arguments);
     if (destination.route != AppPages::path(route))
         m_console.info(QStringLiteral("%1 leads to %2").arg(AppPages::path(route), destination.route));
@@ -168,6 +192,19 @@ void Navigator::toNamed(const QString &route, Utils::NavigationMethod method, co
 
 void Navigator::back()
 {
+    if (m_locked) {
+        // Only a page opened from the lock (its "need help") closes; the lock itself stays.
+        if (m_pages.size() > m_lockedPages) {
+            const Page closed = m_pages.takeLast();
+            setCurrent(m_pages.size() > m_lockedPages ? m_pages.last().route : unlockRoute, {}, QVariant());
+            emit popRequested();
+            emit routeClosed(closed.route);
+        }
+        return;
+    }
+    // The unlock screen opened by name cannot be left with back either.
+    if (m_dialog.route.isEmpty() && !m_pages.isEmpty() && m_pages.last().route == unlockRoute)
+        return;
     if (!m_dialog.route.isEmpty()) {
         // The dialog's closing is reported back through dialogClosed, as for Escape.
         emit dialogCloseRequested();
@@ -192,7 +229,7 @@ void Navigator::back()
 void Navigator::adaptiveRouteOpen(const QString &route, Utils::NavigationMethod method,
                                   const QVariantMap &parameters)
 {
-    if (Utils::instance().isSmallScreen()) {
+    if (m_locked || Utils::instance().isSmallScreen()) {
         toNamed(route, method, parameters);
         return;
     }
@@ -211,9 +248,9 @@ void Navigator::dialogClosed(int dialog)
 {
     const QString route = m_openDialogs.take(dialog);
     if (dialog == m_dialog.number && !m_dialog.route.isEmpty()) {
-        // Back to the page under it.
+        // Back to the page under it (or to the lock that closed it).
         m_dialog = {};
-        if (!m_pages.isEmpty())
+        if (!m_pages.isEmpty() && !m_locked)
             setCurrent(m_pages.last().route, m_pages.last().parameters, m_pages.last().arguments);
     }
     if (!route.isEmpty())

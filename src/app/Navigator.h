@@ -27,6 +27,8 @@ class Navigator : public QObject {
     Q_PROPERTY(QVariant arguments READ arguments NOTIFY argumentsChanged FINAL)
     // The side menu's panel sections: {id, titleKey, panel, expanded, wideOnly}.
     Q_PROPERTY(QVariantList drawerSections READ drawerSections CONSTANT FINAL)
+    // The app lock covers the window: the route is "/unlock" and back is refused.
+    Q_PROPERTY(bool locked READ locked NOTIFY lockedChanged FINAL)
 
 public:
     // What opens for a route after its guards: the route it ends on and the screen that shows it.
@@ -76,6 +78,13 @@ public:
     Q_INVOKABLE QString sheetPanelForTab(vellumo::EditorSession::ActiveTab tab) const;
     QVariantList drawerSections() const;
 
+    // While locked the current route is "/unlock", back does nothing, and no other route opens except
+    // "/feedback" (the unlock screen's "need help"), whose back returns to the lock. The pages under the
+    // lock stay as they were, so unlocking returns to them; an open dialog over the editor is closed.
+    bool locked() const { return m_locked; }
+    void setLocked(bool locked);
+    static const QString unlockRoute;
+
     // Installs adaptiveRouteOpen as Utils' navigator.
     void install();
 
@@ -92,6 +101,7 @@ signals:
     void dialogCloseRequested();
     // A page or dialog of this route has closed.
     void routeClosed(const QString &route);
+    void lockedChanged();
 
 private:
     struct Page {
@@ -115,6 +125,8 @@ private:
     Dialog m_dialog; // the one on top
     QHash<int, QString> m_openDialogs;
     int m_lastDialog = 0;
+    bool m_locked = false;
+    qsizetype m_lockedPages = 0; // the pages under the lock
 };
 
 } // namespace vellumo

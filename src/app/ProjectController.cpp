@@ -62,7 +62,6 @@ bool ProjectController::saveTo(const QString &path)
 {
     Project project;
     project.design = m_editor->design();
-    project.annotations = m_annotations;
     QString error;
     if (!project.write(path, &error)) {
         m_console.error(QStringLiteral("save: ") + error);
@@ -119,7 +118,6 @@ bool ProjectController::openProject(const QString &path)
         m_editor->setDecodedMedia(project->design.mediaBytes, decoded.image);
     m_editor->setDesign(project->design);
     m_editor->updateDimensionFields();
-    m_annotations = project->annotations;
     setPath(path);
     markSaved();
     m_console.info(QStringLiteral("opened: ") + path);

@@ -52,9 +52,6 @@ public:
     Q_INVOKABLE void saveAndClose();
     Q_INVOKABLE void closeWithoutSaving();
 
-    // The drawing layer's objects as JSON ("[]" when there is none); a project keeps them as they are.
-    QByteArray annotations() const { return m_annotations; }
-
 signals:
     void pathChanged();
     void modifiedChanged();
@@ -74,7 +71,6 @@ private:
     Design m_saved;
     bool m_modified = false;
     bool m_closing = false;
-    QByteArray m_annotations = QByteArrayLiteral("[]");
     Console m_console{QStringLiteral("ProjectController")};
 };
 

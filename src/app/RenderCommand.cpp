@@ -1,5 +1,6 @@
 #include "RenderCommand.h"
 
+#include "annotations/AnnotationJson.h"
 #include "core/LocalFiles.h"
 #include "design/DesignFields.h"
 #include "design/EditorController.h"
@@ -22,12 +23,14 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QSet>
 #include <QThread>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <future>
@@ -46,8 +49,18 @@ void print(FILE *stream, const QString &text)
 {
     // File names go out as the bytes they came in as.
     const QByteArray bytes = LocalFiles::toNative(text);
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    // One write for the whole text: the help is longer than stdio's buffer, and written in two pieces a
+    // reader that stops at its first match ("--help | grep -q") would close the pipe before the second.
     std::fflush(stream);
+    const int fd = fileno(stream);
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        done += n;
+    }
 }
 
 QImage loadResource(const QString &url)
@@ -61,6 +74,9 @@ bool isDirectory(const QString &path)
     struct stat st {};
     return ::stat(LocalFiles::toNative(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
+
+// Far more than thousands of strokes take; a larger file is not an annotation list.
+constexpr qint64 maxAnnotationFileBytes = 64 * 1024 * 1024;
 
 // The picture of a stock-photo background: a built-in photo; one from the network cannot be fetched here.
 bool backgroundOf(const Design &design, QImage *background, QString *error)
@@ -193,7 +209,8 @@ QStringList RenderCommand::outputPathsFor(const QStringList &inputs, const QStri
 RenderCommand::Result RenderCommand::renderOne(const QString &input, const QString &outputPath,
                                                const RenderOptions &o, const PictureSource &builtInBackground,
                                                const QImage &pictureBackground,
-                                               const QString &defaultWatermark, int encoderThreads)
+                                               const QString &defaultWatermark, int encoderThreads,
+                                               const AnnotationList &annotations)
 {
     QByteArray bytes;
     QString error;
@@ -291,6 +308,7 @@ RenderCommand::Result RenderCommand::renderOne(const QString &input, const QStri
         return {BadInput, input + QStringLiteral(": ") + error};
 
     Design design = editor.snapshot();
+    design.annotations = annotations;
     if (!background.isNull())
         design.pictures.background = background;
     return writeDesign(design, input, outputPath, o.quality, encoderThreads);
@@ -430,6 +448,21 @@ int RenderCommand::run(const QStringList &arguments)
         }
         picture = decoded.image;
     }
+    AnnotationList annotations;
+    if (!options.annotations.isEmpty()) {
+        QByteArray json;
+        std::optional<AnnotationList> read;
+        if (LocalFiles::readRegularFile(options.annotations, maxAnnotationFileBytes, &json, &error))
+            read = AnnotationJson::read(json, &error);
+        if (!read) {
+            print(stderr,
+                  QStringLiteral("vellumo render: annotations %1: %2\n").arg(options.annotations, error));
+            return BadInput;
+        }
+        annotations = *read;
+        // Text in the text tool's default family needs the bundled face; other families are the system's.
+        QFontDatabase::addApplicationFont(QStringLiteral(":/qt/qml/Vellumo/assets/fonts/Actor-Regular.ttf"));
+    }
     const QString watermark = ConfigDefaults::builtIn().app.watermark;
 
     const int total = int(options.inputs.size());
@@ -463,8 +496,8 @@ int RenderCommand::run(const QStringList &arguments)
     auto work = [&] {
         for (int i = next++; i < total; i = next++) {
             const QString &input = options.inputs[i];
-            report(input,
-                   renderOne(input, outputs[i], options, builtInSource, picture, watermark, encoderThreads));
+            report(input, renderOne(input, outputs[i], options, builtInSource, picture, watermark,
+                                    encoderThreads, annotations));
         }
     };
     std::vector<std::thread> threads;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "annotations/Annotation.h"
+
 #include "RenderOptions.h"
 
 #include <QByteArray>
@@ -29,10 +31,12 @@ public:
     // The built-in photo, asked for only once the input has decoded: it loads meanwhile on another core.
     using PictureSource = std::function<QImage()>;
 
-    // Renders one input to `outputPath`; needs a QGuiApplication. Safe to run on several threads at once.
+    // Renders one input to `outputPath`, with `annotations` drawn over it; needs a QGuiApplication. Safe
+    // to run on several threads at once.
     static Result renderOne(const QString &input, const QString &outputPath, const RenderOptions &options,
                             const PictureSource &builtInBackground, const QImage &pictureBackground,
-                            const QString &defaultWatermark, int encoderThreads);
+                            const QString &defaultWatermark, int encoderThreads,
+                            const AnnotationList &annotations = {});
 
     // Reads the preset the options name (a file, else a name in the presets folder) into loadedPreset.
     static bool loadPreset(RenderOptions &options, QString *error);

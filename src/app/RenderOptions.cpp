@@ -145,6 +145,10 @@ QString RenderOptions::helpText()
         "                          takes its group: windows/laptop, mac/large, android/phone/small;\n"
         "                          --list-devices prints them. Frame, corners and shadow of the image are\n"
         "                          then left out\n"
+        "      --annotations FILE  draw the objects of FILE over the design: a JSON array of objects with\n"
+        "                          \"kind\" (freehand, line, arrow, double_arrow, rectangle, oval, text),\n"
+        "                          \"points\" [[x, y], ...] in canvas pixels, and optional \"paint\",\n"
+        "                          \"text\", \"textStyle\" and \"transform\" (see the README)\n"
         "  -p, --preset NAME|FILE  style with a saved preset (by its name in the presets folder, or a\n"
         "                          preset file); options after it change single fields of the preset\n"
         "  -j, --jobs N            images rendered at once (default: one per processor)\n"
@@ -456,6 +460,8 @@ std::optional<RenderOptions> RenderOptions::parse(const QStringList &arguments, 
             if (!device)
                 return fail(why);
             o.device = device->key;
+        } else if (name == QLatin1String("--annotations")) {
+            o.annotations = val;
         } else if (name == QLatin1String("-j") || name == QLatin1String("--jobs")) {
             const auto v = number(val, 1, 256);
             if (!v || *v != std::floor(*v))

@@ -62,7 +62,8 @@ struct RenderOptions {
     std::optional<QColor> backgroundBorderColor;
     double backgroundRadius = 0; // thousandths of the canvas's longer side
     bool backgroundVisible = true;
-    QString device; // the catalogue key of the device mockup; empty: none
+    QString device;      // the catalogue key of the device mockup; empty: none
+    QString annotations; // a JSON file of drawn objects (AnnotationJson), drawn over every input
     // A preset by name or file: it styles the design after the options given before it; the options
     // given after it (`presetOverrides`, as written) change their own fields again.
     QString preset;

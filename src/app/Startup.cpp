@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "Actions.h"
+#include "AnnotationControlsController.h"
 #include "AppService.h"
 #include "BundledLicenses.h"
 #include "ConfigurationStartup.h"
@@ -113,6 +114,7 @@ void Startup::registerServices()
     registry.registerImmediate<PresetsController>(editor, media);
     registry.registerImmediate<ProjectController>(editor, media);
     registry.registerImmediate<DrawerMenuController>();
+    registry.registerImmediate<AnnotationControlsController>();
     registry.registerImmediate<MainScreenController>();
     registry.registerImmediate<Actions>();
     // Started before AppService (built at the first build of the window), so its onReady reads the

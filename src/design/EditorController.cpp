@@ -199,6 +199,14 @@ QImage EditorController::mediaImage() const
     return decodeCached(m_design.mediaBytes, m_decodedMediaBytes, m_decodedMedia);
 }
 
+QImage EditorController::decodedMediaIfReady() const
+{
+    const QByteArray &bytes = m_design.mediaBytes;
+    const bool held = !bytes.isEmpty() && bytes.constData() == m_decodedMediaBytes.constData() &&
+                      bytes.size() == m_decodedMediaBytes.size();
+    return held ? m_decodedMedia : QImage();
+}
+
 void EditorController::setDecodedMedia(const QByteArray &bytes, const QImage &image)
 {
     m_decodedMediaBytes = bytes;

@@ -317,6 +317,12 @@ public:
         assign(&Design::deviceFrameEnabled, value, &EditorController::deviceFrameEnabledChanged);
     }
     void setDevice(const QString &value) { assign(&Design::device, value, &EditorController::deviceChanged); }
+    // The drawing layer's objects, drawn over the image group; the layer's controller keeps them equal.
+    const AnnotationList &annotations() const { return m_design.annotations; }
+    void setAnnotations(const AnnotationList &value)
+    {
+        assign(&Design::annotations, value, &EditorController::annotationsChanged);
+    }
 
     // Returns the design to Design's defaults with the configured watermark text, the session's tab,
     // busy flags, zoom and size error to theirs, and the dimension fields to the canvas size; then logs
@@ -347,6 +353,9 @@ public:
     // Hands an already decoded image for `bytes`, so an import does not decode twice.
     void setDecodedMedia(const QByteArray &bytes, const QImage &image);
     QImage mediaImage() const;
+    // The decoded picture of the current media bytes when one is at hand, else a null image; never
+    // decodes (for work that would rather decode on its own thread than wait here).
+    QImage decodedMediaIfReady() const;
     // The design with its pictures, for the renderer.
     Design snapshot() const;
 
@@ -391,6 +400,7 @@ signals:
     void filterChanged();
     void deviceFrameEnabledChanged();
     void deviceChanged();
+    void annotationsChanged();
     void linearGradientChanged();
     void radialGradientChanged();
     void hasMediaChanged();

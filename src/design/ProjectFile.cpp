@@ -2,6 +2,7 @@
 
 #include "DesignFields.h"
 #include "Preset.h"
+#include "annotations/AnnotationJson.h"
 #include "core/LocalFiles.h"
 
 #include <QHash>
@@ -101,7 +102,7 @@ QByteArray Project::toBytes() const
         entries.append({"media", design.mediaBytes});
     if (!design.backgroundBytes.isEmpty())
         entries.append({"background", design.backgroundBytes});
-    entries.append({"annotations.json", annotations.isEmpty() ? QByteArrayLiteral("[]") : annotations});
+    entries.append({"annotations.json", AnnotationJson::write(design.annotations)});
 
     QByteArray out = signature;
     put<quint32>(out, formatVersion);
@@ -181,9 +182,12 @@ std::optional<Project> Project::fromBytes(const QByteArray &bytes, QString *erro
     if (p.design.mediaType != MediaType::None && p.design.mediaBytes.isEmpty())
         return fail(QStringLiteral("the project is damaged (its image is missing)"));
     const QByteArray annotations = entries.value("annotations.json", QByteArrayLiteral("[]"));
-    if (annotations.size() > maxJsonBytes || !QJsonDocument::fromJson(annotations).isArray())
+    if (annotations.size() > maxJsonBytes)
         return fail(QStringLiteral("the project is damaged (its drawings)"));
-    p.annotations = annotations;
+    std::optional<AnnotationList> drawings = AnnotationJson::read(annotations, &why);
+    if (!drawings)
+        return fail(QStringLiteral("the project is damaged (its drawings): ") + why);
+    p.design.annotations = std::move(*drawings);
     return p;
 }
 

@@ -36,8 +36,7 @@ struct Project {
     static constexpr qint64 maxFileBytes = 1100LL << 20;
     static constexpr qint64 maxJsonBytes = 64LL << 20;
 
-    Design design; // with its mediaBytes and backgroundBytes; pictures stay empty
-    QByteArray annotations = QByteArrayLiteral("[]");
+    Design design; // with its mediaBytes, backgroundBytes and annotations; pictures stay empty
 
     QByteArray toBytes() const;
     // Nothing, with the reason in `error`, for bytes that are not a project, are damaged, or were

@@ -53,7 +53,12 @@ QStringList FilterThumbnails::names() const
 void FilterThumbnails::restart()
 {
     ++m_generation;
-    m_store->put(m_generation, QtConcurrent::run(&FilterThumbnails::make, m_editor->mediaBytes()));
+    // An import has already decoded the picture: the worker only scales it down and filters it.
+    // Otherwise (bytes set by other means) it decodes them itself, at reduced size where it can.
+    const QImage decoded = m_editor->decodedMediaIfReady();
+    m_store->put(m_generation, decoded.isNull()
+                                   ? QtConcurrent::run(&FilterThumbnails::make, m_editor->mediaBytes())
+                                   : QtConcurrent::run(&FilterThumbnails::makeFrom, decoded));
     emit generationChanged();
 }
 
@@ -79,6 +84,14 @@ QList<QImage> FilterThumbnails::filtered(const QImage &small)
         images.append(copy);
     }
     return images;
+}
+
+QList<QImage> FilterThumbnails::makeFrom(const QImage &image)
+{
+    const QImage small = coverDownscale(image, thumbnailSize);
+    if (small.isNull())
+        return {};
+    return filtered(small);
 }
 
 QList<QImage> FilterThumbnails::make(const QByteArray &bytes)

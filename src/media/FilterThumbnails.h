@@ -57,6 +57,8 @@ public:
     static QList<QImage> filtered(const QImage &small);
     // Decodes `bytes` (or loads the sample when empty) at thumbnail size and filters it.
     static QList<QImage> make(const QByteArray &bytes);
+    // The same from a picture that is already decoded (an import hands the editor its decoded image).
+    static QList<QImage> makeFrom(const QImage &image);
 
 signals:
     void generationChanged();

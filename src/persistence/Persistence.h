@@ -45,6 +45,9 @@ class Persistence : public QObject, public Service {
     Q_PROPERTY(bool subscribeToNewsletter READ readSubscribeToNewsletter WRITE writeSubscribeToNewsletter
                    NOTIFY changed FINAL)
     Q_PROPERTY(bool skipAuth READ readSkipAuth WRITE writeSkipAuth NOTIFY changed FINAL)
+    // Read-only here: the lock is switched on and off with its PIN (AppLock), never on its own.
+    Q_PROPERTY(bool lockEnabled READ readLockEnabled NOTIFY changed FINAL)
+    Q_PROPERTY(QString lockPinHash READ readLockPinHash NOTIFY changed FINAL)
     Q_PROPERTY(QString importPreset READ readImportPreset WRITE writeImportPreset NOTIFY changed FINAL)
     Q_PROPERTY(bool isOpen READ isOpen NOTIFY changed FINAL)
 
@@ -96,6 +99,8 @@ public:
     MutableValue<QString> &supabaseSession() { return m_supabaseSession; }
     MutableValue<bool> &subscribeToNewsletter() { return m_subscribeToNewsletter; }
     MutableValue<bool> &skipAuth() { return m_skipAuth; }
+    MutableValue<bool> &lockEnabled() { return m_lockEnabled; }
+    MutableValue<QString> &lockPinHash() { return m_lockPinHash; }
 
     // The value of a setting by its key (its default when nothing is stored), or an invalid QVariant for an
     // unknown key.
@@ -144,6 +149,8 @@ public:
     void writeSubscribeToNewsletter(bool value) { m_subscribeToNewsletter.setVal(value); }
     bool readSkipAuth() const { return m_skipAuth.val(); }
     void writeSkipAuth(bool value) { m_skipAuth.setVal(value); }
+    bool readLockEnabled() const { return m_lockEnabled.val(); }
+    QString readLockPinHash() const { return m_lockPinHash.val(); }
     QString readImportPreset() const { return m_importPreset.val(); }
     void writeImportPreset(const QString &value) { m_importPreset.setVal(value); }
 
@@ -182,6 +189,8 @@ private:
     MutableValue<QString> m_supabaseSession{*this, SettingId::SupabaseSession};
     MutableValue<bool> m_subscribeToNewsletter{*this, SettingId::SubscribeToNewsletter};
     MutableValue<bool> m_skipAuth{*this, SettingId::SkipAuth};
+    MutableValue<bool> m_lockEnabled{*this, SettingId::LockEnabled};
+    MutableValue<QString> m_lockPinHash{*this, SettingId::LockPinHash};
     MutableValue<QString> m_importPreset{*this, SettingId::ImportPreset};
 };
 

@@ -62,6 +62,9 @@ const std::array<SettingDefinition, Settings::Count> s_table{{
     {Id::SupabaseSession, "supabaseSession", "supabase-session", T::Text, emptyText, true},
     {Id::SubscribeToNewsletter, "subscribeToNewsletter", "subscribe-to-newsletter", T::Bool, yes},
     {Id::SkipAuth, "skipAuth", "skip-auth", T::Bool, no},
+    // The app lock: off until the user chooses a PIN; only the PIN's salted digest is kept (PinHash).
+    {Id::LockEnabled, "lockEnabled", "lock-enabled", T::Bool, no},
+    {Id::LockPinHash, "lockPinHash", "lock-pin-hash", T::Text, emptyText, true},
     // The preset applied after every import and capture; empty for none.
     {Id::ImportPreset, "importPreset", "import-preset", T::Text, emptyText},
 }};

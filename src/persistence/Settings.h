@@ -32,6 +32,8 @@ enum class SettingId {
     SupabaseSession,
     SubscribeToNewsletter,
     SkipAuth,
+    LockEnabled,
+    LockPinHash,
     ImportPreset,
 };
 

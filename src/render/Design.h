@@ -3,6 +3,8 @@
 #include "Alignment.h"
 #include "DesignTypes.h"
 
+#include "annotations/Annotation.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
@@ -106,6 +108,9 @@ struct Design {
 
     bool deviceFrameEnabled = false;
     QString device = QStringLiteral("iphone-13-pro-max"); // an entry of the device catalogue
+
+    // The drawn objects over the image group, in canvas coordinates; the drawing layer's list.
+    AnnotationList annotations;
 
     DesignPictures pictures;
 

@@ -1,9 +1,12 @@
 #include "DesignRenderer.h"
 
+#include "annotations/AnnotationPainter.h"
+
 #include "BoxBlur.h"
 #include "ColorMatrix.h"
 #include "DeviceMockup.h"
 #include "PhotoFilters.h"
+#include "RoundedPath.h"
 #include "WatermarkLabel.h"
 
 #include <QLinearGradient>
@@ -39,17 +42,6 @@ constexpr int deviceShadowAlpha = 110;
 
 // Larger than any on-screen canvas (a 4K screen is 8.3 million pixels).
 constexpr double maxCachedBackgroundPixels = 9.0e6;
-
-QPainterPath roundedRect(const QRectF &rect, double radius)
-{
-    QPainterPath path;
-    const double r = std::clamp(radius, 0.0, std::min(rect.width(), rect.height()) / 2);
-    if (r > 0)
-        path.addRoundedRect(rect, r, r);
-    else
-        path.addRect(rect);
-    return path;
-}
 
 QColor withOpacity(QColor color, double percent)
 {
@@ -210,7 +202,7 @@ void DesignRenderer::paintBackgroundLayer(QPainter &p, const Design &d)
     const QRectF box(QPointF(0, 0), d.canvasSize);
     const double longer = std::max(box.width(), box.height());
     const double radius = d.backgroundRadius * longer * 0.001;
-    const QPainterPath shape = roundedRect(box, radius);
+    const QPainterPath shape = roundedRectPath(box, radius);
 
     if (d.backgroundType == BackgroundType::Solid) {
         p.fillPath(shape, d.solidColor);
@@ -252,7 +244,7 @@ void DesignRenderer::paintBackgroundLayer(QPainter &p, const Design &d)
     if (d.backgroundBorderWidth > 0) {
         const double w = d.backgroundBorderWidth;
         QPainterPath ring = shape;
-        ring.addPath(roundedRect(box.adjusted(w, w, -w, -w), std::max(0.0, radius - w)));
+        ring.addPath(roundedRectPath(box.adjusted(w, w, -w, -w), std::max(0.0, radius - w)));
         ring.setFillRule(Qt::OddEvenFill);
         p.fillPath(ring, d.backgroundBorderColor);
     }
@@ -325,7 +317,7 @@ void DesignRenderer::paintGroupContent(QPainter &painter, const Design &d, const
     } else {
         paintShadow(painter, d, layout, localScale);
         if (d.mediaBorderWidth != 0)
-            painter.fillPath(roundedRect(layout.boxRect, layout.radius), d.mediaBorderColor);
+            painter.fillPath(roundedRectPath(layout.boxRect, layout.radius), d.mediaBorderColor);
         paintImage(painter, d, layout, localScale);
     }
     paintWatermark(painter, d, layout, localScale);
@@ -343,7 +335,7 @@ void DesignRenderer::paintShadow(QPainter &painter, const Design &d, const Image
         return;
     const double sigma = BoxBlur::sigmaForRadius(d.shadowBlur);
     if (sigma <= 0) {
-        painter.fillPath(roundedRect(shape.translated(0, d.shadowDistance), layout.radius), color);
+        painter.fillPath(roundedRectPath(shape.translated(0, d.shadowDistance), layout.radius), color);
         return;
     }
 
@@ -386,12 +378,27 @@ const DesignRenderer::ShadowMask &DesignRenderer::shadowMask(const ShadowKey &ke
         p.translate(pad, pad);
         p.scale(s, s);
         p.translate(-shape.topLeft());
-        p.fillPath(roundedRect(shape, key.radius), Qt::black);
+        p.fillPath(roundedRectPath(shape, key.radius), Qt::black);
     }
     BoxBlur::blurAlpha(result.mask, sigma * s);
     result.local = QRectF(shape.topLeft() - QPointF(pad / s, pad / s), QSizeF(size) / s);
     ++m_statistics.shadowBlurs;
     return m_shadowMasks.insert(key, std::move(result));
+}
+
+bool DesignRenderer::mediaIsOpaque(const QImage &media)
+{
+    if (media.cacheKey() != m_opaqueKey) {
+        m_opaqueKey = media.cacheKey();
+        // Once per picture: a screenshot decoded with an alpha channel is usually opaque all the same.
+        const QImage argb = media.hasAlphaChannel() ? media.convertToFormat(QImage::Format_ARGB32) : QImage();
+        m_opaque = true;
+        for (int y = 0; m_opaque && y < argb.height(); ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+            m_opaque = std::all_of(line, line + argb.width(), [](QRgb p) { return qAlpha(p) == 255; });
+        }
+    }
+    return m_opaque;
 }
 
 DesignRenderer::MediaTexture DesignRenderer::mediaLevel(const QImage &media, double wantedScale)
@@ -444,7 +451,7 @@ void DesignRenderer::paintImage(QPainter &painter, const Design &d, const ImageG
                                QTransform().rotate(90.0 * layout.quarterTurns) *
                                QTransform::fromScale(fx, fy) *
                                QTransform::fromTranslate(centre.x(), centre.y());
-    painter.fillPath(roundedRect(layout.imageRect, layout.radius), textureBrush(level.texture, toLocal));
+    painter.fillPath(roundedRectPath(layout.imageRect, layout.radius), textureBrush(level.texture, toLocal));
 }
 
 void DesignRenderer::paintDeviceMockup(QPainter &painter, const Design &d, const ImageGroupLayout &layout,
@@ -465,7 +472,7 @@ void DesignRenderer::paintDeviceMockup(QPainter &painter, const Design &d, const
     paintDeviceShadow(painter, device, localScale * f);
     painter.setTransform(toBox * outer);
 
-    DeviceMockup::paintBody(painter, device);
+    DeviceMockup::paintBody(painter, device, d.pictures.media.isNull() || !mediaIsOpaque(d.pictures.media));
     if (!d.pictures.media.isNull()) {
         // The image covers the screen, centred, in its own orientation: the device turns, not the image.
         const QSizeF original = d.pictures.media.size();
@@ -533,10 +540,9 @@ void DesignRenderer::paintWatermark(QPainter &painter, const Design &d, const Im
 
 void DesignRenderer::paintAnnotations(QPainter &painter, const Design &design)
 {
-    // The design carries no annotation objects yet; the drawing layer paints them here, in canvas
-    // coordinates, above the image group and under the filter.
-    Q_UNUSED(painter);
-    Q_UNUSED(design);
+    // In canvas coordinates: the painter's scale is the pixel ratio, so the strokes and letters are drawn
+    // as vectors at the export's resolution, above the image group and under the filter.
+    AnnotationPainter::paintAll(painter, design.annotations);
 }
 
 } // namespace vellumo

@@ -64,10 +64,10 @@ struct LabelKey {
 } // namespace RendererCache
 
 // Paints a `Design` with QPainter: the background layer, the image group (framed, rounded and shadowed
-// image box or device mockup, watermark label, rotation, opacity, perspective tilt, scale) and the photo
-// filter's colour matrix over the whole canvas. The output depends on the design alone; the instance only
-// keeps caches of expensive intermediate pictures keyed by their inputs, so it is not shared between threads
-// (each thread renders with its own instance).
+// image box or device mockup, watermark label, rotation, opacity, perspective tilt, scale), the drawn
+// annotations and the photo filter's colour matrix over the whole canvas. The output depends on the design
+// alone; the instance only keeps caches of expensive intermediate pictures keyed by their inputs, so it is
+// not shared between threads (each thread renders with its own instance).
 class DesignRenderer {
 public:
     DesignRenderer();
@@ -125,8 +125,7 @@ private:
     void paintDeviceShadow(QPainter &painter, const Device &device, double frameScale);
     void paintWatermark(QPainter &painter, const Design &design, const ImageGroupLayout &layout,
                         double localScale);
-    // The place of the drawing layer's objects: over the image group, under the filter. The design
-    // carries none yet, so it paints nothing.
+    // The drawing layer's objects: over the image group, under the filter.
     void paintAnnotations(QPainter &painter, const Design &design);
 
     const ShadowMask &shadowMask(const ShadowKey &key);
@@ -135,6 +134,8 @@ private:
         const QImage &texture; // the level with a border of repeated edge pixels
     };
     MediaTexture mediaLevel(const QImage &media, double wantedScale);
+    // Whether every pixel of the picture is opaque; remembered for the last picture asked about.
+    bool mediaIsOpaque(const QImage &media);
 
     Console m_console{QStringLiteral("DesignRenderer")};
     Statistics m_statistics;
@@ -148,6 +149,8 @@ private:
     qint64 m_mediaKey = 0;
     std::vector<QImage> m_mediaLevels;
     std::vector<QImage> m_mediaTextures;
+    qint64 m_opaqueKey = 0;
+    bool m_opaque = false;
 };
 
 } // namespace vellumo

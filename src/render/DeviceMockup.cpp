@@ -1,5 +1,7 @@
 #include "DeviceMockup.h"
 
+#include "RoundedPath.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
@@ -27,13 +29,7 @@ QColor dark(QColor c, double t)
 
 QPainterPath rounded(const QRectF &r, double radius)
 {
-    QPainterPath path;
-    const double k = std::clamp(radius, 0.0, std::min(r.width(), r.height()) / 2);
-    if (k > 0)
-        path.addRoundedRect(r, k, k);
-    else
-        path.addRect(r);
-    return path;
+    return roundedRectPath(r, radius);
 }
 
 // A rectangle with one radius for the top corners and another for the bottom ones.
@@ -253,7 +249,7 @@ QPainterPath silhouette(const Device &d)
     return path;
 }
 
-void paintBody(QPainter &p, const Device &d)
+void paintBody(QPainter &p, const Device &d, bool darkScreen)
 {
     const QColor c = QColor::fromRgba(d.bodyColor);
     paintButtons(p, d);
@@ -272,9 +268,23 @@ void paintBody(QPainter &p, const Device &d)
                        d.chin, {{0, light(c, 0.25)}, {0.15, c}, {0.85, dark(c, 0.06)}, {1, dark(c, 0.3)}}));
     }
     const QColor bezel = QColor::fromRgba(d.bezelColor);
-    p.fillPath(glassPath(d), verticalGradient(d.body, {{0, light(bezel, 0.06)}, {1, bezel}}));
-    // Behind a content with transparent pixels the screen is dark, not the bezel's sheen.
-    p.fillPath(screenShape(d), QColor(0x05, 0x05, 0x06));
+    // The glass around the screen as a ring, so the large screen area is not painted twice more. Its
+    // hole is a little smaller than the screen: the screen's edge then lies over glass, never over the
+    // metal under it, and no seam of either shows where the two meet.
+    const double overlap = 0.3 * d.unitsPerMm;
+    QPainterPath ring = glassPath(d);
+    ring.addPath(rounded(d.screen.adjusted(overlap, overlap, -overlap, -overlap),
+                         std::max(0.0, d.screenRadius - overlap)));
+    ring.setFillRule(Qt::OddEvenFill);
+    p.fillPath(ring, bezel);
+    // A faint reflection across the bezel.
+    QLinearGradient sheen(d.body.topLeft(), d.body.center());
+    sheen.setColorAt(0, QColor(255, 255, 255, 26));
+    sheen.setColorAt(1, QColor(255, 255, 255, 0));
+    p.fillPath(ring, sheen);
+    // Content with transparent pixels shows a dark screen behind it.
+    if (darkScreen)
+        p.fillPath(screenShape(d), QColor(0x05, 0x05, 0x06));
 }
 
 void paintFront(QPainter &p, const Device &d)
@@ -314,12 +324,6 @@ void paintFront(QPainter &p, const Device &d)
         face.addEllipse(d.homeButton.adjusted(w, w, -w, -w));
         p.fillPath(face, bezel);
     }
-    // A faint reflection across the bezel, never over the screen's content.
-    QPainterPath sheen = glassPath(d).subtracted(screenShape(d));
-    QLinearGradient g(d.body.topLeft(), d.body.center());
-    g.setColorAt(0, QColor(255, 255, 255, 26));
-    g.setColorAt(1, QColor(255, 255, 255, 0));
-    p.fillPath(sheen, g);
 }
 
 } // namespace vellumo::DeviceMockup

@@ -13,9 +13,10 @@ namespace vellumo {
 // `screenShape` between `paintBody` and `paintFront`, which puts the notch and the camera over it.
 namespace DeviceMockup {
 
-// Buttons, stand or base, the body with its metal edge and the front glass with its bezel.
-void paintBody(QPainter &painter, const Device &device);
-// Cut-outs, lenses, speakers, the home button and the glass's sheen on the bezel.
+// Buttons, stand or base, the body with its metal edge and the front glass with its bezel; the screen
+// dark when `darkScreen` is set (content that does not cover the screen with opaque pixels needs it).
+void paintBody(QPainter &painter, const Device &device, bool darkScreen = true);
+// Cut-outs, lenses, speakers and the home button.
 void paintFront(QPainter &painter, const Device &device);
 // The screen's outline, its rounded corners included; the content is clipped to it.
 QPainterPath screenShape(const Device &device);

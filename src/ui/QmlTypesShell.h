@@ -8,10 +8,12 @@
 #include "app/Action.h"
 #include "app/Actions.h"
 #include "app/App.h"
+#include "app/AppLock.h"
 #include "app/DrawerMenuController.h"
 #include "app/MainScreenController.h"
 #include "app/Navigator.h"
 #include "app/SettingsScreenController.h"
+#include "app/UnlockScreenController.h"
 #include "core/UIUtils.h"
 #include "core/Utils.h"
 #include "ui/controls/RemoteImageProvider.h"
@@ -112,6 +114,23 @@ struct SettingsScreenControllerForeign {
     Q_GADGET
     QML_FOREIGN(vellumo::SettingsScreenController)
     QML_NAMED_ELEMENT(SettingsScreenController)
+};
+
+// The inactivity lock: `AppLock.locked`, `AppLock.choosePin(pin, repeat)`.
+struct AppLockForeign {
+    Q_GADGET
+    QML_FOREIGN(vellumo::AppLock)
+    QML_NAMED_ELEMENT(AppLock)
+    QML_SINGLETON
+public:
+    static AppLock *create(QQmlEngine *, QJSEngine *) { return ownInstance(AppLock::instance()); }
+};
+
+// The unlock screen makes its own controller.
+struct UnlockScreenControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(vellumo::UnlockScreenController)
+    QML_NAMED_ELEMENT(UnlockScreenController)
 };
 
 } // namespace vellumo::qml

@@ -172,8 +172,11 @@ private slots:
             << QStringList{"push /feedback", "back"} << QStringList{"pop", "closed /feedback"}
             << QStringList{"/"} << "/";
         QTest::newRow("two pages on top")
-            << QStringList{"push /feedback", "push /unlock", "back"} << QStringList{"pop", "closed /unlock"}
+            << QStringList{"push /feedback", "push /about", "back"} << QStringList{"pop", "closed /about"}
             << QStringList{"/", "/feedback"} << "/feedback";
+        QTest::newRow("the unlock screen cannot be left with back")
+            << QStringList{"push /unlock", "back"} << QStringList{} << QStringList{"/", "/unlock"}
+            << "/unlock";
         QTest::newRow("a screen that replaced the editor goes back to it")
             << QStringList{"replace /feedback", "back"} << QStringList{"all /", "closed /feedback"}
             << QStringList{"/"} << "/";

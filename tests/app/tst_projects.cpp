@@ -1,4 +1,6 @@
+#include "annotations/AnnotationLayer.h"
 #include "app/Actions.h"
+#include "app/AnnotationControlsController.h"
 #include "app/MainScreenController.h"
 #include "app/PresetsController.h"
 #include "app/ProjectController.h"
@@ -195,6 +197,32 @@ private slots:
         QVERIFY(!m_project->openProject(path));
         QCOMPARE(m_editor->design(), before);
         QCOMPARE(m_project->path(), path);
+    }
+
+    // The drawings are part of the project: they come back into the drawing layer, with a history that
+    // starts at the opened state, and drawing marks the project as changed.
+    void drawingsComeBackWithTheProject()
+    {
+        AnnotationLayer *layer = AnnotationControlsController::to()->painter();
+        QVERIFY(importBytes(png(400, 300, Qt::white, Qt::darkCyan)));
+        layer->addText();
+        QVERIFY(layer->insertText(QStringLiteral("Look here")));
+        layer->endTextEditing();
+        QCOMPARE(m_editor->design().annotations.size(), 1);
+        const QString path = m_dir.filePath("Drawn.vellumo");
+        QVERIFY(m_project->saveTo(path));
+
+        layer->removeAll();
+        QVERIFY(m_project->isModified());
+        m_editor->reset();
+        QCOMPARE(layer->objectCount(), 0);
+
+        QVERIFY(m_project->openProject(path));
+        QCOMPARE(layer->objectCount(), 1);
+        QCOMPARE(layer->objects().first().text, QStringLiteral("Look here"));
+        QCOMPARE(m_editor->design().annotations, layer->objects());
+        QVERIFY(!layer->canUndo());
+        QVERIFY(!m_project->isModified());
     }
 
     // Ctrl+O takes pictures as before and projects alike.

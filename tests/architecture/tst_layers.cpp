@@ -19,14 +19,19 @@ const QHash<QString, QStringList> &allowed()
     static const QHash<QString, QStringList> table{
         {"core", {}},
         {"settingsbox", {}},
+        // The drawn objects are values the renderer draws; the layer model comes with them.
+        {"annotations", {"core"}},
         {"persistence", {"core", "settingsbox"}},
-        {"render", {"core"}},
-        {"design", {"core", "render"}},
-        {"media", {"core", "persistence", "render", "design"}},
+        {"render", {"core", "annotations"}},
+        {"design", {"core", "annotations", "render"}},
+        {"media", {"core", "annotations", "persistence", "render", "design"}},
         {"services", {"core", "persistence"}},
         {"platform", {"core"}},
-        {"app", {"core", "settingsbox", "persistence", "render", "design", "media", "services", "platform"}},
-        {"ui", {"core", "persistence", "render", "design", "media", "services", "platform", "app"}},
+        {"app",
+         {"core", "settingsbox", "annotations", "persistence", "render", "design", "media", "services",
+          "platform"}},
+        {"ui",
+         {"core", "annotations", "persistence", "render", "design", "media", "services", "platform", "app"}},
         // The executable also links the QML module, which it loads by name and does not include.
         {"main", {"core", "platform", "app", "ui"}},
     };
@@ -54,6 +59,8 @@ const Never never[] = {
     {"persistence", "design", "settings know no design"},
     {"core", "render", "the ground floor uses nothing above it"},
     {"core", "app", "the ground floor uses nothing above it"},
+    {"annotations", "render", "the drawn objects are values below the renderer that draws them"},
+    {"annotations", "design", "the drawing layer knows no design state"},
 };
 
 QString sourceDir()

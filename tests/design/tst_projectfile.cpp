@@ -1,4 +1,5 @@
 #include "DesignSamples.h"
+#include "annotations/AnnotationJson.h"
 #include "design/DesignFields.h"
 #include "design/EditorController.h"
 #include "design/ProjectFile.h"
@@ -136,7 +137,12 @@ private slots:
     {
         Project project;
         project.design = styledDesign();
-        project.annotations = R"([{"type":"arrow","from":[1,2],"to":[30,40]}])";
+        const auto drawings = AnnotationJson::read(
+            R"([{"kind":"arrow","points":[[1,2],[30,40]],"paint":{"color":"#ffff5252","width":12}},
+                {"kind":"text","points":[[5,6]],"text":"Look here"}])",
+            nullptr);
+        QVERIFY(drawings);
+        project.design.annotations = *drawings;
         const QByteArray bytes = project.toBytes();
         QVERIFY(bytes.contains(project.design.mediaBytes));
         QVERIFY(bytes.contains(project.design.backgroundBytes));
@@ -144,7 +150,7 @@ private slots:
         QVERIFY(back);
         QCOMPARE(back->design.mediaBytes, project.design.mediaBytes);
         QCOMPARE(back->design.backgroundBytes, project.design.backgroundBytes);
-        QCOMPARE(back->annotations, project.annotations);
+        QCOMPARE(back->design.annotations, project.design.annotations);
         QCOMPARE(*back, project);
     }
 

@@ -28,9 +28,9 @@ env -u DISPLAY "$bin" render shot.png -o ultra.png -q ultra 2>err.txt
 [ -f outdir/shot-vellumo.png ] && [ -f outdir/small-vellumo.png ] || fail "directory output missing"
 [ "$(grep -c '^rendered [12]/2 ' progress.txt)" -eq 2 ] || fail "progress lines: $(cat progress.txt)"
 
-# Read whole: the help is longer than one pipe write, and grep -q leaving early would end the writer.
-"$bin" render --help >help.txt
-grep -q -- '--background' help.txt || fail "help lacks --background"
+# Not piped into grep -q: grep leaves at the first match, and with pipefail the help's SIGPIPE on the rest
+# of its text would fail the check now and then.
+grep -q -- '--background' <<<"$("$bin" render --help)" || fail "help lacks --background"
 # The example of the help runs as printed (its input named shot.png exists here).
 example=$("$bin" render --help | sed -n 's/^Example: vellumo //p')
 [ -n "$example" ] || fail "the help has no example"
@@ -75,4 +75,14 @@ expect_code 4 timeout 60 "$bin" render small.png -o pipe.png
 cp small.png $'\xff-shot.png'
 "$bin" render $'\xff-shot.png' -o $'\xfe-out.png' 2>err.txt || fail "non-UTF-8 name: $(cat err.txt)"
 [ "$(size $'\xfe-out.png')" = "440x330" ] || fail "non-UTF-8 output missing"
+# Drawn objects from a JSON file; a file that is no list of objects is refused by name.
+printf '[{"kind": "arrow", "points": [[20, 20], [300, 200]]}, {"kind": "text", "points": [[10, 250]], "text": "Hi"}]' >marks.json
+"$bin" render small.png -o marked.png --annotations marks.json 2>err.txt || fail "annotations: $(cat err.txt)"
+[ "$(size marked.png)" = "440x330" ] || fail "annotated render is $(size marked.png)"
+printf '[{"kind": "star", "points": []}]' >bad-marks.json
+expect_code 3 "$bin" render small.png -o unmarked.png --annotations bad-marks.json
+grep -q 'annotations bad-marks.json: annotation 1: "kind"' err.txt || fail "bad annotations message: $(cat err.txt)"
+[ ! -e unmarked.png ] || fail "a bad annotations file left an output"
+expect_code 3 "$bin" render small.png -o unmarked.png --annotations no-such.json
+grep -q "no-such.json" err.txt || fail "missing annotations file not named: $(cat err.txt)"
 pass

@@ -212,6 +212,7 @@ private slots:
     void importDropsWhatBelongedToThePreviousImage()
     {
         editor->setMediaQuarterTurns(3);
+        editor->setDevice(QStringLiteral("ipad"));
         editor->setDeviceFrameEnabled(true);
         editor->setMediaScale(50);
         editor->setWatermarkText(QStringLiteral("mine"));
@@ -219,6 +220,8 @@ private slots:
         QCOMPARE(editor->mediaQuarterTurns(), 0);
         QCOMPARE(editor->deviceFrameEnabled(), false);
         QCOMPARE(annotationResets, 1);
+        // The device stays chosen, so the "None" chip can bring it back.
+        QCOMPARE(editor->device(), QString("ipad"));
         // Styling and the watermark stay.
         QCOMPARE(editor->mediaScale(), 50.0);
         QCOMPARE(editor->watermarkText(), QString("mine"));

@@ -133,9 +133,10 @@ private slots:
     void helpNamesEveryOption()
     {
         const QString help = RenderOptions::helpText();
-        for (const char *option : {"--output", "--quality", "--canvas", "--background", "--scale", "--radius",
-                                   "--border", "--border-color", "--shadow", "--shadow-color", "--filter",
-                                   "--watermark", "--tilt", "--jobs", "--list-filters", "--help"})
+        for (const char *option :
+             {"--output", "--quality", "--canvas", "--background", "--scale", "--radius", "--border",
+              "--border-color", "--shadow", "--shadow-color", "--filter", "--watermark", "--tilt", "--jobs",
+              "--list-filters", "--help", "--annotations"})
             QVERIFY2(help.contains(QLatin1String(option)), option);
     }
 
@@ -346,6 +347,31 @@ private slots:
                 QVERIFY(!(c.green() > 200 && c.red() < 60 && c.blue() < 60 && c.alpha() > 200));
             }
         }
+    }
+
+    // Drawn objects from a file go over the image, in canvas pixels, at the output's pixel ratio.
+    void drawsTheAnnotations()
+    {
+        const QString input =
+            write("marked.png", fixtures::encode(fixtures::flat(400, 200, QColor(30, 90, 220))));
+        const QString output = dir.filePath("marked-out.png");
+        const RenderOptions o = parse({input, "-o", output, "-b", "#00FF00", "--annotations", "marks.json"});
+        QCOMPARE(o.annotations, QStringLiteral("marks.json"));
+        Annotation box;
+        box.kind = AnnotationKind::Rectangle;
+        box.points = {{10, 10}, {60, 60}};
+        box.paint = {Qt::magenta, 0, true};
+        Annotation overImage = box;
+        overImage.points = {{190, 140}, {210, 160}};
+        const RenderCommand::Result r =
+            RenderCommand::renderOne(input, output, o, {}, {}, "", 1, {box, overImage});
+        QCOMPARE(r.code, RenderCommand::Success);
+        const QImage image = QImage(output).convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(image.size(), QSize(440, 330)); // pixel ratio 1.1
+        QCOMPARE(image.pixelColor(38, 38), QColor(Qt::magenta));
+        QCOMPARE(image.pixelColor(5, 5), QColor(0, 255, 0));
+        QCOMPARE(image.pixelColor(220, 165), QColor(Qt::magenta));
+        QCOMPARE(image.pixelColor(220, 140), QColor(30, 90, 220));
     }
 
     void failures()

@@ -21,7 +21,7 @@ diff -u "$expected" <(file_list "$root") || fail "the installed files differ fro
 version=$("$root/bin/vellumo" --version)
 [[ "$version" =~ ^Vellumo\ ([0-9.]+)\  ]] || fail "unexpected version line: $version"
 version="${BASH_REMATCH[1]}"
-"$root/bin/vellumo" --help | grep -q -- '--capture MODE' || fail "--help does not name --capture"
+grep -q -- '--capture MODE' <<<"$("$root/bin/vellumo" --help)" || fail "--help does not name --capture"
 set +e
 nodisplay=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/bin/vellumo" --capture region 2>&1); rc=$?
 "$root/bin/vellumo" --capture everything 2>/dev/null; bad=$?

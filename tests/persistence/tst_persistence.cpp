@@ -84,6 +84,8 @@ private slots:
         QTest::newRow("supabase-session") << "supabase-session" << QVariant(QString());
         QTest::newRow("subscribe-to-newsletter") << "subscribe-to-newsletter" << QVariant(true);
         QTest::newRow("skip-auth") << "skip-auth" << QVariant(false);
+        QTest::newRow("lock-enabled") << "lock-enabled" << QVariant(false);
+        QTest::newRow("lock-pin-hash") << "lock-pin-hash" << QVariant(QString());
         QTest::newRow("import-preset") << "import-preset" << QVariant(QString());
     }
 
@@ -102,7 +104,7 @@ private slots:
 
     void everyRowHasAProperty()
     {
-        QCOMPARE(Settings::table().size(), std::size_t(21));
+        QCOMPARE(Settings::table().size(), std::size_t(23));
         for (const SettingDefinition &setting : Settings::table()) {
             const int index = Persistence::staticMetaObject.indexOfProperty(setting.field);
             QVERIFY2(index >= 0, setting.field);

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "app/AppLock.h"
 #include "app/AuthenticationMiddleware.h"
 #include "app/MainScreenController.h"
 #include "core/Console.h"
@@ -54,6 +55,8 @@ void TestSupport::resetState()
     screen->setSidePanelOpen(false);
     screen->setSidePanelShown(false);
     PlatformInfo::setOverride(std::nullopt);
+    AppLock::instance().reset();
+    AppLock::instance().turnOff();
     m_signedIn = true;
 }
 

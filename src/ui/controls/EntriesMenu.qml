@@ -3,9 +3,10 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Vellumo
 
-// The popup menu of CustomPopupButton and DropdownPopupButton: entries {id, label, icon, hint, action},
-// popupItemHeight high, with 20-pixel icons on wide windows and the default size on narrow ones; the
-// icon, a gap of 10, the label and the hint (grey, 13) at the right end.
+// The popup menu of CustomPopupButton and DropdownPopupButton: entries {id, label, icon, hint, action,
+// selected}, popupItemHeight high, with 20-pixel icons on wide windows and the default size on narrow
+// ones; the icon, a gap of 10, the label (in the primary colour while selected) and the hint (grey, 13)
+// at the right end.
 Menu {
     id: menu
 
@@ -48,6 +49,7 @@ Menu {
                     }
                     Label {
                         text: item.modelData.label
+                        color: item.modelData.selected ? item.Material.primaryColor : item.Material.foreground
                         anchors.verticalCenter: parent.verticalCenter
                     }
                 }

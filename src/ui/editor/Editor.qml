@@ -4,12 +4,29 @@ import Vellumo
 // The central area of the main screen: the canvas of the design, fitted into the area less a 20-pixel
 // inset on the left, right and bottom, shown only while there is a background; the drop target for
 // image files; and, while there is no image, the import panel (or a progress indicator during an
-// import). Pan and pinch-zoom of the view are available on narrow windows only.
+// import). Over the canvas lies the drawing layer of the annotations. Pan and pinch-zoom of the view are
+// available on narrow windows only.
 Item {
     id: editor
     objectName: "editor"
 
     readonly property real inset: 20
+    readonly property bool annotating: EditorController.session.activeTab === EditorSession.Annotations
+                                       && EditorController.hasBackground
+
+    // Undo and redo of the drawing layer, while its tab is open.
+    Shortcut {
+        objectName: "annotationUndoShortcut"
+        sequences: ["Ctrl+Z"]
+        enabled: editor.annotating
+        onActivated: AnnotationControlsController.undo()
+    }
+    Shortcut {
+        objectName: "annotationRedoShortcut"
+        sequences: ["Ctrl+Shift+Z", "Ctrl+Y"]
+        enabled: editor.annotating
+        onActivated: AnnotationControlsController.redo()
+    }
 
     // The interactive view: it clips to its bounds, and on narrow windows pans and pinch-zooms its
     // content through the session's view transform.
@@ -28,15 +45,18 @@ Item {
             interactive: Utils.isSmallScreen
         }
 
-        // The place of the drawing layer's pointer input, over the canvas; filled by the annotation tools.
-        Item {
-            id: annotationLayerPlace
-            objectName: "annotationLayerPlace"
+        // The drawing layer over the canvas: it takes the pointer and the keys only while the annotations
+        // tab is open; otherwise presses reach the canvas below.
+        AnnotationLayerItem {
+            id: annotationLayer
+            objectName: "annotationLayer"
             visible: canvas.visible
             x: canvas.canvasRect.x
             y: canvas.canvasRect.y
             width: canvas.canvasRect.width
             height: canvas.canvasRect.height
+            canvasSize: EditorController.canvasSize
+            active: editor.annotating
         }
 
         DragHandler {

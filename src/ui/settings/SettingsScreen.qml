@@ -16,6 +16,7 @@ Page {
     property alias deleteDialog: deleteDialog
     property alias diagnosticsDialog: diagnosticsDialog
     property alias diagnosticRows: diagnosticRows
+    property alias pinDialog: pinDialog
 
     SettingsScreenController {
         id: controller
@@ -184,6 +185,33 @@ Page {
                         chosen: selected
                         onClicked: Tr.languages.choose(index)
                     }
+                }
+            }
+
+            SettingsSection {
+                objectName: "lockSection"
+                icon: "lock"
+                title: Tr.t("app_lock", Tr.revision)
+                subtitle: Tr.t("app_lock_desc", Tr.revision)
+                SettingsSwitch {
+                    objectName: "lockSwitch"
+                    text: Tr.t("lock_switch", Tr.revision)
+                    subtitle: Tr.tw("lock_switch_desc", {"seconds": Persistence.timeLockDuration}, Tr.revision)
+                    checked: AppLock.enabled
+                    onToggledTo: (on) => {
+                        if (on)
+                            pinDialog.open()
+                        else
+                            AppLock.turnOff()
+                        checked = Qt.binding(() => AppLock.enabled)
+                    }
+                }
+                SettingsRow {
+                    objectName: "changePinRow"
+                    visible: AppLock.enabled
+                    title: Tr.t("change_pin", Tr.revision)
+                    arrow: true
+                    onClicked: pinDialog.open()
                 }
             }
 
@@ -413,6 +441,86 @@ Page {
                 text: Tr.t("okay", Tr.revision)
                 flat: true
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
+        }
+    }
+
+    Dialog {
+        id: pinDialog
+        objectName: "pinDialog"
+        parent: Overlay.overlay
+        modal: true
+        focus: true
+        x: (parent.width - width) / 2
+        y: (parent.height - height) / 2
+        width: Math.min(360, parent.width - 32)
+        title: Tr.t("choose_pin", Tr.revision)
+        Overlay.modal: Rectangle {
+            color: Style.scrim
+        }
+        property string errorKey: ""
+        onAboutToShow: {
+            newPin.clear()
+            repeatPin.clear()
+            errorKey = ""
+            newPin.forceActiveFocus()
+        }
+        function save() {
+            errorKey = AppLock.choosePin(newPin.text, repeatPin.text)
+            if (errorKey === "")
+                close()
+        }
+        ColumnLayout {
+            width: parent.width
+            spacing: 8
+            TextField {
+                id: newPin
+                objectName: "newPinField"
+                Layout.fillWidth: true
+                placeholderText: Tr.t("choose_pin", Tr.revision)
+                echoMode: TextInput.Password
+                inputMethodHints: Qt.ImhDigitsOnly | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
+                validator: RegularExpressionValidator {
+                    regularExpression: /[0-9]{0,12}/
+                }
+                Accessible.name: placeholderText
+                onAccepted: repeatPin.forceActiveFocus()
+            }
+            TextField {
+                id: repeatPin
+                objectName: "repeatPinField"
+                Layout.fillWidth: true
+                placeholderText: Tr.t("repeat_pin", Tr.revision)
+                echoMode: TextInput.Password
+                inputMethodHints: Qt.ImhDigitsOnly | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
+                validator: RegularExpressionValidator {
+                    regularExpression: /[0-9]{0,12}/
+                }
+                Accessible.name: placeholderText
+                onAccepted: pinDialog.save()
+            }
+            Label {
+                objectName: "pinError"
+                Layout.fillWidth: true
+                visible: pinDialog.errorKey !== ""
+                text: pinDialog.errorKey === "" ? "" : Tr.t(pinDialog.errorKey, Tr.revision)
+                color: "#F44336"
+                wrapMode: Text.Wrap
+            }
+        }
+        footer: DialogButtonBox {
+            Button {
+                objectName: "pinCancel"
+                text: Tr.t("cancel", Tr.revision)
+                flat: true
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            }
+            Button {
+                objectName: "pinSave"
+                text: Tr.t("save", Tr.revision)
+                flat: true
+                // Saving checks the PINs first, so the dialog stays open with the reason when they are wrong.
+                onClicked: pinDialog.save()
             }
         }
     }

@@ -12,6 +12,7 @@ Item {
 
     readonly property alias stack: stack
     readonly property alias overlayHost: overlayHost
+    readonly property alias lockCover: lockCover
     property var routeDialog: null
 
     Material.theme: Style.theme
@@ -118,5 +119,44 @@ Item {
     OverlayHost {
         id: overlayHost
         anchors.fill: parent
+    }
+
+    // The app lock covers everything, menus and sheets included, and keeps the keyboard to itself; the
+    // pages and popups under it stay as they were, so unlocking returns to them. It steps aside only for
+    // the page its "need help" opens.
+    Popup {
+        id: lockCover
+        objectName: "lockCover"
+        parent: Overlay.overlay
+        x: 0
+        y: 0
+        z: 1000
+        width: parent ? parent.width : 0
+        height: parent ? parent.height : 0
+        padding: 0
+        modal: true
+        focus: true
+        closePolicy: Popup.NoAutoClose
+        visible: Navigator.locked && Navigator.currentRoute === "/unlock"
+        Overlay.modal: Rectangle {
+            color: root.Material.backgroundColor
+        }
+        background: Rectangle {
+            color: root.Material.backgroundColor
+        }
+        // The PIN field takes the keyboard as soon as the cover shows, whichever comes first: the cover's
+        // opening or the screen's loading.
+        function focusPin() {
+            if (opened && lockLoader.item && lockLoader.item.pinField)
+                lockLoader.item.pinField.forceActiveFocus()
+        }
+        onOpened: focusPin()
+        contentItem: Loader {
+            id: lockLoader
+            active: lockCover.visible
+            focus: true
+            source: Navigator.componentUrl("UnlockScreen")
+            onLoaded: lockCover.focusPin()
+        }
     }
 }

@@ -64,6 +64,8 @@ Popup {
                 Loader {
                     active: sheet.action !== null
                     sourceComponent: sheet.action
+                    // An action that closes the sheet (a button that adds and is done) declares `sheet`.
+                    onLoaded: if (item.hasOwnProperty("sheet")) item.sheet = sheet
                 }
             }
             MenuSeparator {

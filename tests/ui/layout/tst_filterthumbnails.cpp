@@ -114,6 +114,28 @@ private slots:
         QVERIFY(request(provider, QString::number(red + 1) + QStringLiteral("/43"), &error).isNull());
     }
 
+    // An import hands the editor its decoded picture with the bytes; the strip starts from that picture
+    // (here deliberately another colour than the bytes) instead of decoding the bytes again, and decodes
+    // them itself only for bytes that came without one.
+    void anImportsDecodedPictureIsUsed()
+    {
+        EditorController editor;
+        FilterThumbnails thumbnails(&editor);
+        FilterThumbnailProvider provider(thumbnails.store());
+        const QByteArray redBytes = png(solid(QSize(320, 200), qRgb(255, 0, 0)));
+        editor.setDecodedMedia(redBytes, solid(QSize(320, 200), qRgb(0, 128, 0)));
+        editor.setMediaBytes(redBytes);
+        const QString generation = QString::number(thumbnails.generation());
+        const QImage none = request(provider, generation + QStringLiteral("/0"));
+        QCOMPARE(none.size(), FilterThumbnails::thumbnailSize);
+        QCOMPARE(none.pixel(80, 50), qRgb(0, 128, 0));
+
+        editor.setMediaBytes(png(solid(QSize(320, 200), qRgb(0, 0, 255))));
+        QCOMPARE(
+            request(provider, QString::number(thumbnails.generation()) + QStringLiteral("/0")).pixel(80, 50),
+            qRgb(0, 0, 255));
+    }
+
     void everyFilterFromOneSmallCopy_data()
     {
         QTest::addColumn<QSize>("image");

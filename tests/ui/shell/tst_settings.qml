@@ -200,6 +200,80 @@ Item {
             compare(Persistence.crashReporting, before)
         }
 
+        // The lock switch asks for the PIN twice and stays off until both agree; off forgets the PIN.
+        function test_lockSwitchAsksForAPin() {
+            const screen = openSettings(1280)
+            const section = expand(screen, "lockSection")
+            const lockSwitch = findChild(section, "lockSwitch")
+            verify(!lockSwitch.checked)
+            verify(!findChild(section, "changePinRow").visible)
+            mouseClick(lockSwitch)
+            tryCompare(screen.pinDialog, "opened", true)
+            verify(!lockSwitch.checked)
+            keyClick(Qt.Key_1); keyClick(Qt.Key_2); keyClick(Qt.Key_3); keyClick(Qt.Key_4)
+            keyClick(Qt.Key_Return)
+            keyClick(Qt.Key_4); keyClick(Qt.Key_3); keyClick(Qt.Key_2); keyClick(Qt.Key_1)
+            keyClick(Qt.Key_Return)
+            const error = findChild(screen.pinDialog.contentItem, "pinError")
+            tryCompare(error, "text", "The PINs do not match")
+            verify(screen.pinDialog.opened)
+            verify(!AppLock.enabled)
+            // Letters never reach the field.
+            const repeat = findChild(screen.pinDialog.contentItem, "repeatPinField")
+            repeat.clear()
+            repeat.forceActiveFocus()
+            keyClick(Qt.Key_A)
+            compare(repeat.text, "")
+            for (const key of [Qt.Key_1, Qt.Key_2, Qt.Key_3, Qt.Key_4])
+                keyClick(key)
+            mouseClick(findChild(screen.pinDialog.footer, "pinSave"))
+            tryCompare(screen.pinDialog, "visible", false)
+            verify(AppLock.enabled)
+            tryCompare(lockSwitch, "checked", true)
+            verify(findChild(section, "changePinRow").visible)
+            mouseClick(lockSwitch)
+            tryCompare(lockSwitch, "checked", false)
+            verify(!AppLock.enabled)
+            compare(Persistence.lockPinHash, "")
+        }
+
+        // The lock covers the whole window, popups included, refuses Escape and back, counts wrong PINs
+        // and gives the window back as it was on the right one.
+        function test_lockCoversTheWindowUntilThePin() {
+            root.width = 1280
+            app = createTemporaryObject(appComponent, root)
+            Navigator.toNamed("/", Utils.ReplaceAll)
+            tryVerify(() => findChild(app, "mainScreen") !== null)
+            compare(AppLock.choosePin("4711", "4711"), "")
+            AppLock.lock()
+            tryCompare(app.lockCover, "opened", true)
+            compare(Navigator.currentRoute, "/unlock")
+            let screen = null
+            tryVerify(() => (screen = findChild(app.lockCover.contentItem, "unlockScreen")) !== null)
+            tryCompare(screen.controller, "loading", false)
+            const pin = screen.pinField
+            tryVerify(() => pin.activeFocus)
+            keyClick(Qt.Key_Escape)
+            Navigator.back()
+            verify(app.lockCover.opened)
+
+            for (const key of [Qt.Key_1, Qt.Key_1, Qt.Key_1, Qt.Key_1])
+                keyClick(key)
+            keyClick(Qt.Key_Return)
+            compare(AppLock.failedAttempts, 1)
+            compare(pin.text, "")
+            const message = findChild(screen, "unlockMessage")
+            tryCompare(message, "text", "Wrong PIN")
+            verify(AppLock.locked)
+
+            for (const key of [Qt.Key_4, Qt.Key_7, Qt.Key_1, Qt.Key_1])
+                keyClick(key)
+            mouseClick(findChild(screen, "unlockButton"))
+            verify(!AppLock.locked)
+            tryCompare(app.lockCover, "visible", false)
+            compare(Navigator.currentRoute, "/")
+        }
+
         Component {
             id: signalSpy
             SignalSpy {}

@@ -1,0 +1,157 @@
+// Cost of the drawing layer: an ultra export of a design with 500 drawn objects against the same design
+// with none (the goal: at most 1.2 times), one pointer move while a stroke is drawn over 500 strokes
+// (the goal: 4 ms, what the item on screen does per move: the layer's move and the overlay's paint), and
+// one editor frame with 500 objects.
+//   build/bench/bench/bench_annotations --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+#include "annotations/AnnotationLayer.h"
+#include "annotations/AnnotationPainter.h"
+#include "render/DesignRenderer.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QRandomGenerator>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+using namespace vellumo;
+
+namespace {
+
+QImage screenshot()
+{
+    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(245, 246, 248));
+    QPainter p(&image);
+    p.fillRect(0, 0, 1920, 64, QColor(36, 41, 47));
+    p.fillRect(0, 64, 300, 1016, QColor(230, 232, 236));
+    p.setBrush(QColor(66, 133, 244));
+    p.drawRoundedRect(1300, 140, 520, 300, 16, 16);
+    return image;
+}
+
+// The design of a 1920-wide capture after import, as the render benchmark has it.
+Design baseDesign()
+{
+    Design d;
+    d.pictures.media = screenshot();
+    d.mediaSize = d.pictures.media.size();
+    d.canvasSize = QSizeF(1920, 1440);
+    d.backgroundType = BackgroundType::Gradient;
+    d.linearGradient = {{QColor(0xFFD558C8), QColor(0xFF24D292)}, Alignment::bottomLeft, Alignment::topRight};
+    d.watermarkText = QStringLiteral("Made in Vellumo");
+    return d;
+}
+
+// `count` objects as a user leaves them: mostly freehand strokes of 40 points, some shapes, a few texts.
+AnnotationList objects(int count)
+{
+    QRandomGenerator random(7);
+    AnnotationList list;
+    for (int i = 0; i < count; ++i) {
+        Annotation a;
+        a.id = quint64(i + 1);
+        const QPointF start(random.bounded(1700.0) + 100, random.bounded(1240.0) + 100);
+        const int kind = i % 10;
+        a.paint = {QColor::fromHsv(random.bounded(360), 200, 240), 4 + random.bounded(12.0), kind == 7};
+        if (kind < 6) {
+            a.kind = AnnotationKind::Freehand;
+            QPointF p = start;
+            for (int k = 0; k < 40; ++k) {
+                a.points.append(p);
+                p += QPointF(4 + 3 * std::sin(k * 0.3), 3 * std::cos(k * 0.25));
+            }
+        } else if (kind < 9) {
+            static const AnnotationKind shapes[] = {AnnotationKind::Arrow, AnnotationKind::Rectangle,
+                                                    AnnotationKind::Oval};
+            a.kind = shapes[kind - 6];
+            a.points = {start, start + QPointF(120, 80)};
+        } else {
+            a.kind = AnnotationKind::Text;
+            a.text = QStringLiteral("Note %1").arg(i);
+            a.textStyle.size = 28;
+            a.points = {start};
+            a.transform.rotation = 0.2;
+        }
+        list.append(a);
+    }
+    return list;
+}
+
+void BM_UltraExport(benchmark::State &state)
+{
+    Design d = baseDesign();
+    d.annotations = objects(int(state.range(0)));
+    // The ultra quality at scale 90: (100 - 90 + 200) / 100.
+    const double ratio = 2.1;
+    for (auto _ : state) {
+        DesignRenderer renderer;
+        QImage image = renderer.renderCanvas(d, ratio);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_UltraExport)->ArgName("objects")->Arg(0)->Arg(500)->Unit(benchmark::kMillisecond);
+
+// One editor frame (the canvas fitted into a 1160 x 870 area) once a stroke has been added.
+void BM_EditorFrame(benchmark::State &state)
+{
+    Design d = baseDesign();
+    d.annotations = objects(int(state.range(0)));
+    DesignRenderer renderer;
+    const double scale = 870.0 / 1440;
+    for (auto _ : state) {
+        QImage frame = renderer.renderCanvas(d, scale);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+}
+BENCHMARK(BM_EditorFrame)->ArgName("objects")->Arg(0)->Arg(500)->Unit(benchmark::kMillisecond);
+
+// One pointer move while drawing: the layer takes the point, and the item over the canvas paints the
+// stroke being drawn (at the editor's display size) as it does for every move.
+void BM_PointerMoveWhileDrawing(benchmark::State &state)
+{
+    AnnotationLayer layer;
+    layer.setCanvasSize({1920, 1440});
+    layer.setObjects(objects(int(state.range(0))));
+    AnnotationLayerSettings s;
+    s.freestyleMode = AnnotationLayerSettings::FreestyleMode::Draw;
+    s.freestyleWidth = 10;
+    layer.setSettings(s);
+    QImage overlay(1160, 870, QImage::Format_ARGB32_Premultiplied);
+    const double pixel = 1440.0 / 870;
+    int step = 0;
+    layer.press({200, 200}, pixel);
+    for (auto _ : state) {
+        // A stroke of 300 moves, then a new one, as a hand draws them.
+        if (++step % 300 == 0) {
+            state.PauseTiming();
+            layer.cancel();
+            layer.press({200, 200}, pixel);
+            state.ResumeTiming();
+        }
+        const double t = (step % 300) * 0.05;
+        layer.move(QPointF(200 + (step % 300) * 5.0, 200 + 100 * std::sin(t)));
+        overlay.fill(Qt::transparent);
+        QPainter painter(&overlay);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(1 / pixel, 1 / pixel);
+        if (layer.draft())
+            AnnotationPainter::paint(painter, *layer.draft());
+    }
+    state.counters["objects"] = double(layer.objects().size());
+}
+BENCHMARK(BM_PointerMoveWhileDrawing)->ArgName("strokes")->Arg(500)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv); // text needs the font database
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
