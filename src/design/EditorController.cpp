@@ -89,9 +89,10 @@ void EditorController::setDesign(const Design &design)
     next.pictures = {};
     if (next == m_design)
         return;
-    // The fields that change are found through their properties (every design field is one, with its
-    // notify signal), so that no second list of the fields is needed here. The derived values are left
-    // to afterChange.
+    // The fields that change are found through their properties (every design field but the drawn
+    // objects is one, with its notify signal), so that no second list of the fields is needed here. The
+    // derived values are left to afterChange.
+    const bool drawingsChanged = !(next.annotations == m_design.annotations);
     const QMetaObject *meta = metaObject();
     QList<QMetaProperty> fields;
     QVariantList before;
@@ -110,6 +111,8 @@ void EditorController::setDesign(const Design &design)
         if (fields[i].read(this) != before[i])
             fields[i].notifySignal().invoke(this, Qt::DirectConnection);
     }
+    if (drawingsChanged)
+        emit annotationsChanged();
     afterChange();
 }
 
