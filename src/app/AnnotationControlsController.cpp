@@ -4,6 +4,7 @@
 #include "core/ServiceRegistry.h"
 #include "design/EditorController.h"
 #include "media/MediaController.h"
+#include "services/FontCatalogue.h"
 
 #include <QVariantMap>
 
@@ -98,6 +99,26 @@ void AnnotationControlsController::onInit()
     connect(editor, &EditorController::aboutToReset, this, &AnnotationControlsController::reset);
     if (MediaController *media = ServiceRegistry::instance().find<MediaController>())
         media->importer()->setAnnotationReset([this] { reset(); });
+    if (FontCatalogue *fonts = ServiceRegistry::instance().find<FontCatalogue>()) {
+        // A typeface that arrives (or falls back) changes how the same design looks, so the canvas must
+        // draw it again although no field of the design changed.
+        const auto redraw = [this, editor](const QString &family) {
+            if (usesFamily(family))
+                emit editor->designChanged();
+        };
+        connect(fonts, &FontCatalogue::fontLoaded, editor, redraw);
+        connect(fonts, &FontCatalogue::familyFailed, editor, redraw);
+    }
+}
+
+bool AnnotationControlsController::usesFamily(const QString &family) const
+{
+    if (m_textStyle.family == family)
+        return true;
+    const AnnotationList &objects = m_layer.objects();
+    return std::any_of(objects.begin(), objects.end(), [&family](const Annotation &object) {
+        return object.kind == AnnotationKind::Text && object.textStyle.family == family;
+    });
 }
 
 void AnnotationControlsController::layerChanged()
@@ -223,6 +244,9 @@ void AnnotationControlsController::setShapeStrokeWidth(double width)
 
 void AnnotationControlsController::setTextStyle(const AnnotationTextStyle &style)
 {
+    // The catalogue family's file for this weight and style, fetched on first use.
+    if (FontCatalogue *fonts = ServiceRegistry::instance().find<FontCatalogue>())
+        fonts->request(style.family, style.weight, style.italic);
     changeSettings([style](AnnotationLayerSettings &s) { s.textStyle = style; });
     if (!(m_textStyle == style)) {
         m_textStyle = style;

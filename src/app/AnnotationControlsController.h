@@ -130,6 +130,8 @@ private:
     // The layer's settings for the controller's values.
     AnnotationLayerSettings settingsFromValues() const;
     void setShapeKindValue(const QString &kind);
+    // Whether new text or a drawn text object is set in the family.
+    bool usesFamily(const QString &family) const;
 
     Console m_console{QStringLiteral("AnnotationControlsController")};
     QPointer<EditorController> m_editor;
