@@ -50,8 +50,8 @@ FontCatalogue::Settings FontCatalogue::configuredSettings()
 {
     Settings settings;
     settings.base = QUrl(DeploymentSettings::value(QLatin1String(DeploymentSettings::FontsUrl)));
-    settings.cacheDirectory =
-        QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("fonts"));
+    settings.cacheDirectory = QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))
+                                  .filePath(QStringLiteral("fonts"));
     return settings;
 }
 
@@ -63,7 +63,8 @@ QStringList FontCatalogue::bundledFamilies()
 QUrl FontCatalogue::usableBase(const QString &address)
 {
     QUrl base(address, QUrl::StrictMode);
-    if (!base.isValid() || (base.scheme() != QLatin1String("https") && base.scheme() != QLatin1String("http")) ||
+    if (!base.isValid() ||
+        (base.scheme() != QLatin1String("https") && base.scheme() != QLatin1String("http")) ||
         base.host().isEmpty() || !base.userInfo().isEmpty() || base.hasQuery() || base.hasFragment())
         return {};
     // The catalogue's paths are relative to the base's folder.
@@ -80,7 +81,8 @@ QString FontCatalogue::cacheFile(const FontFamily &family, const QString &varian
 
 bool FontCatalogue::isAvailable(const QString &family) const
 {
-    return m_loadedFamilies.contains(family) || m_present.contains(family) || bundledFamilies().contains(family) ||
+    return m_loadedFamilies.contains(family) || m_present.contains(family) ||
+           bundledFamilies().contains(family) ||
            (!m_asked.contains(family) && QFontDatabase::hasFamily(family));
 }
 
@@ -104,12 +106,14 @@ void FontCatalogue::request(const QString &name, int weight, bool italic)
 
     QFile cached(cacheFile(*family, variant));
     if (cached.exists()) {
-        if (cached.size() <= MaxFileSize && cached.open(QIODevice::ReadOnly) && load(name, cached.readAll())) {
+        if (cached.size() <= MaxFileSize && cached.open(QIODevice::ReadOnly) &&
+            load(name, cached.readAll())) {
             m_files.insert(key, FileState::Loaded);
             return;
         }
         cached.close();
-        m_console.warning(QStringLiteral("the cached file of %1 is not a usable font; fetching it again").arg(name));
+        m_console.warning(
+            QStringLiteral("the cached file of %1 is not a usable font; fetching it again").arg(name));
         QFile::remove(cached.fileName());
     }
     fetch(*family, variant, key);
@@ -138,12 +142,14 @@ void FontCatalogue::fetch(const FontFamily &family, const QString &variant, cons
             [this, reply, name, key, file] { fetched(reply, name, key, file); });
 }
 
-void FontCatalogue::fetched(QNetworkReply *reply, const QString &family, const QString &key, const QString &file)
+void FontCatalogue::fetched(QNetworkReply *reply, const QString &family, const QString &key,
+                            const QString &file)
 {
     reply->deleteLater();
     if (reply->error() != QNetworkReply::NoError) {
         const bool tooLarge = reply->error() == QNetworkReply::OperationCanceledError;
-        fail(family, key, tooLarge ? QStringLiteral("the file is larger than allowed") : reply->errorString());
+        fail(family, key,
+             tooLarge ? QStringLiteral("the file is larger than allowed") : reply->errorString());
         return;
     }
     const QByteArray data = reply->read(MaxFileSize + 1);
@@ -159,7 +165,8 @@ void FontCatalogue::fetched(QNetworkReply *reply, const QString &family, const Q
     QDir().mkpath(m_settings.cacheDirectory);
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit())
-        m_console.error(QStringLiteral("cannot keep the font file of %1 in the cache: %2").arg(family, out.errorString()));
+        m_console.error(QStringLiteral("cannot keep the font file of %1 in the cache: %2")
+                            .arg(family, out.errorString()));
 }
 
 bool FontCatalogue::load(const QString &family, const QByteArray &data)

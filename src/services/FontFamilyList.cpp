@@ -92,7 +92,8 @@ FontFamilyList FontFamilyList::fromJson(const QByteArray &json, int *rejected)
     FontFamilyList list;
     int left = 0;
     QSet<QString> seen;
-    const QJsonArray entries = QJsonDocument::fromJson(json).object().value(QLatin1String("families")).toArray();
+    const QJsonArray entries =
+        QJsonDocument::fromJson(json).object().value(QLatin1String("families")).toArray();
     for (const QJsonValue &value : entries) {
         std::optional<FontFamily> family = parseFamily(value);
         // A name twice would make the second unreachable.

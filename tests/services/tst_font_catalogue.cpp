@@ -106,7 +106,8 @@ private slots:
         QTest::addColumn<QString>("entry");
         QTest::newRow("id leaves the folder") << R"(["Evil","../evil","s/evil/v1/",{"400":"a.ttf"}])";
         QTest::newRow("folder leaves the tree") << R"(["Evil","evil","s/../../etc/",{"400":"a.ttf"}])";
-        QTest::newRow("absolute folder") << R"(["Evil","evil","https://elsewhere/s/evil/v1/",{"400":"a.ttf"}])";
+        QTest::newRow("absolute folder")
+            << R"(["Evil","evil","https://elsewhere/s/evil/v1/",{"400":"a.ttf"}])";
         QTest::newRow("file with a path") << R"(["Evil","evil","s/evil/v1/",{"400":"../a.ttf"}])";
         QTest::newRow("not a font file") << R"(["Evil","evil","s/evil/v1/",{"400":"a.exe"}])";
         QTest::newRow("odd variant") << R"(["Evil","evil","s/evil/v1/",{"regular":"a.ttf"}])";
@@ -150,14 +151,22 @@ private slots:
     {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("https") << "https://fonts.example.org/" << "https://fonts.example.org/";
-        QTest::newRow("folder gets its slash") << "http://127.0.0.1:8080/fonts" << "http://127.0.0.1:8080/fonts/";
-        QTest::newRow("file") << "file:///usr/share/fonts/" << "";
-        QTest::newRow("ftp") << "ftp://fonts.example.org/" << "";
-        QTest::newRow("no host") << "https:///fonts/" << "";
-        QTest::newRow("with a user") << "https://user@fonts.example.org/" << "";
-        QTest::newRow("with a query") << "https://fonts.example.org/?x=1" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("https") << "https://fonts.example.org/"
+                               << "https://fonts.example.org/";
+        QTest::newRow("folder gets its slash") << "http://127.0.0.1:8080/fonts"
+                                               << "http://127.0.0.1:8080/fonts/";
+        QTest::newRow("file") << "file:///usr/share/fonts/"
+                              << "";
+        QTest::newRow("ftp") << "ftp://fonts.example.org/"
+                             << "";
+        QTest::newRow("no host") << "https:///fonts/"
+                                 << "";
+        QTest::newRow("with a user") << "https://user@fonts.example.org/"
+                                     << "";
+        QTest::newRow("with a query") << "https://fonts.example.org/?x=1"
+                                      << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void usableBase()
     {
@@ -266,8 +275,12 @@ private slots:
         QTest::newRow("not a font") << "Garbage Sans" << QString() << "is not a font";
         QTest::newRow("too large") << "Huge Serif" << QString() << "larger than allowed";
         QTest::newRow("redirect elsewhere") << "Moved Away" << QString() << "edirect";
-        QTest::newRow("server down") << "Far Away" << "http://127.0.0.1:9/" << "";
-        QTest::newRow("no usable server") << "Nowhere" << "file:///usr/share/fonts/" << "no font server";
+        QTest::newRow("server down") << "Far Away"
+                                     << "http://127.0.0.1:9/"
+                                     << "";
+        QTest::newRow("no usable server") << "Nowhere"
+                                          << "file:///usr/share/fonts/"
+                                          << "no font server";
     }
     void failures()
     {

@@ -10,7 +10,9 @@
 // answers after the file's name, so a test catalogue says what each family gets: "serif.ttf" and
 // "sansbold.ttf" are real font files (DejaVu Serif and DejaVu Sans Bold of fonts-dejavu-core),
 // "garbage.ttf" is not a font, "huge.ttf" is a body over `hugeSize` bytes, "redirect.ttf" sends the
-// client to another origin, and any other name is not found. Requests are kept under "font".
+// client to another origin, and any other name is not found, unless serveAnyAs() names a real font
+// file that all other names get (for the shipped catalogue, whose file names say nothing). Requests are
+// kept under "font".
 class FakeFontServer : public testsupport::FakeHttpServer {
 public:
     static QString fontPath(const QString &name)
@@ -42,11 +44,17 @@ public:
                 moved.setHeader("Location", "http://localhost:9/s/elsewhere/v1/serif.ttf");
                 return moved;
             }
+            if (!m_anyFont.isEmpty() && !file.startsWith(QLatin1String("missing")))
+                return QHttpServerResponse("font/ttf", fontBytes(m_anyFont));
             return QHttpServerResponse(QHttpServerResponse::StatusCode::NotFound);
         });
         listen();
     }
 
+    // A file of fonts-dejavu ("DejaVuSerif.ttf") for every name without a meaning of its own.
+    void serveAnyAs(const QString &fontFile) { m_anyFont = fontFile; }
+
 private:
     qint64 m_hugeSize;
+    QString m_anyFont;
 };
