@@ -99,16 +99,24 @@ void AnnotationControlsController::onInit()
     connect(editor, &EditorController::aboutToReset, this, &AnnotationControlsController::reset);
     if (MediaController *media = ServiceRegistry::instance().find<MediaController>())
         media->importer()->setAnnotationReset([this] { reset(); });
-    if (FontCatalogue *fonts = ServiceRegistry::instance().find<FontCatalogue>()) {
+}
+
+FontCatalogue *AnnotationControlsController::fonts()
+{
+    // Built at the first text style, not at start.
+    FontCatalogue *catalogue = ServiceRegistry::instance().find<FontCatalogue>();
+    if (catalogue && !m_fontsConnected && m_editor) {
+        m_fontsConnected = true;
         // A typeface that arrives (or falls back) changes how the same design looks, so the canvas must
         // draw it again although no field of the design changed.
-        const auto redraw = [this, editor](const QString &family) {
-            if (usesFamily(family))
-                emit editor->designChanged();
+        const auto redraw = [this](const QString &family) {
+            if (m_editor && usesFamily(family))
+                emit m_editor->designChanged();
         };
-        connect(fonts, &FontCatalogue::fontLoaded, editor, redraw);
-        connect(fonts, &FontCatalogue::familyFailed, editor, redraw);
+        connect(catalogue, &FontCatalogue::fontLoaded, this, redraw);
+        connect(catalogue, &FontCatalogue::familyFailed, this, redraw);
     }
+    return catalogue;
 }
 
 bool AnnotationControlsController::usesFamily(const QString &family) const
@@ -245,8 +253,8 @@ void AnnotationControlsController::setShapeStrokeWidth(double width)
 void AnnotationControlsController::setTextStyle(const AnnotationTextStyle &style)
 {
     // The catalogue family's file for this weight and style, fetched on first use.
-    if (FontCatalogue *fonts = ServiceRegistry::instance().find<FontCatalogue>())
-        fonts->request(style.family, style.weight, style.italic);
+    if (FontCatalogue *catalogue = fonts())
+        catalogue->request(style.family, style.weight, style.italic);
     changeSettings([style](AnnotationLayerSettings &s) { s.textStyle = style; });
     if (!(m_textStyle == style)) {
         m_textStyle = style;

@@ -14,8 +14,8 @@ FontsScreenController::FontsScreenController(QObject *parent)
 {
 }
 
-FontsScreenController::FontsScreenController(const FontFamilyList &list, AnnotationControlsController *textTool,
-                                             QObject *parent)
+FontsScreenController::FontsScreenController(const FontFamilyList &list,
+                                             AnnotationControlsController *textTool, QObject *parent)
     : QObject(parent)
     , m_list(list)
     , m_textTool(textTool)

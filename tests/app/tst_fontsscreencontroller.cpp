@@ -6,6 +6,8 @@
 #include "core/AnalyticsEvents.h"
 #include "core/ServiceRegistry.h"
 #include "core/Utils.h"
+#include "design/EditorController.h"
+#include "services/FontCatalogue.h"
 #include "services/FontFamilyList.h"
 
 #include <QSignalSpy>
@@ -81,6 +83,20 @@ private slots:
         QCOMPARE(textTool.textFontFamily(), QStringLiteral("Abel"));
         QCOMPARE(textTool.annotationTextStyle().family, QStringLiteral("Abel"));
         QCOMPARE(textTool.painter()->settings().textStyle.family, QStringLiteral("Abel"));
+        ServiceRegistry::instance().clear();
+    }
+
+    // The text tool asks the catalogue for its family; when the outcome is in (here the fallback, as the
+    // tests' font server is a closed port) the canvas draws the design again.
+    void textFamilyOutcomeRedrawsTheCanvas()
+    {
+        Startup::registerServices();
+        AnnotationControlsController &textTool = *AnnotationControlsController::to();
+        QSignalSpy redraw(EditorController::to(), &EditorController::designChanged);
+        textTool.setFontFamily(QStringLiteral("Zilla Slab"));
+        QCOMPARE(redraw.size(), 0);
+        QVERIFY(redraw.wait(10000));
+        QVERIFY(FontCatalogue::to()->hasFailed(QStringLiteral("Zilla Slab")));
         ServiceRegistry::instance().clear();
     }
 };

@@ -58,7 +58,10 @@ public:
         return paths;
     }
     // The typeface QFont picks for the family.
-    Q_INVOKABLE QString resolvedFamily(const QString &family) const { return QFontInfo(QFont(family)).family(); }
+    Q_INVOKABLE QString resolvedFamily(const QString &family) const
+    {
+        return QFontInfo(QFont(family)).family();
+    }
     // Whether text of the drawing layer's style in the family comes out otherwise than in the default
     // typeface, drawn the way the renderer draws text objects.
     Q_INVOKABLE bool drawnOtherwiseThanDefault(const QString &family) const
