@@ -48,6 +48,9 @@ Page {
                 leftPadding: 28
                 verticalAlignment: TextInput.AlignVCenter
                 font.pixelSize: 13
+                // The bar's own foreground is meant for its coloured background, not for the pill.
+                color: Style.dark ? "white" : "#212121"
+                placeholderTextColor: Style.mutedText
                 maximumLength: 50
                 placeholderText: Tr.t("search", Tr.revision) + " Google Fonts"
                 focus: true
@@ -59,7 +62,8 @@ Page {
                 KeyNavigation.tab: grid
                 background: Rectangle {
                     radius: 15
-                    color: Style.dark ? Qt.rgba(1, 1, 1, 0.08) : Qt.rgba(0, 0, 0, 0.06)
+                    // A light pill on the coloured bar of the light theme, a faint one on the dark bar.
+                    color: Style.dark ? Qt.rgba(1, 1, 1, 0.1) : Qt.rgba(1, 1, 1, 0.92)
                     border.width: field.activeFocus ? 1 : 0
                     border.color: field.Material.accentColor
                 }
