@@ -1,6 +1,7 @@
 # vellumo_add_test(NAME name SOURCES a.cpp ... LIBS lib ... [LABELS l ...] [TIMEOUT s])
 # Builds a Qt Test executable and registers it with CTest on the offscreen platform, with test-mode
-# standard paths and a private HOME so that nothing touches the real user's files.
+# standard paths and a private HOME so that nothing touches the real user's files, and the font catalogue's
+# server at a closed local port so that no test reaches the real one.
 function(vellumo_add_test)
   cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   qt_add_executable(${T_NAME} ${T_SOURCES})
@@ -13,7 +14,7 @@ function(vellumo_add_test)
     set(T_LABELS unit)
   endif()
   set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}"
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${CMAKE_CURRENT_BINARY_DIR}/home-${T_NAME};XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/home-${T_NAME}/.config;XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/home-${T_NAME}/.local/share;XDG_CACHE_HOME=${CMAKE_CURRENT_BINARY_DIR}/home-${T_NAME}/.cache;QT_LOGGING_RULES=qt.qpa.*=false")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${CMAKE_CURRENT_BINARY_DIR}/home-${T_NAME};XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/home-${T_NAME}/.config;XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/home-${T_NAME}/.local/share;XDG_CACHE_HOME=${CMAKE_CURRENT_BINARY_DIR}/home-${T_NAME}/.cache;QT_LOGGING_RULES=qt.qpa.*=false;VELLUMO_FONTS_URL=http://127.0.0.1:1/")
 endfunction()
 
 # vellumo_add_e2e_test(NAME name SCRIPT file.sh [TIMEOUT s])

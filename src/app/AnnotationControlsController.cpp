@@ -4,6 +4,7 @@
 #include "core/ServiceRegistry.h"
 #include "design/EditorController.h"
 #include "media/MediaController.h"
+#include "services/FontCatalogue.h"
 
 #include <QVariantMap>
 
@@ -106,6 +107,34 @@ void AnnotationControlsController::onInit()
     connect(editor, &EditorController::aboutToReset, this, &AnnotationControlsController::reset);
     if (MediaController *media = ServiceRegistry::instance().find<MediaController>())
         media->importer()->setAnnotationReset([this] { reset(); });
+}
+
+FontCatalogue *AnnotationControlsController::fonts()
+{
+    // Built at the first text style, not at start.
+    FontCatalogue *catalogue = ServiceRegistry::instance().find<FontCatalogue>();
+    if (catalogue && !m_fontsConnected && m_editor) {
+        m_fontsConnected = true;
+        // A typeface that arrives (or falls back) changes how the same design looks, so the canvas must
+        // draw it again although no field of the design changed.
+        const auto redraw = [this](const QString &family) {
+            if (m_editor && usesFamily(family))
+                emit m_editor->designChanged();
+        };
+        connect(catalogue, &FontCatalogue::fontLoaded, this, redraw);
+        connect(catalogue, &FontCatalogue::familyFailed, this, redraw);
+    }
+    return catalogue;
+}
+
+bool AnnotationControlsController::usesFamily(const QString &family) const
+{
+    if (m_textStyle.family == family)
+        return true;
+    const AnnotationList &objects = m_layer.objects();
+    return std::any_of(objects.begin(), objects.end(), [&family](const Annotation &object) {
+        return object.kind == AnnotationKind::Text && object.textStyle.family == family;
+    });
 }
 
 void AnnotationControlsController::layerChanged()
@@ -231,6 +260,9 @@ void AnnotationControlsController::setShapeStrokeWidth(double width)
 
 void AnnotationControlsController::setTextStyle(const AnnotationTextStyle &style)
 {
+    // The catalogue family's file for this weight and style, fetched on first use.
+    if (FontCatalogue *catalogue = fonts())
+        catalogue->request(style.family, style.weight, style.italic);
     changeSettings([style](AnnotationLayerSettings &s) { s.textStyle = style; });
     if (!(m_textStyle == style)) {
         m_textStyle = style;

@@ -13,6 +13,7 @@
 namespace vellumo {
 
 class EditorController;
+class FontCatalogue;
 
 // The annotation tools: the only writer of the drawing layer's settings, with an observable mirror of
 // each (the colour, width and mode of free-style drawing, the shape kind and paint, the text family and
@@ -130,6 +131,10 @@ private:
     // The layer's settings for the controller's values.
     AnnotationLayerSettings settingsFromValues() const;
     void setShapeKindValue(const QString &kind);
+    // The registry's font catalogue, watched from the first call on; null when there is none.
+    FontCatalogue *fonts();
+    // Whether new text or a drawn text object is set in the family.
+    bool usesFamily(const QString &family) const;
 
     Console m_console{QStringLiteral("AnnotationControlsController")};
     QPointer<EditorController> m_editor;
@@ -145,6 +150,7 @@ private:
     AnnotationTextStyle m_textStyle{QStringLiteral("Actor"), 20, 700, false, QColor::fromRgba(0xFFFFCA28)};
     QVariant m_selectedObject;
     bool m_pickerConnected = false;
+    bool m_fontsConnected = false;
     bool m_pickerOpen = false;
     QString m_pickedFamily;
 };

@@ -11,7 +11,7 @@ ScreenTable::Component built(const char *name, const char *file)
 
 // Listed so that the route, tab or section that names it is known; until its area provides the file the
 // window shows the not-available page (a screen) or leaves the place empty (a panel).
-ScreenTable::Component notBuiltYet(const char *name)
+[[maybe_unused]] ScreenTable::Component notBuiltYet(const char *name)
 {
     return {QLatin1String(name), QString()};
 }
@@ -25,7 +25,7 @@ const QList<ScreenTable::Component> &ScreenTable::components()
     static const QList<Component> table{
         // Screens of the route table.
         built("MainScreen", "shell/MainScreen.qml"),
-        notBuiltYet("FontsScreen"),
+        built("FontsScreen", "fonts/FontsScreen.qml"),
         built("WelcomeScreen", "welcome/WelcomeScreen.qml"),
         built("AuthCallbackPage", "shell/AuthCallbackPage.qml"),
         built("UnlockScreen", "lock/UnlockScreen.qml"),

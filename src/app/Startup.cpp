@@ -34,6 +34,7 @@
 #include "services/ConfigDefaults.h"
 #include "services/ConfigService.h"
 #include "services/CrashlyticsService.h"
+#include "services/FontCatalogue.h"
 #include "services/SupabaseAuthService.h"
 #include "services/UnsplashService.h"
 
@@ -93,6 +94,7 @@ void Startup::registerServices()
     ConfigurationStartup::registerServices(registry);
     registry.registerLazy<ImageControlsController>(
         [] { return std::make_unique<ImageControlsController>(); });
+    registry.registerLazy<FontCatalogue>([] { return std::make_unique<FontCatalogue>(); });
 
     SignInRoutes::install(registry.registerImmediate<SupabaseAuthService>());
     registry.registerImmediate<AnalyticsService>();

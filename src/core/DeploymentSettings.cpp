@@ -45,6 +45,9 @@ QString DeploymentSettings::defaultValue(const QString &name)
         return QStringLiteral("auth-callback");
     if (name == QLatin1String(UnsplashApiBase))
         return QStringLiteral("https://api.unsplash.com");
+    // The font catalogue's file paths are relative to its font server.
+    if (name == QLatin1String(FontsUrl))
+        return QStringLiteral("https://fonts.gstatic.com/");
     return {};
 }
 

@@ -301,8 +301,8 @@ private slots:
         QTest::addColumn<bool>("error");
         QTest::newRow("built") << "MainScreen"
                                << "qrc:/qt/qml/Vellumo/shell/MainScreen.qml" << false;
-        QTest::newRow("not built yet") << "FontsScreen"
-                                       << "" << false;
+        QTest::newRow("font picker") << "FontsScreen"
+                                     << "qrc:/qt/qml/Vellumo/fonts/FontsScreen.qml" << false;
         QTest::newRow("misspelt") << "FilterControl"
                                   << "" << true;
     }

@@ -23,6 +23,8 @@ ColumnLayout {
             objectName: "fontFamilyChip"
             label: panel.controller.textFontFamily
             tooltip: "Font Family"
+            // The pointer rests here while the picker covers the chip; its tooltip must not show over it.
+            ToolTip.visible: tooltip !== "" && hovered && Navigator.currentRoute !== "/fonts"
             onClicked: panel.controller.openFontPicker()
         }
     }

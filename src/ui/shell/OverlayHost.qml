@@ -53,6 +53,16 @@ Item {
         function onControlsSheetRequested(content, title, action, width) { host.openSheet(content, title, action, width) }
     }
 
+    // A page opened from a sheet (the font picker from the text options on a narrow window) goes into the
+    // page stack, under the overlay: the sheet would cover it, so it steps aside.
+    Connections {
+        target: Navigator
+        function onPageRequested() {
+            if (host.sheet)
+                host.sheet.close()
+        }
+    }
+
     SnackBar {
         id: snackBar
     }
