@@ -157,6 +157,10 @@ void ImportService::generateGradientBackground(std::function<void()> done)
             return;
         }
         m_editor->session()->setPaletteColors(palette);
+        // A preset applied after the import may have chosen its own background meanwhile; the image's
+        // colours only become the background while the design still asks for them.
+        if (!m_editor->autoGradient())
+            return;
         m_editor->setGradientColors(palette.mid(0, 2));
         m_editor->applyGradient();
     });

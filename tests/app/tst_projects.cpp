@@ -10,6 +10,7 @@
 #include "core/Translations.h"
 #include "core/Utils.h"
 #include "design/EditorController.h"
+#include "design/EditorSession.h"
 #include "design/ProjectFile.h"
 #include "media/MediaController.h"
 #include "persistence/HiveService.h"
@@ -142,6 +143,35 @@ private slots:
         QCOMPARE(m_presets->importPreset(), QStringLiteral("Rounder"));
         QVERIFY(m_presets->remove("Rounder"));
         QCOMPARE(m_presets->importPreset(), QString());
+    }
+
+    // The image's colours, which arrive after an import when the design asks for them, do not replace
+    // the background a preset applied to that import chose.
+    void importPresetKeepsItsBackgroundAgainstThePalette()
+    {
+        QVERIFY(importBytes(png(300, 300, Qt::white, Qt::blue)));
+        m_editor->setAutoGradient(false);
+        m_editor->setBackgroundType(BackgroundType::Solid);
+        m_editor->setSolidColor(QColor(10, 200, 30));
+        QVERIFY(m_presets->saveCurrent(QStringLiteral("Green")));
+        m_presets->setImportPreset(QStringLiteral("Green"));
+        m_editor->setAutoGradient(true);
+
+        QImage halves(200, 100, QImage::Format_ARGB32);
+        halves.fill(QColor(250, 120, 0));
+        for (int y = 0; y < 100; ++y)
+            for (int x = 100; x < 200; ++x)
+                halves.setPixelColor(x, y, QColor(90, 0, 160));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        halves.save(&buffer, "PNG");
+        QSignalSpy palette(m_editor->session(), &EditorSession::paletteColorsChanged);
+        QVERIFY(importBytes(bytes));
+        QVERIFY(palette.wait(20000));
+        QCOMPARE(m_editor->autoGradient(), false);
+        QCOMPARE(m_editor->backgroundType(), BackgroundType::Solid);
+        QCOMPARE(m_editor->solidColor(), QColor(10, 200, 30));
     }
 
     // A preset that cannot be read changes nothing and tells the user.
