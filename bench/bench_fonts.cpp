@@ -24,7 +24,8 @@ void filterList(benchmark::State &state)
         found = list.matching(text).size();
         benchmark::DoNotOptimize(found);
     }
-    state.SetLabel(QStringLiteral("\"%1\" -> %2 of %3").arg(text).arg(found).arg(list.names().size()).toStdString());
+    state.SetLabel(
+        QStringLiteral("\"%1\" -> %2 of %3").arg(text).arg(found).arg(list.names().size()).toStdString());
 }
 BENCHMARK(filterList)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
 
