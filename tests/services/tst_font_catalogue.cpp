@@ -9,8 +9,11 @@
 
 #include <QFont>
 #include <QFontInfo>
+#include <QGuiApplication>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace vellumo;
@@ -224,6 +227,16 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(m_server->requestsTo(QStringLiteral("font")).size(), 1);
 
+        // A later run of the application: another process with the same cache directory.
+        QProcess later;
+        QSignalSpy ended(&later, &QProcess::finished);
+        later.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--load-cached"), m_server->address(), cache.path()});
+        QVERIFY(ended.wait(20000));
+        QCOMPARE(later.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(later.exitCode() == 0, later.readAllStandardError().constData());
+        QCOMPARE(m_server->requestsTo(QStringLiteral("font")).size(), 1);
+
         // Another weight is another file.
         again->request(QStringLiteral("Zilla Slab"), 700);
         QVERIFY(loaded.wait(10000));
@@ -316,6 +329,33 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFontCatalogue)
+// The later run of fetchesOnceAndCaches: asks for "Zilla Slab" with the given server and cache directory
+// and succeeds when it is drawn with the cached file.
+static int loadCached(const QString &base, const QString &cacheDir)
+{
+    const FontFamilyList list = FontFamilyList::fromJson(testCatalogue);
+    FontCatalogue fonts(&list, FontCatalogue::Settings{QUrl(base), cacheDir});
+    QObject::connect(&fonts, &FontCatalogue::fontLoaded, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&fonts, &FontCatalogue::familyFailed, qApp, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    QTimer::singleShot(10000, qApp, &QCoreApplication::quit);
+    fonts.request(QStringLiteral("Zilla Slab"));
+    QCoreApplication::exec();
+    const QString drawnWith = QFontInfo(QFont(QStringLiteral("Zilla Slab"))).family();
+    if (!fonts.isAvailable(QStringLiteral("Zilla Slab")) || drawnWith != QStringLiteral("DejaVu Serif")) {
+        qCritical("not loaded from the cache (drawn with %s)", qPrintable(drawnWith));
+        return 1;
+    }
+    return 0;
+}
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], "--load-cached") == 0)
+        return loadCached(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    TestFontCatalogue test;
+    return QTest::qExec(&test, argc, argv);
+}
 
 #include "tst_font_catalogue.moc"
