@@ -1,10 +1,15 @@
 #include "LayerCompositor.h"
 
 #include <QPainter>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
 
 namespace vellumo::LayerCompositor {
 
@@ -29,115 +34,126 @@ inline void over(quint32 &dst, quint32 src)
         dst = src + byteMul(dst, 255 - alpha);
 }
 
-void blendRow(quint32 *dst, const quint32 *src, int count, quint32 alpha)
+// A frame's worth of bands shared with the helper thread, which may start after the caller has finished
+// them all; it then finds no band left and touches nothing else.
+struct Bands {
+    std::function<void(int)> work;
+    int count = 0;
+    std::atomic<int> next{0};
+    std::mutex mutex;
+    std::condition_variable idle;
+    int busy = 0; // helper threads inside `work`, under `mutex`
+};
+
+void runBands(Bands &bands)
 {
-    if (alpha == 255) {
-        for (int i = 0; i < count; ++i)
-            over(dst[i], src[i]);
-    } else {
-        for (int i = 0; i < count; ++i)
-            over(dst[i], byteMul(src[i], alpha));
+    for (int band = bands.next++; band < bands.count; band = bands.next++)
+        bands.work(band);
+}
+
+} // namespace
+
+void copyRows(QImage &band, int top, const QImage &source, QPoint sourceOffset)
+{
+    const int width = band.width();
+    const int from = std::clamp(-sourceOffset.x(), 0, width);
+    const int to = std::clamp(source.width() - sourceOffset.x(), from, width);
+    for (int y = 0; y < band.height(); ++y) {
+        auto *dst = reinterpret_cast<quint32 *>(band.scanLine(y));
+        const int sy = top + y + sourceOffset.y();
+        if (sy < 0 || sy >= source.height() || to <= from) {
+            std::fill(dst, dst + width, 0u);
+            continue;
+        }
+        const auto *src = reinterpret_cast<const quint32 *>(source.constScanLine(sy));
+        std::fill(dst, dst + from, 0u);
+        std::memcpy(dst + from, src + from + sourceOffset.x(), size_t(to - from) * sizeof(quint32));
+        std::fill(dst + to, dst + width, 0u);
     }
 }
 
-quint32 alphaOf(double opacity)
+void drawOverRows(QImage &band, int top, const QImage &layer, QPoint at, double opacity)
 {
-    return quint32(std::clamp(std::lround(opacity * 255.0), 0L, 255L));
-}
-
-void drawOverWithAlpha(QImage &target, const QImage &layer, QPoint at, quint32 alpha)
-{
-    const QRect area = QRect(at, layer.size()) & target.rect();
+    const quint32 alpha = quint32(std::clamp(std::lround(opacity * 255.0), 0L, 255L));
+    const QRect area = QRect(at, layer.size()) & QRect(0, top, band.width(), band.height());
     if (area.isEmpty() || alpha == 0)
         return;
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        auto *dst = reinterpret_cast<quint32 *>(target.scanLine(y)) + area.left();
+        auto *dst = reinterpret_cast<quint32 *>(band.scanLine(y - top)) + area.left();
         const auto *src =
             reinterpret_cast<const quint32 *>(layer.constScanLine(y - at.y())) + (area.left() - at.x());
-        blendRow(dst, src, area.width(), alpha);
+        if (alpha == 255) {
+            for (int i = 0; i < area.width(); ++i)
+                over(dst[i], src[i]);
+        } else {
+            for (int i = 0; i < area.width(); ++i)
+                over(dst[i], byteMul(src[i], alpha));
+        }
     }
 }
 
-bool isWholePixelTranslation(const QTransform &t)
+void paintTransformed(QPainter &painter, const QImage &layer, const QTransform &layerToTarget, double opacity)
 {
-    const auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
-    return t.type() <= QTransform::TxTranslate && whole(t.dx()) && whole(t.dy());
+    if (layer.isNull() || opacity <= 0)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setOpacity(opacity);
+    painter.setTransform(layerToTarget, true);
+    painter.drawImage(0, 0, layer);
+    painter.restore();
 }
 
-// QPainter gives a fill of more than about a hundred spans to the global thread pool and waits for it;
-// bands of this many rows keep every fill on the calling thread (a transformed image is one span per row).
-constexpr int bandRows = 16;
-
-// Each band is a picture of its own over the target's rows, so that a painter on it can only make short
-// fills.
-void paintRows(QImage &target, const QRect &rows, const std::function<void(QPainter &)> &paint)
+QRect reachedRows(const QImage &layer, const QTransform &layerToTarget, const QRect &targetRect)
 {
-    for (int y = rows.top(); y <= rows.bottom(); y += bandRows) {
-        const int height = std::min(bandRows, rows.bottom() + 1 - y);
+    const QPointF corners[] = {QPointF(0, 0), QPointF(layer.width(), 0),
+                               QPointF(layer.width(), layer.height()), QPointF(0, layer.height())};
+    for (const QPointF &c : corners) {
+        if (layerToTarget.m13() * c.x() + layerToTarget.m23() * c.y() + layerToTarget.m33() <= 0)
+            return targetRect;
+    }
+    const QRect reached = layerToTarget.mapRect(QRectF(layer.rect())).toAlignedRect().adjusted(0, -1, 0, 1);
+    return QRect(targetRect.left(), reached.top(), targetRect.width(), reached.height()) & targetRect;
+}
+
+void forEachBand(int count, const std::function<void(int)> &work, int helpFrom)
+{
+    if (count <= 0)
+        return;
+    if (count < helpFrom || QThreadPool::globalInstance()->maxThreadCount() < 1) {
+        for (int band = 0; band < count; ++band)
+            work(band);
+        return;
+    }
+    auto bands = std::make_shared<Bands>();
+    bands->work = work;
+    bands->count = count;
+    // One helper at most: a second core, if the machine has one free, halves a large frame; more threads
+    // would mostly wait for cores other programs hold.
+    QThreadPool::globalInstance()->tryStart([bands] {
+        {
+            const std::lock_guard lock(bands->mutex);
+            ++bands->busy;
+        }
+        runBands(*bands);
+        const std::lock_guard lock(bands->mutex);
+        --bands->busy;
+        bands->idle.notify_all();
+    });
+    runBands(*bands);
+    std::unique_lock lock(bands->mutex);
+    bands->idle.wait(lock, [&] { return bands->busy == 0; });
+}
+
+void paintInBands(QImage &target, const std::function<void(QPainter &)> &paint)
+{
+    for (int y = 0; y < target.height(); y += bandRows) {
+        const int height = std::min(bandRows, target.height() - y);
         QImage band(target.scanLine(y), target.width(), height, target.bytesPerLine(), target.format());
         QPainter painter(&band);
         painter.translate(0, -y);
         paint(painter);
     }
-}
-
-} // namespace
-
-void copy(QImage &target, const QImage &source, QPoint sourceOffset)
-{
-    const int width = target.width();
-    for (int y = 0; y < target.height(); ++y) {
-        auto *dst = reinterpret_cast<quint32 *>(target.scanLine(y));
-        const int sy = y + sourceOffset.y();
-        if (sy < 0 || sy >= source.height()) {
-            std::fill(dst, dst + width, 0u);
-            continue;
-        }
-        const auto *src = reinterpret_cast<const quint32 *>(source.constScanLine(sy));
-        const int from = std::clamp(-sourceOffset.x(), 0, width);
-        const int to = std::clamp(source.width() - sourceOffset.x(), from, width);
-        std::fill(dst, dst + from, 0u);
-        if (to > from)
-            std::memcpy(dst + from, src + from + sourceOffset.x(), size_t(to - from) * sizeof(quint32));
-        std::fill(dst + to, dst + width, 0u);
-    }
-}
-
-void drawOver(QImage &target, const QImage &layer, QPoint at)
-{
-    drawOverWithAlpha(target, layer, at, 255);
-}
-
-void drawTransformed(QImage &target, const QImage &layer, const QTransform &layerToTarget, double opacity)
-{
-    const quint32 alpha = alphaOf(opacity);
-    if (layer.isNull() || target.isNull() || alpha == 0)
-        return;
-    if (isWholePixelTranslation(layerToTarget)) {
-        drawOverWithAlpha(target, layer, QPoint(int(std::lround(layerToTarget.dx())),
-                                                int(std::lround(layerToTarget.dy()))),
-                          alpha);
-        return;
-    }
-    // Rows the layer can reach; a map that sends part of the layer behind the viewer reaches them all.
-    QRect rows = target.rect();
-    bool inFront = true;
-    for (const QPointF c : {QPointF(0, 0), QPointF(layer.width(), 0), QPointF(layer.width(), layer.height()),
-                            QPointF(0, layer.height())})
-        inFront = inFront && layerToTarget.m13() * c.x() + layerToTarget.m23() * c.y() + layerToTarget.m33() > 0;
-    if (inFront)
-        rows &= layerToTarget.mapRect(QRectF(layer.rect())).toAlignedRect().adjusted(0, -1, 0, 1);
-    paintRows(target, rows, [&](QPainter &painter) {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.setOpacity(opacity);
-        painter.setTransform(layerToTarget, true);
-        painter.drawImage(0, 0, layer);
-    });
-}
-
-void paintInBands(QImage &target, const std::function<void(QPainter &)> &paint)
-{
-    paintRows(target, target.rect(), paint);
 }
 
 } // namespace vellumo::LayerCompositor

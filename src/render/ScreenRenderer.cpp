@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace vellumo {
 
@@ -56,14 +57,6 @@ bool isWhole(double v)
     return std::abs(v - std::round(v)) < 1e-6;
 }
 
-void clear(QImage &image)
-{
-    for (int y = 0; y < image.height(); ++y) {
-        auto *line = reinterpret_cast<quint32 *>(image.scanLine(y));
-        std::fill(line, line + image.width(), 0u);
-    }
-}
-
 } // namespace
 
 const QImage &ScreenRenderer::render(const Design &design, const QRectF &region, double scale)
@@ -71,15 +64,16 @@ const QImage &ScreenRenderer::render(const Design &design, const QRectF &region,
     const QSize size = DesignRenderer::pixelSize(region.size(), scale);
     const QRectF canvas(QPointF(0, 0), design.canvasSize);
     bool tooLarge = false;
-    const QImage *background =
-        design.backgroundVisible && !size.isEmpty() && scale > 0
-            ? m_renderer.backgroundLayer(design, scale, &tooLarge)
-            : nullptr;
+    const QImage *background = design.backgroundVisible && !size.isEmpty() && scale > 0
+                                   ? m_renderer.backgroundLayer(design, scale, &tooLarge)
+                                   : nullptr;
     // Zoomed in so far that the layers would be larger than any screen, or asked for something outside
     // the canvas: painted directly, as an export would be.
-    if (size.isEmpty() || scale <= 0 || tooLarge || !canvas.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(region)) {
+    if (size.isEmpty() || scale <= 0 || tooLarge ||
+        !canvas.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(region)) {
         ++m_statistics.directFrames;
         m_current = 0;
+        m_bands[0].clear();
         m_frames[0] = m_renderer.renderCanvasRegion(design, region, scale);
         return m_frames[0];
     }
@@ -91,32 +85,72 @@ const QImage &ScreenRenderer::render(const Design &design, const QRectF &region,
         slot = m_current;
     m_current = slot;
     QImage &frame = m_frames[slot];
-    if (frame.size() != size || frame.format() != QImage::Format_ARGB32_Premultiplied || !frame.isDetached())
+    std::vector<QImage> &bands = m_bands[slot];
+    if (frame.size() != size || frame.format() != QImage::Format_ARGB32_Premultiplied ||
+        !frame.isDetached()) {
         frame = QImage(size, QImage::Format_ARGB32_Premultiplied);
-
-    const QPointF origin = region.topLeft() * scale;
-    if (!background)
-        clear(frame);
-    else if (isWhole(origin.x()) && isWhole(origin.y()))
-        LayerCompositor::copy(frame, *background,
-                              QPoint(int(std::lround(origin.x())), int(std::lround(origin.y()))));
-    else {
-        clear(frame);
-        LayerCompositor::drawTransformed(m_frames[m_current], *background,
-                                         QTransform::fromTranslate(-origin.x(), -origin.y()), 1.0);
+        bands.clear();
+        ++m_statistics.frameBuffers;
     }
-    composeGroup(design, region, scale);
-    composeAnnotations(design, region, scale);
-    ColorMatrices::apply(m_frames[m_current], PhotoFilters::byName(design.filter).matrix);
-    return m_frames[m_current];
+    if (bands.empty()) {
+        uchar *bits = frame.bits();
+        for (int top = 0; top < size.height(); top += LayerCompositor::bandRows) {
+            bands.emplace_back(bits + qsizetype(top) * frame.bytesPerLine(), size.width(),
+                               std::min(LayerCompositor::bandRows, size.height() - top), frame.bytesPerLine(),
+                               QImage::Format_ARGB32_Premultiplied);
+        }
+    }
+
+    // The layers are made here, on this thread (the renderer's caches are not shared); the bands only
+    // read them.
+    QTransform groupToFrame;
+    const bool group = prepareGroup(design, region, scale, &groupToFrame);
+    const double opacity = std::clamp(design.mediaOpacity / 100.0, 0.0, 1.0);
+    const QRect groupRows =
+        group ? LayerCompositor::reachedRows(m_group, groupToFrame, frame.rect()) : QRect();
+    const bool annotations = prepareAnnotations(design, region, scale, size);
+    const ColorMatrix &matrix = PhotoFilters::byName(design.filter).matrix;
+    const bool filtered = !ColorMatrices::isIdentity(matrix);
+    const QPointF origin = region.topLeft() * scale;
+    const bool wholeOrigin = isWhole(origin.x()) && isWhole(origin.y());
+    const QPoint offset(int(std::lround(origin.x())), int(std::lround(origin.y())));
+
+    LayerCompositor::forEachBand(int(bands.size()), [&](int index) {
+        QImage &band = bands[size_t(index)];
+        const int top = index * LayerCompositor::bandRows;
+        const QRect rows(0, top, size.width(), band.height());
+        const bool painted = (background && !wholeOrigin) || (group && rows.intersects(groupRows));
+        std::optional<QPainter> painter;
+        if (painted) {
+            painter.emplace(&band);
+            painter->translate(0, -top);
+        }
+        if (background && wholeOrigin) {
+            LayerCompositor::copyRows(band, top, *background, offset);
+        } else {
+            LayerCompositor::copyRows(band, top, QImage(), QPoint());
+            if (background)
+                LayerCompositor::paintTransformed(*painter, *background,
+                                                  QTransform::fromTranslate(-origin.x(), -origin.y()), 1.0);
+        }
+        if (group && rows.intersects(groupRows))
+            LayerCompositor::paintTransformed(*painter, m_group, groupToFrame, opacity);
+        painter.reset();
+        if (annotations)
+            LayerCompositor::drawOverRows(band, top, m_annotations, QPoint(0, 0));
+        if (filtered)
+            ColorMatrices::apply(band, matrix);
+    });
+    return frame;
 }
 
-void ScreenRenderer::composeGroup(const Design &design, const QRectF &region, double scale)
+bool ScreenRenderer::prepareGroup(const Design &design, const QRectF &region, double scale,
+                                  QTransform *toFrame)
 {
     const ImageGroupLayout layout = ImageGroupLayout::compute(design);
     const double opacity = std::clamp(design.mediaOpacity / 100.0, 0.0, 1.0);
     if (!layout.present || opacity <= 0)
-        return;
+        return false;
     // At least the resolution the group is shown at (more where the tilt brings a part closer), in steps
     // so that a scale slider does not repaint it at every frame.
     const double r = DesignRenderer::quantizedScale(scale * design.mediaScale / 100.0);
@@ -154,39 +188,39 @@ void ScreenRenderer::composeGroup(const Design &design, const QRectF &region, do
         m_group = QImage(m_groupPixels.size(), QImage::Format_ARGB32_Premultiplied);
         m_group.fill(Qt::transparent);
         paintPart(m_group, m_groupPixels, DesignRenderer::GroupPart::Shadow);
-        LayerCompositor::drawOver(m_group, m_box, m_boxPixels.topLeft() - m_groupPixels.topLeft());
+        LayerCompositor::drawOverRows(m_group, 0, m_box, m_boxPixels.topLeft() - m_groupPixels.topLeft());
         m_groupDrawn = std::move(group);
         ++m_statistics.groupLayers;
     }
     m_groupResolution = r;
     if (m_group.isNull())
-        return;
+        return false;
     // Layer pixels -> local coordinates -> canvas -> frame pixels.
-    const QTransform toFrame = QTransform::fromTranslate(m_groupPixels.left(), m_groupPixels.top()) *
-                               QTransform::fromScale(1.0 / r, 1.0 / r) * layout.transform *
-                               QTransform::fromScale(scale, scale) *
-                               QTransform::fromTranslate(-region.left() * scale, -region.top() * scale);
-    LayerCompositor::drawTransformed(m_frames[m_current], m_group, toFrame, opacity);
+    *toFrame = QTransform::fromTranslate(m_groupPixels.left(), m_groupPixels.top()) *
+               QTransform::fromScale(1.0 / r, 1.0 / r) * layout.transform *
+               QTransform::fromScale(scale, scale) *
+               QTransform::fromTranslate(-region.left() * scale, -region.top() * scale);
+    return true;
 }
 
-void ScreenRenderer::composeAnnotations(const Design &design, const QRectF &region, double scale)
+bool ScreenRenderer::prepareAnnotations(const Design &design, const QRectF &region, double scale, QSize size)
 {
     const AnnotationList &objects = design.annotations;
     if (objects.isEmpty()) {
         m_annotations = {};
         m_annotationsDrawn = {};
-        return;
+        return false;
     }
     // While drawing, each finished object is appended: only it is painted onto the kept layer. Anything
     // else (undo, an edit, another place or scale) paints the layer again.
     qsizetype from = 0;
-    const bool samePlace = region == m_annotationRegion && scale == m_annotationScale &&
-                           m_annotations.size() == m_frames[m_current].size();
+    const bool samePlace =
+        region == m_annotationRegion && scale == m_annotationScale && m_annotations.size() == size;
     if (samePlace && m_annotationsDrawn.size() <= objects.size() &&
         std::equal(m_annotationsDrawn.cbegin(), m_annotationsDrawn.cend(), objects.cbegin())) {
         from = m_annotationsDrawn.size();
     } else {
-        m_annotations = QImage(m_frames[m_current].size(), QImage::Format_ARGB32_Premultiplied);
+        m_annotations = QImage(size, QImage::Format_ARGB32_Premultiplied);
         m_annotations.fill(Qt::transparent);
         m_annotationRegion = region;
         m_annotationScale = scale;
@@ -203,7 +237,7 @@ void ScreenRenderer::composeAnnotations(const Design &design, const QRectF &regi
             m_statistics.annotationsAdded += int(objects.size() - from);
         m_annotationsDrawn = objects;
     }
-    LayerCompositor::drawOver(m_frames[m_current], m_annotations, QPoint(0, 0));
+    return true;
 }
 
 } // namespace vellumo

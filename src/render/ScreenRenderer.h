@@ -5,6 +5,9 @@
 
 #include <QImage>
 #include <QRectF>
+#include <QTransform>
+
+#include <vector>
 
 namespace vellumo {
 
@@ -36,14 +39,19 @@ public:
     DesignRenderer &renderer() { return m_renderer; }
 
 private:
-    void composeGroup(const Design &design, const QRectF &region, double scale);
-    void composeAnnotations(const Design &design, const QRectF &region, double scale);
+    // Brings the group's layers up to date; false when no group is drawn.
+    bool prepareGroup(const Design &design, const QRectF &region, double scale, QTransform *toFrame);
+    // Brings the layer of drawn objects up to date; false when there are none.
+    bool prepareAnnotations(const Design &design, const QRectF &region, double scale, QSize size);
 
     DesignRenderer m_renderer;
     Statistics m_statistics;
     // Two frame buffers: the scene graph may still hold the last frame while the next one is drawn.
     QImage m_frames[2];
     int m_current = 0;
+    // Pictures over each band of rows of a frame buffer, kept with it so that their paint engines are
+    // made once.
+    std::vector<QImage> m_bands[2];
 
     // The group's layers on one pixel grid of `resolution` pixels per local unit: the box (frame, image or
     // mockup, label) and the group (the shadow with the box over it), each with the local rectangle it

@@ -288,7 +288,7 @@ private slots:
         QImage layer(2, 1, QImage::Format_ARGB32_Premultiplied);
         layer.setPixel(0, 0, qPremultiply(qRgba(255, 0, 0, 128)));
         layer.setPixel(1, 0, qRgba(0, 255, 0, 255));
-        LayerCompositor::drawOver(target, layer, QPoint(1, 0));
+        LayerCompositor::drawOverRows(target, 0, layer, QPoint(1, 0));
         QCOMPARE(target.pixel(0, 0), qRgba(0, 0, 255, 255));
         const QRgb mixed = target.pixel(1, 0);
         QVERIFY(std::abs(qRed(mixed) - 128) <= 1 && std::abs(qBlue(mixed) - 127) <= 1);
