@@ -1,15 +1,19 @@
 // Cost of the drawing layer: an ultra export of a design with 500 drawn objects against the same design
 // with none (the goal: at most 1.2 times), one pointer move while a stroke is drawn over 500 strokes
 // (the goal: 4 ms, what the item on screen does per move: the layer's move and the overlay's paint), and
-// one editor frame with 500 objects.
+// one editor frame with 500 objects after a slider moved or a stroke was finished.
 //   build/bench/bench/bench_annotations --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include "annotations/AnnotationLayer.h"
 #include "annotations/AnnotationPainter.h"
+#include "media/BandedRender.h"
 #include "render/DesignRenderer.h"
+#include "render/ScreenRenderer.h"
 
 #include <QGuiApplication>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QThread>
+#include <QtConcurrent>
 
 #include <benchmark/benchmark.h>
 
@@ -79,6 +83,7 @@ AnnotationList objects(int count)
     return list;
 }
 
+// As the export renders: on a thread of the pool, in as many bands as there are cores.
 void BM_UltraExport(benchmark::State &state)
 {
     Design d = baseDesign();
@@ -86,26 +91,62 @@ void BM_UltraExport(benchmark::State &state)
     // The ultra quality at scale 90: (100 - 90 + 200) / 100.
     const double ratio = 2.1;
     for (auto _ : state) {
-        DesignRenderer renderer;
-        QImage image = renderer.renderCanvas(d, ratio);
-        benchmark::DoNotOptimize(image.constBits());
+        const QList<QImage> bands =
+            QtConcurrent::run([&] {
+                return BandedRender::renderCanvas(d, ratio, QThread::idealThreadCount());
+            }).result();
+        benchmark::DoNotOptimize(bands.constFirst().constBits());
     }
 }
-BENCHMARK(BM_UltraExport)->ArgName("objects")->Arg(0)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UltraExport)
+    ->ArgName("objects")
+    ->Arg(0)
+    ->Arg(500)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
-// One editor frame (the canvas fitted into a 1160 x 870 area) once a stroke has been added.
+// One editor frame (the canvas fitted into a 1160 x 870 area) with 500 objects: `change` 0 after the
+// rotation slider moved, 1 after a stroke was finished (the list grew by one). `screen` 1 is the on-screen
+// canvas's renderer, 0 the whole canvas painted at display size as the canvas did before it kept layers.
 void BM_EditorFrame(benchmark::State &state)
 {
     Design d = baseDesign();
-    d.annotations = objects(int(state.range(0)));
+    const AnnotationList all = objects(int(state.range(0)) + 300);
+    d.annotations = all.mid(0, state.range(0));
+    const bool screen = state.range(2) != 0;
     DesignRenderer renderer;
+    ScreenRenderer screenRenderer;
     const double scale = 870.0 / 1440;
+    const QRectF canvas(QPointF(0, 0), d.canvasSize);
+    const auto frame = [&]() -> QImage {
+        return screen ? screenRenderer.render(d, canvas, scale) : renderer.renderCanvas(d, scale);
+    };
+    QImage image = frame();
+    int step = 0;
     for (auto _ : state) {
-        QImage frame = renderer.renderCanvas(d, scale);
-        benchmark::DoNotOptimize(frame.constBits());
+        ++step;
+        if (state.range(1) == 0) {
+            d.mediaRotation = step % 40 - 20;
+        } else {
+            if (d.annotations.size() == all.size()) {
+                state.PauseTiming();
+                d.annotations = all.mid(0, state.range(0));
+                image = frame();
+                state.ResumeTiming();
+            }
+            d.annotations.append(all.at(d.annotations.size()));
+        }
+        image = frame();
+        benchmark::DoNotOptimize(image.constBits());
     }
 }
-BENCHMARK(BM_EditorFrame)->ArgName("objects")->Arg(0)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorFrame)
+    ->ArgNames({"objects", "change", "screen"})
+    ->ArgsProduct({{0, 500}, {0, 1}, {0, 1}})
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 // One pointer move while drawing: the layer takes the point, and the item over the canvas paints the
 // stroke being drawn (at the editor's display size) as it does for every move.

@@ -1,9 +1,12 @@
-// Rendering speed of the design: one editor frame after a slider moves, and a full export render.
-//   build-bench/bench/bench_render --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+// Rendering speed of the design: one editor frame after a control changes (every control, at 1160 x 870 and
+// on a HiDPI screen at 2320 x 1740; the on-screen renderer against painting the whole canvas), and a full
+// export render. Times are wall time and the CPU time of all threads.
+//   build/bench/bench/bench_render --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 // With VELLUMO_BENCH_SAVE=<directory> the benchmark also writes the rendered images there as PNG, to look
 // at them (the timed loop never encodes).
 #include "render/DesignRenderer.h"
 #include "render/PhotoFilters.h"
+#include "render/ScreenRenderer.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -57,10 +60,12 @@ Design defaultDesign()
     return d;
 }
 
-// The canvas fitted into a 1200 x 900 editor area less the 20-pixel inset on the left, right and bottom.
-double editorScale(const Design &d)
+// The canvas fitted into a 1200 x 900 editor area less the 20-pixel inset on the left, right and bottom:
+// 1160 x 870 device pixels, or twice that on a HiDPI screen (device pixel ratio 2).
+double editorScale(const Design &d, int devicePixelRatio = 1)
 {
-    return std::min((1200.0 - 40.0) / d.canvasSize.width(), (900.0 - 20.0) / d.canvasSize.height());
+    return devicePixelRatio *
+           std::min((1200.0 - 40.0) / d.canvasSize.width(), (900.0 - 20.0) / d.canvasSize.height());
 }
 
 void save(const QImage &image, const char *name)
@@ -70,7 +75,7 @@ void save(const QImage &image, const char *name)
         image.save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromLatin1(name)));
 }
 
-// The background's sliders invalidate the painted background, which the image group's sliders reuse.
+// Every control that redraws the canvas while it is dragged or stepped.
 enum Slider {
     Rotation,
     Scale,
@@ -80,69 +85,131 @@ enum Slider {
     ShadowDistance,
     Filter,
     BackgroundRadius,
-    BackgroundBorder
+    BackgroundBorder,
+    Opacity,
+    Radius,
+    Border,
+    Alignment_,
+    Watermark,
+    SliderCount
 };
 
+const char *const sliderNames[] = {
+    "rotation",          "scale",           "shadow opacity", "tilt",
+    "shadow blur",       "shadow distance", "filter strip",   "background radius",
+    "background border", "opacity",         "radius",         "border",
+    "alignment",         "watermark"};
+
+// One step of a drag: a new value every frame.
+void moveSlider(Design &d, Slider slider, int k)
+{
+    static const QPointF alignments[] = {
+        Alignment::topLeft,    Alignment::topCenter,    Alignment::topRight,
+        Alignment::centerLeft, Alignment::center,       Alignment::centerRight,
+        Alignment::bottomLeft, Alignment::bottomCenter, Alignment::bottomRight};
+    switch (slider) {
+    case Rotation:
+        d.mediaRotation = -20 + k;
+        break;
+    case Scale:
+        d.mediaScale = 50 + k;
+        break;
+    case ShadowOpacity:
+        d.shadowOpacity = 20 + k;
+        break;
+    case Tilt:
+        d.mediaTilt = QPointF(k * 5, -k * 3);
+        break;
+    case ShadowBlur:
+        d.shadowBlur = 20 + 4 * k;
+        break;
+    case ShadowDistance:
+        d.shadowDistance = 10 + 4 * k;
+        break;
+    case Filter:
+        // Walking along the filter strip: a different matrix every frame.
+        d.filter = PhotoFilters::at(1 + k).name;
+        break;
+    case BackgroundRadius:
+        d.backgroundRadius = k * 2.5;
+        break;
+    case BackgroundBorder:
+        d.backgroundBorderWidth = 1 + k * 2.5;
+        break;
+    case Opacity:
+        d.mediaOpacity = 40 + k;
+        break;
+    case Radius:
+        d.mediaRadius = k * 2;
+        break;
+    case Border:
+        d.mediaBorderWidth = k * 2;
+        break;
+    case Alignment_:
+        d.mediaScale = 70; // room to move
+        d.mediaAlignment = alignments[k % 9];
+        break;
+    case Watermark:
+        d.watermarkVisible = k % 2 == 0;
+        break;
+    case SliderCount:
+        break;
+    }
+}
+
+// One editor frame after a control changed, at 1160 x 870 or (hidpi) 2320 x 1740, with or without a
+// photo filter. `screen` 1 is the on-screen canvas's renderer (layers kept at display resolution); 0 is
+// the whole canvas painted at display size, as the canvas did before it kept layers, to compare.
 void BM_EditorFrameAfterSliderChange(benchmark::State &state)
 {
+    const auto slider = Slider(state.range(0));
     Design d = defaultDesign();
     d.filter = PhotoFilters::at(int(state.range(1))).name;
-    const double scale = editorScale(d);
+    const double scale = editorScale(d, state.range(2) ? 2 : 1);
+    const bool screen = state.range(3) != 0;
+    const QRectF canvas(QPointF(0, 0), d.canvasSize);
     DesignRenderer renderer;
-    QImage frame = renderer.renderCanvas(d, scale); // the frame before the slider moved
+    ScreenRenderer screenRenderer;
+    const auto frame = [&]() -> QImage {
+        return screen ? screenRenderer.render(d, canvas, scale) : renderer.renderCanvas(d, scale);
+    };
+    QImage image = frame(); // the frame before the control moved
     int step = 0;
     for (auto _ : state) {
-        // A slider drag: a new value every frame.
-        const int k = step++ % 40;
-        switch (Slider(state.range(0))) {
-        case Rotation:
-            d.mediaRotation = -20 + k;
-            break;
-        case Scale:
-            d.mediaScale = 50 + k;
-            break;
-        case ShadowOpacity:
-            d.shadowOpacity = 20 + k;
-            break;
-        case Tilt:
-            d.mediaTilt = QPointF(k * 5, -k * 3);
-            break;
-        case ShadowBlur:
-            d.shadowBlur = 20 + 4 * k;
-            break;
-        case ShadowDistance:
-            d.shadowDistance = 10 + 4 * k;
-            break;
-        case Filter:
-            // Walking along the filter strip: a different matrix every frame.
-            d.filter = PhotoFilters::at(1 + k).name;
-            break;
-        case BackgroundRadius:
-            d.backgroundRadius = k * 2.5;
-            break;
-        case BackgroundBorder:
-            d.backgroundBorderWidth = 1 + k * 2.5;
-            break;
-        }
-        frame = renderer.renderCanvas(d, scale);
-        benchmark::DoNotOptimize(frame.constBits());
+        moveSlider(d, slider, step++ % 40);
+        image = frame();
+        benchmark::DoNotOptimize(image.constBits());
     }
-    state.counters["width"] = frame.width();
-    state.counters["height"] = frame.height();
-    save(frame, "editor-frame.png");
+    state.SetLabel(sliderNames[slider]);
+    if (screen) {
+        const ScreenRenderer::Statistics &made = screenRenderer.statistics();
+        state.counters["frameBuffers"] = made.frameBuffers;
+        state.counters["groupLayers"] = made.groupLayers;
+        state.counters["boxLayers"] = made.boxLayers;
+    }
+    state.counters["width"] = image.width();
+    state.counters["height"] = image.height();
+    save(image, "editor-frame.png");
 }
+
+void editorFrameRows(benchmark::internal::Benchmark *b)
+{
+    b->ArgNames({"slider", "filter", "hidpi", "screen"});
+    for (int hidpi = 0; hidpi <= 1; ++hidpi) {
+        for (int slider = 0; slider < SliderCount; ++slider) {
+            for (int screen = 0; screen <= 1; ++screen) {
+                b->Args({slider, 0, hidpi, screen});
+                if (slider == Rotation || slider == Tilt)
+                    b->Args({slider, 1, hidpi, screen});
+            }
+        }
+    }
+}
+// Wall time, and the CPU time of all threads (QPainter hands large fills to the thread pool).
 BENCHMARK(BM_EditorFrameAfterSliderChange)
-    ->ArgNames({"slider", "filter"})
-    ->Args({Rotation, 0})
-    ->Args({Scale, 0})
-    ->Args({ShadowOpacity, 0})
-    ->Args({Tilt, 0})
-    ->Args({BackgroundRadius, 0})
-    ->Args({BackgroundBorder, 0})
-    ->Args({Rotation, 1})
-    ->Args({ShadowBlur, 0})
-    ->Args({ShadowDistance, 0})
-    ->Args({Filter, 0})
+    ->Apply(editorFrameRows)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
 void BM_ExportCanvasAtRatio2_1(benchmark::State &state)
@@ -160,7 +227,13 @@ void BM_ExportCanvasAtRatio2_1(benchmark::State &state)
     state.counters["height"] = image.height();
     save(image, state.range(0) ? "export-filtered.png" : "export.png");
 }
-BENCHMARK(BM_ExportCanvasAtRatio2_1)->ArgName("filter")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportCanvasAtRatio2_1)
+    ->ArgName("filter")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The device mockups: an editor frame while the rotation slider moves with a frame shown, and the export
 // at ultra (pixel ratio 2.1 at scale 90) with a frame, against BM_ExportCanvasAtRatio2_1 without one.
@@ -171,18 +244,29 @@ void BM_EditorFrameWithDevice(benchmark::State &state)
     Design d = defaultDesign();
     d.deviceFrameEnabled = true;
     d.device = QString::fromLatin1(benchDevices[state.range(0)]);
-    const double scale = editorScale(d);
+    const double scale = editorScale(d, state.range(1) ? 2 : 1);
+    const bool screen = state.range(2) != 0;
+    const QRectF canvas(QPointF(0, 0), d.canvasSize);
     DesignRenderer renderer;
-    QImage frame = renderer.renderCanvas(d, scale);
+    ScreenRenderer screenRenderer;
+    const auto frame = [&]() -> QImage {
+        return screen ? screenRenderer.render(d, canvas, scale) : renderer.renderCanvas(d, scale);
+    };
+    QImage image = frame();
     int step = 0;
     for (auto _ : state) {
         d.mediaRotation = -20 + step++ % 40;
-        frame = renderer.renderCanvas(d, scale);
-        benchmark::DoNotOptimize(frame.constBits());
+        image = frame();
+        benchmark::DoNotOptimize(image.constBits());
     }
-    save(frame, "editor-device.png");
+    save(image, "editor-device.png");
 }
-BENCHMARK(BM_EditorFrameWithDevice)->ArgName("device")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorFrameWithDevice)
+    ->ArgNames({"device", "hidpi", "screen"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}, {0, 1}})
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ExportWithDeviceAtRatio2_1(benchmark::State &state)
 {
@@ -204,6 +288,8 @@ BENCHMARK(BM_ExportWithDeviceAtRatio2_1)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

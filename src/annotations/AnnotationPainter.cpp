@@ -1,5 +1,6 @@
 #include "AnnotationPainter.h"
 
+#include <QPaintDevice>
 #include <QPainter>
 
 namespace vellumo::AnnotationPainter {
@@ -9,6 +10,15 @@ void paint(QPainter &painter, const Annotation &object)
     const QPainterPath path = AnnotationGeometry::shapePath(object);
     if (path.isEmpty())
         return;
+    // An export renders in bands, each painting every object: an object that cannot reach this band's
+    // pixels is not stroked at all. The pen reaches half its width beyond the path (round caps and joins).
+    if (const QPaintDevice *device = painter.device()) {
+        const double reach = object.kind == AnnotationKind::Text ? 1.0 : object.paint.width / 2 + 1.0;
+        const QRectF reached = (AnnotationGeometry::matrix(object) * painter.transform())
+                                   .mapRect(path.controlPointRect().adjusted(-reach, -reach, reach, reach));
+        if (!reached.intersects(QRectF(0, 0, device->width(), device->height())))
+            return;
+    }
     painter.save();
     painter.setTransform(AnnotationGeometry::matrix(object), true);
     if (object.kind == AnnotationKind::Text) {

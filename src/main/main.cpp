@@ -7,6 +7,7 @@
 #include "app/WindowSizeKeeper.h"
 #include "core/Console.h"
 #include "core/LocalFiles.h"
+#include "core/QtLogRedaction.h"
 #include "core/ServiceRegistry.h"
 #include "core/UncaughtErrors.h"
 #include "platform/IncomingLinks.h"
@@ -52,6 +53,9 @@ int main(int argc, char **argv)
         return runSettingsCommand(argumentList(argc, argv).mid(2));
     if (const auto code = CommandLine::runWithoutWindow(argumentList(argc, argv)))
         return *code;
+
+    // From here on Qt may be asked to open addresses that carry the user's words (the feedback e-mail).
+    QtLogRedaction::install();
 
     if (!displayAvailable()) {
         std::fputs("vellumo: no display available (neither DISPLAY nor WAYLAND_DISPLAY is set).\n", stderr);

@@ -248,13 +248,71 @@ void ExportService::exportImage(const QByteArray &bytes, const QString &fileName
         return;
     }
     if (PlatformInfo::isMobile()) {
-        // The share and gallery sheet exists only in the phone builds.
-        m_editor->session()->setIsExporting(false);
-        m_console.error(QStringLiteral("no mobile export in this build"));
-        emit exportFinished(QString());
+        exportMobile(path, bytes);
         return;
     }
     exportDesktop(path);
+}
+
+void ExportService::exportMobile(const QString &file, const QByteArray &bytes)
+{
+    const QString name = QFileInfo(file).fileName();
+    m_editor->session()->setIsExporting(true);
+    auto exporting = ScopeGuard::shared([editor = QPointer<EditorController>(m_editor)] {
+        if (editor)
+            editor->session()->setIsExporting(false);
+    });
+    if (!m_dialogs) {
+        m_console.error(QStringLiteral("no export sheet available"));
+        exporting->fire();
+        emit exportFinished(QString());
+        return;
+    }
+    m_dialogs->showExportSheet(name, [this, file, bytes, name, exporting](MediaDialogs::SheetChoice choice) {
+        // The sheet is gone: the export is over unless one of its buttons starts the next step.
+        exporting->fire();
+        if (choice == MediaDialogs::SheetChoice::Closed) {
+            emit exportFinished(QString());
+            return;
+        }
+        m_editor->session()->setIsExporting(true);
+        auto step = ScopeGuard::shared([editor = QPointer<EditorController>(m_editor)] {
+            if (editor)
+                editor->session()->setIsExporting(false);
+        });
+        if (choice == MediaDialogs::SheetChoice::Share) {
+            m_dialogs->shareFile(file, name, [this, file, name, step](bool shared, const QString &answer) {
+                step->fire();
+                if (!shared) {
+                    m_console.error(QStringLiteral("share failed: ") + answer);
+                    emit exportFinished(QString());
+                    return;
+                }
+                m_dialogs->notify(name, translate(QStringLiteral("export_successful")));
+                m_console.info(QStringLiteral("done sharing"));
+                AnalyticsEvents::logEvent(QStringLiteral("export-share"));
+                emit exportFinished(file);
+            });
+            return;
+        }
+        QString application = m_applicationName ? m_applicationName() : QString();
+        if (application.isEmpty())
+            application = QStringLiteral("Vellumo");
+        m_dialogs->saveToGallery(bytes, name, QStringLiteral("Pictures/") + application,
+                                 [this, file, name, step](bool saved, const QString &answer) {
+                                     step->fire();
+                                     if (!saved) {
+                                         m_console.error(QStringLiteral("saving to the gallery failed: ") +
+                                                         answer);
+                                         emit exportFinished(QString());
+                                         return;
+                                     }
+                                     m_dialogs->notify(name, translate(QStringLiteral("save_successful")));
+                                     m_console.info(QStringLiteral("done saving to gallery: ") + answer);
+                                     AnalyticsEvents::logEvent(QStringLiteral("export-save"));
+                                     emit exportFinished(file);
+                                 });
+    });
 }
 
 void ExportService::exportDesktop(const QString &file)

@@ -19,8 +19,9 @@ namespace vellumo {
 class EditorController;
 class ImageLoader;
 
-// Turns the design into a PNG file and delivers it: through the native save dialog, onto the clipboard
-// as a file, or the imported original unchanged. Rendering and encoding run on a worker thread while the
+// Turns the design into a PNG file and delivers it: through the native save dialog (on phones through a
+// sheet that shares it or saves it to the gallery), onto the clipboard as a file, or the imported
+// original unchanged. Rendering and encoding run on a worker thread while the
 // interface keeps turning; `isExporting` is true from the start of an export or copy to its end, on every
 // path.
 class ExportService : public QObject {
@@ -46,6 +47,8 @@ public:
     void exportDesign();
     void exportImage(const QByteArray &bytes, const QString &fileName);
     void exportDesktop(const QString &file);
+    // The phone delivery of a written working file: the sheet, then the share sheet or the gallery.
+    void exportMobile(const QString &file, const QByteArray &bytes);
     void copy();
     void exportOriginalMedia();
     QString generateFileName(const QString &separator = QStringLiteral("-")) const;

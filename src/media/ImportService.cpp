@@ -137,8 +137,8 @@ void ImportService::generateGradientBackground(std::function<void()> done)
         m_console.error(QStringLiteral("palette: the image did not load in time"));
     });
     timer->start(m_paletteTimeout);
-    QtConcurrent::run([image] {
-        return PaletteGenerator::colors(image);
+    QtConcurrent::run([image, palette = m_palette] {
+        return palette ? palette(image) : PaletteGenerator::colors(image);
     }).then(this, [this, bytes, settled, finished, timer](const QList<QColor> &palette) {
         if (timer) {
             timer->stop();

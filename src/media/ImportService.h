@@ -47,6 +47,9 @@ public:
     void setAnnotationReset(std::function<void()> reset) { m_annotationReset = std::move(reset); }
     // How long the palette may take before the automatic gradient gives up (15 seconds).
     void setPaletteTimeout(std::chrono::milliseconds timeout) { m_paletteTimeout = timeout; }
+    // What computes the palette on the worker thread: PaletteGenerator::colors unless replaced (tests).
+    using PaletteFunction = std::function<QList<QColor>(const QImage &image)>;
+    void setPaletteFunction(PaletteFunction palette) { m_palette = std::move(palette); }
     // Where paste() reads from: the system clipboard unless replaced (tests).
     using ClipboardReader = std::function<ClipboardAccess::Read()>;
     void setClipboardReader(ClipboardReader reader) { m_clipboardReader = std::move(reader); }
@@ -79,6 +82,7 @@ private:
     MediaDialogs *m_dialogs;
     std::function<void()> m_annotationReset;
     std::chrono::milliseconds m_paletteTimeout{15000};
+    PaletteFunction m_palette;
     ClipboardReader m_clipboardReader;
     Console m_console{QStringLiteral("EditorController")};
 };

@@ -47,6 +47,19 @@ public:
     {
         target()->showSimpleDialog(title, message, closeText);
     }
+    void showExportSheet(const QString &name, SheetCallback done) override
+    {
+        target()->showExportSheet(name, std::move(done));
+    }
+    void shareFile(const QString &path, const QString &subject, ResultCallback done) override
+    {
+        target()->shareFile(path, subject, std::move(done));
+    }
+    void saveToGallery(const QByteArray &bytes, const QString &name, const QString &folder,
+                       ResultCallback done) override
+    {
+        target()->saveToGallery(bytes, name, folder, std::move(done));
+    }
 
 private:
     MediaDialogs *target() const

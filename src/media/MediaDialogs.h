@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 
@@ -34,6 +37,43 @@ public:
     virtual void showSnackBar(const QString &message, const QString &title, int seconds) = 0;
     // A dialog with a title, a text and one button labelled `closeText` that closes it.
     virtual void showSimpleDialog(const QString &title, const QString &message, const QString &closeText) = 0;
+
+    // What a phone offers after an export: a sheet with "Share" and "Save", the platform's share sheet
+    // and the photo gallery. The desktop builds have none of them; there each request is answered as
+    // closed or as failed.
+    enum class SheetChoice { Share, Save, Closed };
+    using SheetCallback = std::function<void(SheetChoice choice)>;
+    // The result of a share or a gallery save: whether it was done, and the platform's answer (or why not).
+    using ResultCallback = std::function<void(bool done, const QString &answer)>;
+    // The export sheet for the file `name`, answered when it closes by any means.
+    virtual void showExportSheet(const QString &name, SheetCallback done)
+    {
+        Q_UNUSED(name);
+        later([done = std::move(done)] { done(SheetChoice::Closed); });
+    }
+    // The platform's share sheet for a local file, with `subject`.
+    virtual void shareFile(const QString &path, const QString &subject, ResultCallback done)
+    {
+        Q_UNUSED(path);
+        Q_UNUSED(subject);
+        later([done = std::move(done)] { done(false, QStringLiteral("not available in this build")); });
+    }
+    // Stores the picture in the photo gallery as `name` in the relative folder `folder` ("Pictures/...").
+    virtual void saveToGallery(const QByteArray &bytes, const QString &name, const QString &folder,
+                               ResultCallback done)
+    {
+        Q_UNUSED(bytes);
+        Q_UNUSED(name);
+        Q_UNUSED(folder);
+        later([done = std::move(done)] { done(false, QStringLiteral("not available in this build")); });
+    }
+
+private:
+    // Answers keep to the contract of every request: exactly once, later, on the interface thread.
+    static void later(std::function<void()> answer)
+    {
+        QTimer::singleShot(0, QCoreApplication::instance(), std::move(answer));
+    }
 };
 
 } // namespace vellumo

@@ -153,21 +153,36 @@ void DesignRenderer::paintCanvasContent(QPainter &painter, const Design &design,
 
 void DesignRenderer::paintBackground(QPainter &painter, const Design &d, double scale)
 {
+    bool tooLarge = false;
+    const QImage *image = backgroundLayer(d, scale, &tooLarge);
+    if (tooLarge) {
+        painter.save();
+        paintBackgroundLayer(painter, d);
+        painter.restore();
+        return;
+    }
+    if (image)
+        painter.drawImage(QRectF(0, 0, image->width() / scale, image->height() / scale), *image);
+}
+
+const QImage *DesignRenderer::backgroundLayer(const Design &d, double scale, bool *tooLarge)
+{
+    if (tooLarge)
+        *tooLarge = false;
     const bool picture = d.backgroundType == BackgroundType::File || d.backgroundType == BackgroundType::Url;
     const bool anything = d.backgroundType == BackgroundType::Solid ||
                           d.backgroundType == BackgroundType::Gradient ||
                           (picture && !d.pictures.background.isNull()) || d.backgroundBorderWidth > 0;
     if (!anything)
-        return;
+        return nullptr;
 
     // On screen the background changes far less often than the image group, so it is painted once per
     // set of inputs and then only copied. An export-sized background is painted straight into the
     // result: keeping a second picture of that size would cost more than it saves.
     if (double(d.canvasSize.width()) * d.canvasSize.height() * scale * scale > maxCachedBackgroundPixels) {
-        painter.save();
-        paintBackgroundLayer(painter, d);
-        painter.restore();
-        return;
+        if (tooLarge)
+            *tooLarge = true;
+        return nullptr;
     }
     BackgroundKey key{picture ? d.pictures.background.cacheKey() : 0,
                       d.canvasSize,
@@ -194,7 +209,7 @@ void DesignRenderer::paintBackground(QPainter &painter, const Design &d, double 
         ++m_statistics.backgroundPaints;
         image = &m_backgrounds.insert(std::move(key), std::move(layer));
     }
-    painter.drawImage(QRectF(0, 0, image->width() / scale, image->height() / scale), *image);
+    return image;
 }
 
 void DesignRenderer::paintBackgroundLayer(QPainter &p, const Design &d)
@@ -290,18 +305,45 @@ void DesignRenderer::paintImageGroup(QPainter &painter, const Design &d, const I
     painter.restore();
 }
 
-QRectF DesignRenderer::groupContentBounds(const Design &d, const ImageGroupLayout &layout)
+void DesignRenderer::paintGroupPart(QPainter &painter, const Design &d, const ImageGroupLayout &layout,
+                                    double localScale, GroupPart part)
 {
+    if (!layout.present)
+        return;
+    if (part == GroupPart::Shadow) {
+        if (!d.deviceFrameEnabled)
+            paintShadow(painter, d, layout, localScale);
+        return;
+    }
+    if (d.deviceFrameEnabled) {
+        paintDeviceMockup(painter, d, layout, localScale);
+    } else {
+        if (d.mediaBorderWidth != 0)
+            painter.fillPath(roundedRectPath(layout.boxRect, layout.radius), d.mediaBorderColor);
+        paintImage(painter, d, layout, localScale);
+    }
+    paintWatermark(painter, d, layout, localScale);
+}
+
+double DesignRenderer::quantizedScale(double scale)
+{
+    return quantizeScale(scale);
+}
+
+QRectF DesignRenderer::groupPartBounds(const Design &d, const ImageGroupLayout &layout, GroupPart part)
+{
+    if (part == GroupPart::Shadow) {
+        const double reach = 3 * BoxBlur::sigmaForRadius(d.shadowBlur) + 1;
+        return layout.boxRect.adjusted(-d.shadowSpread, -d.shadowSpread, d.shadowSpread, d.shadowSpread)
+            .translated(0, d.shadowDistance)
+            .adjusted(-reach, -reach, reach, reach);
+    }
     QRectF bounds = layout.boxRect;
     if (layout.device) {
         // The mockup's shadow reaches out some three blurs from the box.
         const double reach = 0.05 * std::max(bounds.width(), bounds.height()) + 1;
         bounds.adjust(-reach, -reach, reach, reach);
     }
-    const double reach = 3 * BoxBlur::sigmaForRadius(d.shadowBlur) + 1;
-    bounds |= layout.boxRect.adjusted(-d.shadowSpread, -d.shadowSpread, d.shadowSpread, d.shadowSpread)
-                  .translated(0, d.shadowDistance)
-                  .adjusted(-reach, -reach, reach, reach);
     if (!layout.labelRect.isNull()) {
         const double bleed = WatermarkLabel::bleed();
         bounds |= layout.labelRect.adjusted(-bleed, -bleed, bleed, bleed);
@@ -309,18 +351,16 @@ QRectF DesignRenderer::groupContentBounds(const Design &d, const ImageGroupLayou
     return bounds;
 }
 
+QRectF DesignRenderer::groupContentBounds(const Design &d, const ImageGroupLayout &layout)
+{
+    return groupPartBounds(d, layout, GroupPart::Box) | groupPartBounds(d, layout, GroupPart::Shadow);
+}
+
 void DesignRenderer::paintGroupContent(QPainter &painter, const Design &d, const ImageGroupLayout &layout,
                                        double localScale)
 {
-    if (d.deviceFrameEnabled) {
-        paintDeviceMockup(painter, d, layout, localScale);
-    } else {
-        paintShadow(painter, d, layout, localScale);
-        if (d.mediaBorderWidth != 0)
-            painter.fillPath(roundedRectPath(layout.boxRect, layout.radius), d.mediaBorderColor);
-        paintImage(painter, d, layout, localScale);
-    }
-    paintWatermark(painter, d, layout, localScale);
+    paintGroupPart(painter, d, layout, localScale, GroupPart::Shadow);
+    paintGroupPart(painter, d, layout, localScale, GroupPart::Box);
 }
 
 void DesignRenderer::paintShadow(QPainter &painter, const Design &d, const ImageGroupLayout &layout,

@@ -84,6 +84,27 @@ public:
     // when there is no visible media.
     QImage renderImageGroup(const Design &design, double pixelRatio);
 
+    // The image group's content in its local coordinates, before the group's rotation, opacity, tilt and
+    // scale, in two parts the screen keeps as layers: the image box's drop shadow, and the box itself
+    // (frame and rounded image, or the device mockup with its own shadow) with the watermark label.
+    // Painted in that order they are what an export paints; `localScale` is the painter's device pixels
+    // per local unit.
+    enum class GroupPart { Shadow, Box };
+    void paintGroupPart(QPainter &painter, const Design &design, const ImageGroupLayout &layout,
+                        double localScale, GroupPart part);
+    // The local rectangle a part can cover, and the whole content's: the box, its shadows and the label.
+    static QRectF groupPartBounds(const Design &design, const ImageGroupLayout &layout, GroupPart part);
+    static QRectF groupContentBounds(const Design &design, const ImageGroupLayout &layout);
+
+    // The background layer of the whole canvas at `scale`, painted once per set of inputs; null when the
+    // design has no background to paint or when the layer would be larger than any screen
+    // (`tooLarge` then tells which).
+    const QImage *backgroundLayer(const Design &design, double scale, bool *tooLarge = nullptr);
+
+    // Resolutions of intermediate pictures are rounded up to a quarter power of two, so that a slider
+    // moving a little does not make them again.
+    static double quantizedScale(double scale);
+
     // Pixel size of a logical size at a pixel ratio. Rounds up, allowing for the binary fractions of
     // ratios such as 1.1.
     static QSize pixelSize(const QSizeF &logical, double pixelRatio);
@@ -112,7 +133,6 @@ private:
     static void paintBackgroundLayer(QPainter &painter, const Design &design);
     void paintImageGroup(QPainter &painter, const Design &design, const ImageGroupLayout &layout,
                          double scale);
-    static QRectF groupContentBounds(const Design &design, const ImageGroupLayout &layout);
     void paintGroupContent(QPainter &painter, const Design &design, const ImageGroupLayout &layout,
                            double localScale);
     void paintShadow(QPainter &painter, const Design &design, const ImageGroupLayout &layout,

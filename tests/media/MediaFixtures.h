@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <deque>
+#include <functional>
 #include <utility>
 
 // Pictures, a scripted answer to the media dialogs and a capture of the log, for the media tests.
@@ -79,6 +80,37 @@ public:
     {
         simpleDialogs.append({title, message});
     }
+
+    // The phone export: the sheet's answer, then the share sheet's or the gallery's (done, answer).
+    SheetChoice sheetChoice = SheetChoice::Closed;
+    std::pair<bool, QString> shareResult{true, QString()};
+    std::pair<bool, QString> galleryResult{true, QStringLiteral("saved")};
+    QStringList sheets;                         // names shown in the export sheet
+    QList<std::pair<QString, QString>> shared;  // (path, subject)
+    QList<std::pair<QString, QString>> gallery; // (name, folder)
+    QList<bool> exportingWhileSharing;          // whether the export was busy when the platform was asked
+    std::function<bool()> isExporting;
+
+    void showExportSheet(const QString &name, SheetCallback done) override
+    {
+        sheets << name;
+        QTimer::singleShot(0, [done = std::move(done), choice = sheetChoice] { done(choice); });
+    }
+    void shareFile(const QString &path, const QString &subject, ResultCallback done) override
+    {
+        shared.append({path, subject});
+        exportingWhileSharing << (isExporting && isExporting());
+        QTimer::singleShot(0, [done = std::move(done), r = shareResult] { done(r.first, r.second); });
+    }
+    void saveToGallery(const QByteArray &bytes, const QString &name, const QString &folder,
+                       ResultCallback done) override
+    {
+        gallery.append({name, folder});
+        galleryBytes = bytes;
+        exportingWhileSharing << (isExporting && isExporting());
+        QTimer::singleShot(0, [done = std::move(done), r = galleryResult] { done(r.first, r.second); });
+    }
+    QByteArray galleryBytes;
 
     static Answer chosen(const QString &path) { return {Answer::Kind::Chosen, path, QString()}; }
     static Answer cancelled() { return {Answer::Kind::Cancelled, QString(), QString()}; }

@@ -107,6 +107,29 @@ private slots:
         QCOMPARE(differingPixels(BandedRender::join(parts), whole), 0);
     }
 
+    // Drawn objects: each band paints only the objects that reach it, and those across a band border
+    // from both sides.
+    void drawnObjectsBandsStackUp()
+    {
+        Design design = richDesign();
+        for (int i = 0; i < 24; ++i) {
+            Annotation a;
+            a.id = quint64(i + 1);
+            a.kind = i % 4 == 3 ? AnnotationKind::Oval : AnnotationKind::Freehand;
+            a.paint = {QColor::fromHsv(i * 15, 220, 230), 6.0 + i, i % 8 == 3};
+            // Columns of objects from the top to the bottom, so that some lie across the band borders.
+            const QPointF start(60 + 75 * i, 40 + 57 * i);
+            for (int k = 0; k < 10; ++k)
+                a.points.append(start + QPointF(k * 12, k * (i % 3 == 0 ? 40 : 9)));
+            design.annotations.append(a);
+        }
+        DesignRenderer renderer;
+        const QImage whole = renderer.renderCanvas(design, 2.1);
+        const QList<QImage> parts = BandedRender::renderCanvas(design, 2.1, 3);
+        QCOMPARE(parts.size(), 3);
+        QCOMPARE(differingPixels(BandedRender::join(parts), whole), 0);
+    }
+
     void smallPicturesRenderWhole()
     {
         const Design design = richDesign();

@@ -1,5 +1,6 @@
 #include "MediaFixtures.h"
 #include "core/AnalyticsEvents.h"
+#include "core/PlatformInfo.h"
 #include "core/Translations.h"
 #include "design/EditorController.h"
 #include "media/BgUnsplashPhotosDefaultItems.h"
@@ -18,6 +19,7 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -299,6 +301,98 @@ private slots:
         QTRY_VERIFY(!editor->session()->isExporting());
         QVERIFY(log.contains("EditorController: export move failed: "));
         QVERIFY(dialogs->notices.isEmpty()); // nothing reported as a success
+    }
+
+    // On a phone the export goes through the sheet: sharing and saving to the gallery each end with their
+    // notice, log line and event; a closed sheet or a refusal ends the export without them.
+    void mobileExport_data()
+    {
+        using C = MediaDialogs::SheetChoice;
+        using P = PlatformInfo::Platform;
+        QTest::addColumn<int>("platform");
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<bool>("succeeds");
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<QString>("logLine");
+        QTest::newRow("android, share") << int(P::Android) << int(C::Share) << true << "export-share"
+                                        << "Export Successful"
+                                        << "EditorController: done sharing";
+        QTest::newRow("ios, share") << int(P::IOS) << int(C::Share) << true << "export-share"
+                                    << "Export Successful"
+                                    << "EditorController: done sharing";
+        QTest::newRow("android, save") << int(P::Android) << int(C::Save) << true << "export-save"
+                                       << "Save Successful"
+                                       << "EditorController: done saving to gallery: saved";
+        QTest::newRow("ios, save") << int(P::IOS) << int(C::Save) << true << "export-save"
+                                   << "Save Successful"
+                                   << "EditorController: done saving to gallery: saved";
+        QTest::newRow("share refused") << int(P::Android) << int(C::Share) << false << ""
+                                       << ""
+                                       << "EditorController: share failed: refused";
+        QTest::newRow("gallery refused") << int(P::IOS) << int(C::Save) << false << ""
+                                         << ""
+                                         << "EditorController: saving to the gallery failed: refused";
+        QTest::newRow("sheet closed") << int(P::Android) << int(C::Closed) << true << ""
+                                      << ""
+                                      << "";
+    }
+    void mobileExport()
+    {
+        using C = MediaDialogs::SheetChoice;
+        QFETCH(int, platform);
+        QFETCH(int, choice);
+        QFETCH(bool, succeeds);
+        QFETCH(QString, event);
+        QFETCH(QString, notice);
+        QFETCH(QString, logLine);
+        PlatformInfo::setOverride(PlatformInfo::Platform(platform));
+        const auto restore = qScopeGuard([] { PlatformInfo::setOverride(std::nullopt); });
+        importPlainDesign();
+        dialogs->sheetChoice = C(choice);
+        dialogs->shareResult = {succeeds, succeeds ? QString() : QStringLiteral("refused")};
+        dialogs->galleryResult = {succeeds, succeeds ? QStringLiteral("saved") : QStringLiteral("refused")};
+        dialogs->isExporting = [this] { return editor->session()->isExporting(); };
+        fixtures::LogCapture log;
+        QSignalSpy finished(exporter(), &ExportService::exportFinished);
+        media->exportDesign();
+        QVERIFY(editor->session()->isExporting());
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
+        QVERIFY(!editor->session()->isExporting());
+        QVERIFY(dialogs->opened.isEmpty()); // no save dialog on a phone
+        QCOMPARE(dialogs->sheets, QStringList{exportName});
+        const QString workingFile = QDir(working()).filePath(exportName);
+        QVERIFY(isPng(readAll(workingFile))); // shared or saved from where it was written, and kept
+        using Pairs = QList<std::pair<QString, QString>>;
+        QCOMPARE(dialogs->shared, (C(choice) == C::Share ? Pairs{{workingFile, exportName}} : Pairs{}));
+        QCOMPARE(dialogs->gallery,
+                 (C(choice) == C::Save ? Pairs{{exportName, "Pictures/Vellumo"}} : Pairs{}));
+        if (C(choice) == C::Save)
+            QCOMPARE(dialogs->galleryBytes, readAll(workingFile));
+        // Busy again while the platform shares or saves, after the sheet has closed.
+        QCOMPARE(dialogs->exportingWhileSharing,
+                 (C(choice) == C::Closed ? QList<bool>{} : QList<bool>{true}));
+        QCOMPARE(events.filter(QStringLiteral("export-")),
+                 event.isEmpty() ? QStringList{} : QStringList{event});
+        QCOMPARE(dialogs->notices, (notice.isEmpty() ? Pairs{} : Pairs{{notice, exportName}}));
+        QCOMPARE(finished[0][0].toString(), event.isEmpty() ? QString() : workingFile);
+        if (!logLine.isEmpty())
+            QVERIFY2(log.contains(logLine), qPrintable(log.lines().join('\n')));
+    }
+
+    // The desktop builds have no export sheet: on a phone platform without one the export ends quietly.
+    void mobileExportWithoutASheet()
+    {
+        PlatformInfo::setOverride(PlatformInfo::Platform::Android);
+        const auto restore = qScopeGuard([] { PlatformInfo::setOverride(std::nullopt); });
+        importPlainDesign();
+        media->setDialogs(nullptr);
+        QSignalSpy finished(exporter(), &ExportService::exportFinished);
+        media->exportDesign();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
+        QCOMPARE(finished[0][0].toString(), QString());
+        QVERIFY(!editor->session()->isExporting());
+        QVERIFY(events.filter(QStringLiteral("export-")).isEmpty());
     }
 
     void originalMediaAsReceived()

@@ -4,16 +4,20 @@
 #include "design/EditorController.h"
 #include "media/BgUnsplashPhotosDefaultItems.h"
 #include "media/MediaController.h"
+#include "media/PaletteGenerator.h"
 #include "media/TimeLock.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <future>
 #include <limits>
 #include <memory>
 
@@ -318,17 +322,43 @@ private slots:
         QVERIFY(editor->session()->paletteColors().isEmpty());
     }
 
+    // The time-out and the palette race on the event loop, where a finished palette is delivered before
+    // a due timer: on a busy machine even a 0 ms time-out could lose. The palette is held until the
+    // time-out has been logged, so the time-out always comes first, and the late palette changes nothing.
     void paletteTimeOut()
     {
         fixtures::LogCapture log;
+        const auto timeOuts = [&log] {
+            return log.lines().filter(QStringLiteral("palette: the image did not load in time")).size();
+        };
+        auto opening = std::make_shared<std::promise<void>>();
+        const std::shared_future<void> open = opening->get_future().share();
+        bool opened = false;
+        const auto openTheGate = [&] {
+            if (!std::exchange(opened, true))
+                opening->set_value();
+        };
+        const auto openAtTheEnd = qScopeGuard(openTheGate); // no worker stays blocked, also on a failure
+        auto computed = std::make_shared<std::atomic<int>>(0);
+        media->importer()->setPaletteFunction([open, computed](const QImage &image) {
+            open.wait();
+            const QList<QColor> palette = PaletteGenerator::colors(image);
+            ++*computed;
+            return palette;
+        });
         media->importer()->setPaletteTimeout(std::chrono::milliseconds(0));
+        QVERIFY(!editor->autoGradient()); // the import itself starts no gradient
         QVERIFY(decode(fixtures::encode(fixtures::twoColours(2000, 1500))));
         editor->setBackgroundType(BackgroundType::Solid);
-        bool done = false;
-        media->importer()->generateGradientBackground([&] { done = true; });
-        QTRY_VERIFY(done);
-        QVERIFY(log.contains("palette: the image did not load in time"));
+        auto done = std::make_shared<bool>(false); // may be set after a failed test has returned
+        media->importer()->generateGradientBackground([done] { *done = true; });
+        QTRY_COMPARE(timeOuts(), 1);
+        QVERIFY(!*done); // its palette is still pending
+        openTheGate();
+        QTRY_VERIFY_WITH_TIMEOUT(*done, 20000);
+        QCOMPARE(computed->load(), 1);
         QCOMPARE(editor->backgroundType(), BackgroundType::Solid);
+        QVERIFY(editor->session()->paletteColors().isEmpty());
     }
 
     void decodeFailures_data()

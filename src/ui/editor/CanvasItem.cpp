@@ -186,13 +186,18 @@ void CanvasItem::updatePolish()
         return;
     const QRect device = QRectF(visible.topLeft() * dpr, visible.size() * dpr).toAlignedRect();
     const QRectF aligned(QPointF(device.topLeft()) / dpr, QSizeF(device.size()) / dpr);
-    const QRectF region = toItem.inverted().mapRect(aligned);
-    const double scale = toItem.m11() * dpr;
+    // The canvas's origin is moved (by less than half a device pixel) onto a whole device pixel, so that
+    // the layers kept at display resolution are copied into the frame without resampling.
+    const QPointF origin = toItem.map(QPointF(0, 0)) * dpr;
+    const QPointF snap = (QPointF(std::round(origin.x()), std::round(origin.y())) - origin) / dpr;
+    const QTransform toFrame = toItem * QTransform::fromTranslate(snap.x(), snap.y());
+    const QRectF region = toFrame.inverted().mapRect(aligned) & QRectF(QPointF(0, 0), design.canvasSize);
+    const double scale = toFrame.m11() * dpr;
     const Design drawn = paintedPart(design);
     if (drawn == m_drawn && region == m_drawnRegion && scale == m_drawnScale)
         return;
 
-    m_frame = m_renderer.renderCanvasRegion(design, region, scale);
+    m_frame = m_screen.render(design, region, scale);
     m_frameRect = QRectF(aligned.topLeft(), QSizeF(m_frame.size()) / dpr);
     m_drawn = drawn;
     m_drawnRegion = region;

@@ -3,7 +3,7 @@
 #include "core/Console.h"
 #include "design/EditorController.h"
 #include "render/Design.h"
-#include "render/DesignRenderer.h"
+#include "render/ScreenRenderer.h"
 
 #include <QImage>
 #include <QPointer>
@@ -14,10 +14,10 @@
 namespace vellumo {
 
 // The canvas on screen: draws the design of an EditorController through the same DesignRenderer that
-// exports use, at display resolution, fitted into `fitArea`, zoomed by the session's display zoom about
-// that area's centre and moved by the pan-and-zoom matrix of the view. It redraws whenever a design
-// value changes, and takes the pointer gestures over the image: a drag tilts it, a long press shows the
-// design without its filter until release.
+// exports use (by way of the layers ScreenRenderer keeps), at display resolution, fitted into `fitArea`,
+// zoomed by the session's display zoom about that area's centre and moved by the pan-and-zoom matrix of the
+// view. It redraws whenever a design value changes, and takes the pointer gestures over the image: a drag
+// tilts it, a long press shows the design without its filter until release.
 class CanvasItem : public QQuickItem {
     Q_OBJECT
     // The controller drawn; the registry's instance unless one is given.
@@ -88,7 +88,7 @@ private:
     Console m_console{QStringLiteral("Editor")};
     QPointer<EditorController> m_controller;
     QList<QMetaObject::Connection> m_connections;
-    DesignRenderer m_renderer;
+    ScreenRenderer m_screen;
     QRectF m_fitArea;
     QRectF m_canvasRect;
     bool m_interactive = false;
