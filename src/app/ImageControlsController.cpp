@@ -5,7 +5,7 @@
 #include "core/UIUtils.h"
 #include "design/EditorController.h"
 #include "media/BgUnsplashPhotosDefaultItems.h"
-#include "render/ImageLoader.h"
+#include "media/ImageLoader.h"
 #include "services/UnsplashResponse.h"
 
 #include <QJsonObject>

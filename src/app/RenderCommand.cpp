@@ -14,6 +14,7 @@
 #include "media/FileUtils.h"
 #include "media/ImportService.h"
 #include "media/PaletteGenerator.h"
+#include "media/PictureResolver.h"
 #include "media/PngWriter.h"
 #include "render/DesignRenderer.h"
 #include "render/DeviceCatalogue.h"
@@ -78,22 +79,6 @@ bool isDirectory(const QString &path)
 // Far more than thousands of strokes take; a larger file is not an annotation list.
 constexpr qint64 maxAnnotationFileBytes = 64 * 1024 * 1024;
 
-// The picture of a stock-photo background: a built-in photo; one from the network cannot be fetched here.
-bool backgroundOf(const Design &design, QImage *background, QString *error)
-{
-    *background = QImage();
-    if (design.backgroundType != BackgroundType::Url || design.backgroundUrl.isEmpty())
-        return true;
-    if (!BgUnsplashPhotosDefaultItems::isBuiltIn(design.backgroundUrl)) {
-        *error = QStringLiteral("the background is a photo from the network (%1); the command line renders "
-                                "built-in photos, picture files, colours and gradients")
-                     .arg(design.backgroundUrl);
-        return false;
-    }
-    *background = loadResource(design.backgroundUrl);
-    return true;
-}
-
 // Renders a finished design at the export's pixel ratio and writes it as PNG.
 RenderCommand::Result writeDesign(const Design &design, const QString &input, const QString &outputPath,
                                   double quality, int encoderThreads)
@@ -142,20 +127,17 @@ RenderCommand::Result renderProject(const QString &input, const QByteArray &byte
                 input + QStringLiteral(": its image is not a picture: ") + decoded.error};
     editor.setDecodedMedia(project->design.mediaBytes, decoded.image);
     editor.setDesign(project->design);
-    QImage background;
-    if (!backgroundOf(project->design, &background, &error))
-        return {RenderCommand::BadInput, input + QStringLiteral(": ") + error};
     Design design = editor.snapshot();
-    if (!background.isNull())
-        design.pictures.background = background;
+    if (!PictureResolver::resolveHere(design, &error))
+        return {RenderCommand::BadInput, input + QStringLiteral(": ") + error};
     return writeDesign(design, input, outputPath, o.quality, encoderThreads);
 }
 
 // The preset styles the design the options made, as the window applies it after an import; then the
-// options written after it take their fields back. Its picture background is found here: a built-in
-// photo or its own picture bytes; a network photo cannot be fetched by the command.
-bool applyPreset(EditorController &editor, const RenderOptions &o, const QColor &edgeColor,
-                 QImage &background, QString *error)
+// options written after it take their fields back. Its picture background (a built-in photo or its own
+// picture bytes) is resolved with the design's other pictures; a network photo cannot be fetched by the
+// command. True when the background is the preset's (no option after it chose another).
+bool applyPreset(EditorController &editor, const RenderOptions &o, const QColor &edgeColor)
 {
     const Design fromOptions = editor.design();
     Design styled = o.loadedPreset->applyTo(fromOptions, edgeColor);
@@ -173,9 +155,7 @@ bool applyPreset(EditorController &editor, const RenderOptions &o, const QColor 
         });
     if (shapeChanged && styled.backgroundType == BackgroundType::Gradient)
         editor.applyGradient();
-    if (!ownBackground)
-        return true;
-    return backgroundOf(styled, &background, error);
+    return ownBackground;
 }
 
 } // namespace
@@ -304,13 +284,16 @@ RenderCommand::Result RenderCommand::renderOne(const QString &input, const QStri
         editor.setDevice(o.device);
         editor.setDeviceFrameEnabled(true);
     }
-    if (o.loadedPreset && !applyPreset(editor, o, decoded.borderColor, background, &error))
-        return {BadInput, input + QStringLiteral(": ") + error};
+    if (o.loadedPreset && applyPreset(editor, o, decoded.borderColor))
+        background = QImage(); // the options' picture, if any, is replaced by the preset's background
 
     Design design = editor.snapshot();
     design.annotations = annotations;
+    // The options' own picture, read once for every input; otherwise the design's (a preset's).
     if (!background.isNull())
         design.pictures.background = background;
+    else if (!PictureResolver::resolveHere(design, &error))
+        return {BadInput, input + QStringLiteral(": ") + error};
     return writeDesign(design, input, outputPath, o.quality, encoderThreads);
 }
 

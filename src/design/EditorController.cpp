@@ -191,10 +191,9 @@ void EditorController::setPictureSource(PictureSource source)
     emit designChanged();
 }
 
-void EditorController::pictureArrived(const QString &url)
+void EditorController::pictureArrived()
 {
-    if (url == m_design.backgroundUrl)
-        emit designChanged();
+    emit designChanged();
 }
 
 QImage EditorController::mediaImage() const
@@ -220,12 +219,9 @@ Design EditorController::snapshot() const
 {
     Design d = m_design;
     d.pictures.media = hasMedia() ? mediaImage() : QImage();
-    if (m_design.backgroundType == BackgroundType::File)
-        d.pictures.background =
-            decodeCached(m_design.backgroundBytes, m_decodedBackgroundBytes, m_decodedBackground);
-    else if (m_design.backgroundType == BackgroundType::Url && m_pictureSource &&
-             !m_design.backgroundUrl.isEmpty())
-        d.pictures.background = m_pictureSource(m_design.backgroundUrl);
+    if (m_pictureSource &&
+        (m_design.backgroundType == BackgroundType::File || m_design.backgroundType == BackgroundType::Url))
+        d.pictures.background = m_pictureSource(m_design);
     return d;
 }
 

@@ -345,11 +345,12 @@ public:
     void setConfiguredWatermarkText(const QString &text);
     QString configuredWatermarkText() const { return m_configuredWatermarkText; }
 
-    // Where pictures of "url" backgrounds come from (the network image cache). Returns a null image while
-    // the picture is not available; call pictureArrived() when it becomes available.
-    using PictureSource = std::function<QImage(const QString &url)>;
+    // Where the background picture of a design comes from (an uploaded picture or a photo by address;
+    // the media layer's PictureResolver). Returns a null image while the picture is not available and
+    // calls pictureArrived() when it is. Without a source the design has no background picture.
+    using PictureSource = std::function<QImage(const Design &design)>;
     void setPictureSource(PictureSource source);
-    void pictureArrived(const QString &url);
+    void pictureArrived();
     // Hands an already decoded image for `bytes`, so an import does not decode twice.
     void setDecodedMedia(const QByteArray &bytes, const QImage &image);
     QImage mediaImage() const;
@@ -445,8 +446,6 @@ private:
     PictureSource m_pictureSource;
     mutable QByteArray m_decodedMediaBytes;
     mutable QImage m_decodedMedia;
-    mutable QByteArray m_decodedBackgroundBytes;
-    mutable QImage m_decodedBackground;
 };
 
 } // namespace vellumo

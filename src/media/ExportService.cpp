@@ -4,6 +4,7 @@
 #include "ClipboardAccess.h"
 #include "FileNames.h"
 #include "FileUtils.h"
+#include "PictureResolver.h"
 #include "PngWriter.h"
 #include "ScopeGuard.h"
 #include "TimeLock.h"
@@ -13,7 +14,6 @@
 #include "design/EditorController.h"
 #include "render/DesignRenderer.h"
 #include "render/ImageGroupLayout.h"
-#include "render/ImageLoader.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -159,35 +159,15 @@ void ExportService::convert(BytesCallback done)
         fail(QStringLiteral("the export would be %1 x %2 pixels").arg(pixels.width()).arg(pixels.height()));
         return;
     }
-    // A stock photo that the canvas has not shown yet is fetched first, so the file has its background.
-    if (design.backgroundVisible && design.backgroundType == BackgroundType::Url &&
-        design.pictures.background.isNull() && !design.backgroundUrl.isEmpty()) {
-        if (!m_loader)
-            m_loader = new ImageLoader(this);
-        const QString url = design.backgroundUrl;
-        const QImage cached = m_loader->load(url);
-        if (cached.isNull()) {
-            auto *waiting = new QObject(this);
-            auto finish = [this, waiting, design, ratio, done, url](const QString &address,
-                                                                    const QImage &image) {
-                if (address != url)
-                    return;
-                waiting->deleteLater();
-                disconnect(m_loader, nullptr, waiting, nullptr);
-                Design withPicture = design;
-                withPicture.pictures.background = image;
-                if (image.isNull())
-                    m_console.error(QStringLiteral("background not available: ") + url);
-                renderAndEncode(withPicture, ratio, done);
-            };
-            connect(m_loader, &ImageLoader::loaded, waiting, finish);
-            connect(m_loader, &ImageLoader::failed, waiting,
-                    [finish](const QString &address, const QString &) { finish(address, QImage()); });
-            return;
-        }
-        Design withPicture = design;
-        withPicture.pictures.background = cached;
-        renderAndEncode(withPicture, ratio, done);
+    // A background picture that the canvas has not shown yet (a photo by address, an upload still
+    // decoding) is waited for, so the file has its background.
+    if (design.backgroundVisible && m_pictures && PictureResolver::wantsPicture(design) &&
+        design.pictures.background.isNull()) {
+        m_pictures->resolve(std::move(design), [this, ratio, done](Design withPicture, const QString &error) {
+            if (withPicture.pictures.background.isNull())
+                m_console.error(QStringLiteral("background not available: %1").arg(error));
+            renderAndEncode(std::move(withPicture), ratio, done);
+        });
         return;
     }
     renderAndEncode(design, ratio, done);

@@ -17,7 +17,7 @@ class QMimeData;
 namespace vellumo {
 
 class EditorController;
-class ImageLoader;
+class PictureResolver;
 
 // Turns the design into a PNG file and delivers it: through the native save dialog (on phones through a
 // sheet that shares it or saves it to the gallery), onto the clipboard as a file, or the imported
@@ -57,6 +57,8 @@ public:
     void setPixelRatioSource(std::function<double()> source) { m_pixelRatio = std::move(source); }
     // The application name for file names (the configuration's display name; "Vellumo" by default).
     void setApplicationNameSource(std::function<QString()> source) { m_applicationName = std::move(source); }
+    // Where the background picture of a design comes from when the canvas has not shown it yet.
+    void setPictureResolver(PictureResolver *pictures) { m_pictures = pictures; }
     // The local time for file names (tests fix it).
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
     // Where working files are written: the application support directory unless set.
@@ -82,7 +84,7 @@ private:
 
     EditorController *m_editor;
     MediaDialogs *m_dialogs;
-    ImageLoader *m_loader = nullptr;
+    PictureResolver *m_pictures = nullptr;
     std::function<double()> m_pixelRatio;
     std::function<QString()> m_applicationName;
     std::function<QDateTime()> m_clock;

@@ -9,7 +9,7 @@
 
 namespace vellumo {
 
-ImageDecoder::Result ImageDecoder::decode(const QByteArray &bytes, qint64 maxPixels)
+ImageDecoder::Result ImageDecoder::decode(const QByteArray &bytes, qint64 maxPixels, Orientation orientation)
 {
     Result result;
     if (bytes.isEmpty()) {
@@ -28,6 +28,8 @@ ImageDecoder::Result ImageDecoder::decode(const QByteArray &bytes, qint64 maxPix
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
+    if (orientation == Orientation::Apply)
+        reader.setAutoTransform(true);
     // Decoders that allocate before they can report a size are held to the same budget (in MiB, with
     // room for a 64-bit-per-pixel intermediate).
     reader.setAllocationLimit(int(std::ceil(double(maxPixels) * 8.0 / (1024.0 * 1024.0))) + 1);

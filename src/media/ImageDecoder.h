@@ -23,7 +23,11 @@ public:
         bool ok() const { return !image.isNull(); }
     };
 
-    static Result decode(const QByteArray &bytes, qint64 maxPixels = defaultMaxPixels);
+    // Apply: an orientation stored with the picture (Exif) turns the decoded pixels upright; AsStored
+    // leaves that to the format's own default.
+    enum class Orientation { AsStored, Apply };
+    static Result decode(const QByteArray &bytes, qint64 maxPixels = defaultMaxPixels,
+                         Orientation orientation = Orientation::AsStored);
 };
 
 } // namespace vellumo

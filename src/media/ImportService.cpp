@@ -4,6 +4,7 @@
 #include "FileUtils.h"
 #include "ImageDecoder.h"
 #include "PaletteGenerator.h"
+#include "PictureResolver.h"
 #include "ScopeGuard.h"
 #include "TimeLock.h"
 #include "core/AnalyticsEvents.h"
@@ -284,12 +285,15 @@ void ImportService::importBackground()
         // A picture that does not decode would leave an empty background; refuse it as an import would.
         const QByteArray data = *bytes;
         QtConcurrent::run([data] {
-            return ImageDecoder::decode(data).error;
-        }).then(this, [this, data](const QString &error) {
-            if (!error.isEmpty()) {
-                decodeFailed(error);
+            return ImageDecoder::decode(data);
+        }).then(this, [this, data](const ImageDecoder::Result &decoded) {
+            if (!decoded.ok()) {
+                decodeFailed(decoded.error);
                 return;
             }
+            // The check's picture is the one the canvas shows: it is not decoded a second time.
+            if (m_pictures)
+                m_pictures->adopt(data, decoded.image);
             m_editor->setBackgroundBytes(data);
             m_editor->setBackgroundUrl(QString());
             m_editor->setBackgroundType(BackgroundType::File);

@@ -18,6 +18,7 @@
 namespace vellumo {
 
 class EditorController;
+class PictureResolver;
 
 // Every way an image comes into the editor, ending in decodeMedia: the file dialog, the clipboard, a
 // dropped file, the demo; plus the automatic background (the palette gradient or the first built-in
@@ -69,6 +70,9 @@ public:
     // quarters of that high. The command line builds its designs with the same steps.
     static void applyMedia(EditorController *editor, const QByteArray &bytes, const Decoded &decoded);
 
+    // Where an uploaded background's decoded picture is handed (it is decoded once, to check it).
+    void setPictureResolver(PictureResolver *pictures) { m_pictures = pictures; }
+
 signals:
     // Emitted after every decodeMedia, with whether it succeeded; lets tests and the command line wait.
     void decodeFinished(bool ok);
@@ -79,6 +83,7 @@ private:
     void dropUnreadable(const QString &detail);
 
     EditorController *m_editor;
+    PictureResolver *m_pictures = nullptr;
     MediaDialogs *m_dialogs;
     std::function<void()> m_annotationReset;
     std::chrono::milliseconds m_paletteTimeout{15000};

@@ -1,5 +1,7 @@
 #include "MediaController.h"
 
+#include "ImageLoader.h"
+#include "PictureResolver.h"
 #include "TestControl.h"
 #include "core/NotificationsManager.h"
 #include "core/ServiceRegistry.h"
@@ -74,8 +76,16 @@ MediaController::MediaController(EditorController *editor, QObject *parent)
     , m_editor(editor)
     , m_dialogSwitch(new DialogSwitch(this))
 {
+    // The application's one loader of pictures by address (also the photo lists' thumbnails), made
+    // with the media layer unless it exists already.
+    ServiceRegistry &registry = ServiceRegistry::instance();
+    ImageLoader *loader = registry.isRegistered<ImageLoader>() ? registry.find<ImageLoader>()
+                                                               : registry.registerImmediate<ImageLoader>();
+    m_pictures = new PictureResolver(editor, loader, this);
     m_import = new ImportService(editor, m_dialogSwitch, this);
+    m_import->setPictureResolver(m_pictures);
     m_export = new ExportService(editor, m_dialogSwitch, this);
+    m_export->setPictureResolver(m_pictures);
     m_export->setPixelRatioSource([] {
         Persistence *persistence = ServiceRegistry::instance().find<Persistence>();
         return persistence ? persistence->pixelRatio().val() : 100.0;
@@ -88,8 +98,10 @@ MediaController::~MediaController()
     m_pending.clear();
     delete m_import;
     delete m_export;
+    delete m_pictures;
     m_import = nullptr;
     m_export = nullptr;
+    m_pictures = nullptr;
     delete m_dialogSwitch;
 }
 

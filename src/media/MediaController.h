@@ -15,6 +15,7 @@
 namespace vellumo {
 
 class EditorController;
+class PictureResolver;
 class TestControl;
 
 // The editor's import and export operations, carried out by ImportService and ExportService on the
@@ -33,6 +34,7 @@ public:
 
     ImportService *importer() const { return m_import; }
     ExportService *exporter() const { return m_export; }
+    PictureResolver *pictures() const { return m_pictures; }
     EditorController *editor() const { return m_editor; }
 
     // Replaces the dialogs both services use (tests answer them); nullptr restores the window's.
@@ -91,6 +93,7 @@ private:
     EditorController *m_editor;
     ImportService *m_import;
     ExportService *m_export;
+    PictureResolver *m_pictures;
     MediaDialogs *m_override = nullptr;
     // Forwards to m_override when set, else to this object's window bridge.
     class DialogSwitch;

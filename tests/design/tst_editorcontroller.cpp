@@ -493,8 +493,9 @@ private slots:
         editor.setBackgroundUrl("https://example.invalid/bg.jpg");
         QImage picture(8, 8, QImage::Format_ARGB32);
         picture.fill(Qt::blue);
-        editor.setPictureSource([&](const QString &url) {
-            return url == QLatin1String("https://example.invalid/bg.jpg") ? picture : QImage();
+        editor.setPictureSource([&](const Design &design) {
+            return design.backgroundUrl == QLatin1String("https://example.invalid/bg.jpg") ? picture
+                                                                                           : QImage();
         });
         const Design d = editor.snapshot();
         QVERIFY(d.hasMedia());

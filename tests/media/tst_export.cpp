@@ -8,6 +8,7 @@
 #include "media/FileNames.h"
 #include "media/FileUtils.h"
 #include "media/MediaController.h"
+#include "media/PictureResolver.h"
 #include "media/TimeLock.h"
 #include "render/DesignRenderer.h"
 #include "render/ImageGroupLayout.h"
@@ -182,6 +183,50 @@ private slots:
         QVERIFY2(std::abs(got.red() - want.red()) < 12 && std::abs(got.green() - want.green()) < 12 &&
                      std::abs(got.blue() - want.blue()) < 12,
                  qPrintable(got.name() + " vs " + want.name()));
+    }
+
+    // An uploaded background: the picture decoded to check the upload is the one shown (not decoded
+    // again); bytes the canvas has not seen are decoded off the interface thread and the export waits
+    // for them; bytes that do not decode leave the background empty instead of failing the export.
+    void uploadedBackgroundPictures_data()
+    {
+        QTest::addColumn<bool>("adopted");
+        QTest::addColumn<bool>("decodable");
+        QTest::newRow("handed over by the upload") << true << true;
+        QTest::newRow("decoded on a worker") << false << true;
+        QTest::newRow("not a picture") << false << false;
+    }
+    void uploadedBackgroundPictures()
+    {
+        QFETCH(bool, adopted);
+        QFETCH(bool, decodable);
+        importPlainDesign();
+        const QImage picture = fixtures::flat(64, 48, QColor(250, 200, 0));
+        const QByteArray bytes = decodable ? fixtures::encode(picture) : QByteArray("not a picture at all");
+        if (adopted)
+            media->pictures()->adopt(bytes, picture);
+        fixtures::LogCapture log;
+        QSignalSpy changed(editor.get(), &EditorController::designChanged);
+        editor->setBackgroundBytes(bytes);
+        editor->setBackgroundType(BackgroundType::File);
+        // Shown at once when handed over; otherwise the design announces the picture when it is there.
+        QCOMPARE(editor->snapshot().pictures.background.isNull(), !adopted);
+        if (adopted)
+            QCOMPARE(editor->snapshot().pictures.background.cacheKey(),
+                     media->pictures()->background(editor->design()).cacheKey());
+
+        const std::optional<QByteArray> png = write();
+        QVERIFY(png);
+        const QImage image = QImage::fromData(*png, "PNG");
+        if (decodable) {
+            QCOMPARE(image.pixelColor(2, 2), QColor(250, 200, 0));
+            QVERIFY(!editor->snapshot().pictures.background.isNull());
+        } else {
+            QCOMPARE(qAlpha(image.pixel(2, 2)), 0); // no background picture, nothing else drawn there
+            QVERIFY(log.contains("background not available"));
+        }
+        if (!adopted)
+            QVERIFY(changed.count() >= 3); // the two settings and the picture's arrival
     }
 
     void backgroundHiddenExportsTheImageGroupOnTransparency()

@@ -2,7 +2,7 @@
 
 #include "core/Console.h"
 #include "core/ServiceRegistry.h"
-#include "render/ImageLoader.h"
+#include "media/ImageLoader.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -6,9 +6,21 @@
 
 #include <QCursor>
 #include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QInputMethodEvent>
 #include <QPainter>
 
 namespace vellumo {
+
+namespace {
+// How far text being composed reaches on the canvas, in the text's own size.
+double composedWidth(const Annotation &text, const QString &composing)
+{
+    const QFont font = AnnotationGeometry::font(text.textStyle);
+    return QFontMetricsF(font).horizontalAdvance(composing) * text.textStyle.size / font.pixelSize();
+}
+} // namespace
 
 AnnotationLayerItem::AnnotationLayerItem(QQuickItem *parent)
     : QQuickPaintedItem(parent)
@@ -72,6 +84,7 @@ void AnnotationLayerItem::updateInput()
     }
     if (!m_active)
         unsetCursor();
+    updateInputMethod();
 }
 
 void AnnotationLayerItem::layerUpdated()
@@ -79,6 +92,7 @@ void AnnotationLayerItem::layerUpdated()
     // Typing goes to the text being edited: the layer takes the keyboard while it edits.
     if (m_active && m_layer && m_layer->isEditingText() && !hasActiveFocus())
         forceActiveFocus(Qt::OtherFocusReason);
+    updateInputMethod();
     update();
 }
 
@@ -131,22 +145,102 @@ void AnnotationLayerItem::paint(QPainter *painter)
     painter->setBrush(accent);
     painter->drawEllipse(frame->rotateHandle, r, r);
 
-    // The caret after the last letter of the text being edited.
-    const std::optional<Annotation> edited = m_layer->selected();
-    if (edited && edited->id == m_layer->editingId() && !edited->points.isEmpty()) {
-        const QFont font = AnnotationGeometry::font(edited->textStyle);
-        const QFontMetricsF metrics(font);
-        const double factor = edited->textStyle.size / font.pixelSize();
-        const QStringList lines = edited->text.split(QLatin1Char('\n'));
-        const QPointF top =
-            edited->points.front() + QPointF(metrics.horizontalAdvance(lines.back()) * factor,
-                                             metrics.lineSpacing() * factor * double(lines.size() - 1));
-        const QPointF bottom = top + QPointF(0, metrics.lineSpacing() * factor);
+    // The caret after the last letter of the text being edited, and what an input method composes.
+    if (const std::optional<Annotation> edited = editedText()) {
         const QTransform m = AnnotationGeometry::matrix(*edited);
-        QPen caret(edited->textStyle.color, 2);
-        caret.setCosmetic(true);
-        painter->setPen(caret);
-        painter->drawLine(m.map(top), m.map(bottom));
+        const QLineF line = caret(*edited);
+        if (!m_preedit.isEmpty()) {
+            const QFont font = AnnotationGeometry::font(edited->textStyle);
+            const double factor = edited->textStyle.size / font.pixelSize();
+            painter->save();
+            painter->setTransform(QTransform::fromScale(factor, factor) *
+                                  QTransform::fromTranslate(line.p1().x(), line.p1().y()) * m *
+                                  painter->transform());
+            QFont composing = font;
+            composing.setUnderline(true);
+            painter->setFont(composing);
+            painter->setPen(edited->textStyle.color);
+            painter->drawText(QPointF(0, QFontMetricsF(font).ascent()), m_preedit);
+            painter->restore();
+        }
+        QPen pen(edited->textStyle.color, 2);
+        pen.setCosmetic(true);
+        painter->setPen(pen);
+        const QPointF shift(m_preedit.isEmpty() ? 0.0 : composedWidth(*edited, m_preedit), 0);
+        painter->drawLine(m.map(line.p1() + shift), m.map(line.p2() + shift));
+    }
+}
+
+std::optional<Annotation> AnnotationLayerItem::editedText() const
+{
+    if (!m_layer || !m_active)
+        return std::nullopt;
+    const std::optional<Annotation> edited = m_layer->selected();
+    if (!edited || edited->id != m_layer->editingId() || edited->points.isEmpty())
+        return std::nullopt;
+    return edited;
+}
+
+QLineF AnnotationLayerItem::caret(const Annotation &text) const
+{
+    const QFont font = AnnotationGeometry::font(text.textStyle);
+    const QFontMetricsF metrics(font);
+    const double factor = text.textStyle.size / font.pixelSize();
+    const QStringList lines = text.text.split(QLatin1Char('\n'));
+    const QPointF top =
+        text.points.front() + QPointF(metrics.horizontalAdvance(lines.back()) * factor,
+                                      metrics.lineSpacing() * factor * double(lines.size() - 1));
+    return {top, top + QPointF(0, metrics.lineSpacing() * factor)};
+}
+
+void AnnotationLayerItem::updateInputMethod()
+{
+    const bool editing = editedText().has_value();
+    if (!editing)
+        m_preedit.clear();
+    if (bool(flags() & ItemAcceptsInputMethod) != editing)
+        setFlag(ItemAcceptsInputMethod, editing);
+    if (hasActiveFocus())
+        QGuiApplication::inputMethod()->update(Qt::ImEnabled | Qt::ImCursorRectangle | Qt::ImSurroundingText |
+                                               Qt::ImCursorPosition);
+}
+
+void AnnotationLayerItem::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (!editedText()) {
+        event->ignore();
+        return;
+    }
+    if (!event->commitString().isEmpty())
+        m_layer->insertText(event->commitString());
+    m_preedit = event->preeditString();
+    event->accept();
+    update();
+}
+
+QVariant AnnotationLayerItem::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    const std::optional<Annotation> edited = editedText();
+    switch (query) {
+    case Qt::ImEnabled:
+        return edited.has_value();
+    case Qt::ImCursorRectangle: {
+        if (!edited)
+            return QRectF();
+        // Where the input method places its candidate list: under the caret, in item pixels.
+        const QLineF line = AnnotationGeometry::matrix(*edited).map(caret(*edited));
+        const double px = pixel();
+        return QRectF(line.p1() / px, line.p2() / px).normalized().adjusted(-1, 0, 1, 0);
+    }
+    case Qt::ImSurroundingText:
+        return edited ? edited->text.split(QLatin1Char('\n')).back() : QString();
+    case Qt::ImCursorPosition:
+    case Qt::ImAnchorPosition:
+        return edited ? int(edited->text.split(QLatin1Char('\n')).back().size()) : 0;
+    case Qt::ImHints:
+        return int(Qt::ImhMultiLine);
+    default:
+        return QQuickPaintedItem::inputMethodQuery(query);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "annotations/AnnotationLayer.h"
 
+#include <QLineF>
 #include <QPointer>
 #include <QQuickPaintedItem>
 #include <QSizeF>
@@ -51,16 +52,27 @@ protected:
     void mouseUngrabEvent() override;
     void hoverMoveEvent(QHoverEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // Text composed through an input method (Chinese, Japanese, accents by dead keys, on-screen
+    // keyboards): committed text is typed into the text being edited; text still being composed is
+    // shown after the caret, underlined, until the input method commits or drops it.
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 private:
     void layerUpdated();
     void updateInput();
+    void updateInputMethod();
+    // The text object being edited, and the caret after its last letter (canvas coordinates, before
+    // the object's transform).
+    std::optional<Annotation> editedText() const;
+    QLineF caret(const Annotation &text) const;
 
     QPointer<AnnotationLayer> m_layer;
     QMetaObject::Connection m_overlayConnection;
     QMetaObject::Connection m_changedConnection;
     QSizeF m_canvasSize{1000, 1000};
     bool m_active = false;
+    QString m_preedit; // what the input method is composing
 };
 
 } // namespace vellumo

@@ -2,7 +2,6 @@
 
 #include "core/ServiceRegistry.h"
 #include "render/ImageGroupLayout.h"
-#include "render/ImageLoader.h"
 #include "render/PhotoFilters.h"
 
 #include <QPointingDevice>
@@ -93,24 +92,7 @@ void CanvasItem::componentComplete()
     QQuickItem::componentComplete();
     if (!m_controller)
         setController(ServiceRegistry::instance().find<EditorController>());
-    wirePictureSource();
     scheduleRender();
-}
-
-void CanvasItem::wirePictureSource()
-{
-    // Stock-photo backgrounds come by address. The application's one loader is made here, with the
-    // canvas that needs it first, and answers the design state's picture requests; an arriving picture
-    // makes the design state announce a change, and so a redraw.
-    ServiceRegistry &registry = ServiceRegistry::instance();
-    if (!m_controller || registry.find<EditorController>() != m_controller ||
-        registry.isRegistered<ImageLoader>())
-        return;
-    ImageLoader *loader = registry.registerImmediate<ImageLoader>();
-    EditorController *editor = m_controller;
-    connect(loader, &ImageLoader::loaded, editor,
-            [editor](const QString &address) { editor->pictureArrived(address); });
-    editor->setPictureSource([loader](const QString &address) { return loader->load(address); });
 }
 
 void CanvasItem::updateAcceptedButtons()

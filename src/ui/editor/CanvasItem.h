@@ -83,7 +83,6 @@ private:
     bool hitsImage(const Design &design, QPointF itemPoint) const;
     QPointF toGroupLocal(const Design &design, QPointF itemPoint) const;
     void endGesture();
-    void wirePictureSource();
 
     Console m_console{QStringLiteral("Editor")};
     QPointer<EditorController> m_controller;

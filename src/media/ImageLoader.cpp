@@ -1,10 +1,12 @@
 #include "ImageLoader.h"
 
-#include <QBuffer>
+#include "FileUtils.h"
+#include "ImageDecoder.h"
+#include "core/LocalFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFutureWatcher>
-#include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
@@ -30,20 +32,24 @@ struct Decoded {
 Decoded decodeBytes(const QByteArray &bytes, const QString &path)
 {
     QByteArray data = bytes;
-    if (!path.isEmpty()) {
+    QString error;
+    // Resources are read as they are; a local address must name a regular file of picture size (not a
+    // device or a pipe, which would be read for ever).
+    if (path.startsWith(QLatin1Char(':'))) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return {{}, QStringLiteral("cannot read %1: %2").arg(path, file.errorString())};
         data = file.readAll();
+    } else if (!path.isEmpty() &&
+               !LocalFiles::readRegularFile(path, FileUtils::maxPictureFileBytes, &data, &error)) {
+        return {{}, error};
     }
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    QImage image = reader.read();
-    if (image.isNull())
-        return {{}, QStringLiteral("cannot decode: %1").arg(reader.errorString())};
-    return {image.convertToFormat(QImage::Format_ARGB32_Premultiplied), {}};
+    // The decoder of imports, with its pixel budget: a picture from the network is outside input too.
+    ImageDecoder::Result decoded =
+        ImageDecoder::decode(data, ImageDecoder::defaultMaxPixels, ImageDecoder::Orientation::Apply);
+    if (!decoded.ok())
+        return {{}, QStringLiteral("cannot decode: %1").arg(decoded.error)};
+    return {decoded.image.convertToFormat(QImage::Format_ARGB32_Premultiplied), {}};
 }
 } // namespace
 

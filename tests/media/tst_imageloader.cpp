@@ -1,4 +1,4 @@
-#include "render/ImageLoader.h"
+#include "media/ImageLoader.h"
 
 #include <QBuffer>
 #include <QDir>
