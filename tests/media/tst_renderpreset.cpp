@@ -8,6 +8,7 @@
 #include "media/BgUnsplashPhotosDefaultItems.h"
 #include "media/ExportService.h"
 #include "media/ImportService.h"
+#include "media/PictureResolver.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -88,8 +89,12 @@ class TstRenderPreset : public QObject {
     // picture resolver gives them.
     static QImage exported(EditorController &editor)
     {
-        editor.setPictureSource(
-            [](const QString &url) { return QImage(BgUnsplashPhotosDefaultItems::resourcePath(url)); });
+        editor.setPictureSource([](const Design &design) {
+            Design resolved = design;
+            QString error;
+            PictureResolver::resolveHere(resolved, &error);
+            return resolved.pictures.background;
+        });
         ExportService exporter(&editor, nullptr);
         std::optional<QByteArray> png;
         bool done = false;
