@@ -38,6 +38,8 @@ public:
     double pixel() const;
 
     void paint(QPainter *painter) override;
+    // What the input method asks of the text being edited (where the caret is, the text around it).
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 signals:
     void drawingLayerChanged();
@@ -56,7 +58,6 @@ protected:
     // keyboards): committed text is typed into the text being edited; text still being composed is
     // shown after the caret, underlined, until the input method commits or drops it.
     void inputMethodEvent(QInputMethodEvent *event) override;
-    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 private:
     void layerUpdated();
