@@ -146,7 +146,6 @@ void moveSlider(Design &d, Slider slider, int k)
         d.mediaBorderWidth = k * 2;
         break;
     case Alignment_:
-        d.mediaScale = 70; // room to move
         d.mediaAlignment = alignments[k % 9];
         break;
     case Watermark:
@@ -165,6 +164,8 @@ void BM_EditorFrameAfterSliderChange(benchmark::State &state)
     const auto slider = Slider(state.range(0));
     Design d = defaultDesign();
     d.filter = PhotoFilters::at(int(state.range(1))).name;
+    if (slider == Alignment_)
+        d.mediaScale = 70; // room to move
     const double scale = editorScale(d, state.range(2) ? 2 : 1);
     const bool screen = state.range(3) != 0;
     const QRectF canvas(QPointF(0, 0), d.canvasSize);

@@ -57,6 +57,19 @@ bool isWhole(double v)
     return std::abs(v - std::round(v)) < 1e-6;
 }
 
+// A transparent layer of `size`, in the buffer the layer had if it fits: fresh pages cost more than
+// clearing used ones while a slider repaints the layer at every frame.
+void reuseOrMake(QImage &layer, QSize size)
+{
+    if (layer.size() != size || !layer.isDetached()) {
+        layer = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    }
+    for (int y = 0; y < layer.height(); ++y) {
+        auto *line = reinterpret_cast<quint32 *>(layer.scanLine(y));
+        std::fill(line, line + layer.width(), 0u);
+    }
+}
+
 } // namespace
 
 const QImage &ScreenRenderer::render(const Design &design, const QRectF &region, double scale)
@@ -176,8 +189,7 @@ bool ScreenRenderer::prepareGroup(const Design &design, const QRectF &region, do
     bool boxChanged = false;
     if (m_box.isNull() || newResolution || !(box == m_boxDrawn)) {
         m_boxPixels = pixels(DesignRenderer::groupPartBounds(design, layout, DesignRenderer::GroupPart::Box));
-        m_box = QImage(m_boxPixels.size(), QImage::Format_ARGB32_Premultiplied);
-        m_box.fill(Qt::transparent);
+        reuseOrMake(m_box, m_boxPixels.size());
         paintPart(m_box, m_boxPixels, DesignRenderer::GroupPart::Box);
         m_boxDrawn = std::move(box);
         boxChanged = true;
@@ -185,8 +197,7 @@ bool ScreenRenderer::prepareGroup(const Design &design, const QRectF &region, do
     }
     if (m_group.isNull() || newResolution || boxChanged || !(group == m_groupDrawn)) {
         m_groupPixels = pixels(DesignRenderer::groupContentBounds(design, layout));
-        m_group = QImage(m_groupPixels.size(), QImage::Format_ARGB32_Premultiplied);
-        m_group.fill(Qt::transparent);
+        reuseOrMake(m_group, m_groupPixels.size());
         paintPart(m_group, m_groupPixels, DesignRenderer::GroupPart::Shadow);
         LayerCompositor::drawOverRows(m_group, 0, m_box, m_boxPixels.topLeft() - m_groupPixels.topLeft());
         m_groupDrawn = std::move(group);
