@@ -351,8 +351,9 @@ private slots:
         if (child == 0) {
             if (!FatalSignalHandler::install(path, Release))
                 _exit(3);
-            volatile int *nowhere = nullptr;
-            *nowhere = 1; // NOLINT: the crash under test
+            // The signal itself, not a write through a null pointer: that would be undefined behaviour,
+            // which the sanitizer build stops before any signal is raised.
+            ::raise(SIGSEGV);
             _exit(4);
         }
         int status = 0;
