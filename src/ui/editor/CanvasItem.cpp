@@ -87,6 +87,22 @@ void CanvasItem::setInteractive(bool interactive)
     emit interactiveChanged();
 }
 
+void CanvasItem::setDrawing(bool drawing)
+{
+    if (m_drawing == drawing)
+        return;
+    m_drawing = drawing;
+    if (!drawing && m_controller) {
+        // A wide window has no gesture to undo the drawing zoom, and a narrow one none beyond its own
+        // limits: such a view goes back to the whole canvas.
+        EditorSession *session = m_controller->session();
+        const double scale = session->viewTransformController().toTransform().m11();
+        if (!m_interactive || scale < minViewScale - 1e-9 || scale > maxViewScale + 1e-9)
+            session->setViewTransformController(QMatrix4x4());
+    }
+    emit drawingChanged();
+}
+
 void CanvasItem::componentComplete()
 {
     QQuickItem::componentComplete();
@@ -309,7 +325,7 @@ void CanvasItem::endGesture()
 
 void CanvasItem::panBy(qreal dx, qreal dy)
 {
-    if (!m_interactive || !m_controller)
+    if (!(m_interactive || m_drawing) || !m_controller)
         return;
     EditorSession *session = m_controller->session();
     QMatrix4x4 move;
@@ -317,15 +333,22 @@ void CanvasItem::panBy(qreal dx, qreal dy)
     session->setViewTransformController(move * session->viewTransformController());
 }
 
+void CanvasItem::resetView()
+{
+    if ((m_interactive || m_drawing) && m_controller)
+        m_controller->session()->setViewTransformController(QMatrix4x4());
+}
+
 void CanvasItem::zoomBy(qreal factor, QPointF centre)
 {
-    if (!m_interactive || !m_controller || factor <= 0)
+    if (!(m_interactive || m_drawing) || !m_controller || factor <= 0)
         return;
     EditorSession *session = m_controller->session();
     const QMatrix4x4 view = session->viewTransformController();
     // The view's scale stays within its limits; the point under the fingers stays put.
     const double current = view.toTransform().m11();
-    const double target = std::clamp(current * factor, minViewScale, maxViewScale);
+    const double target = m_drawing ? std::clamp(current * factor, minDrawingScale, maxDrawingScale)
+                                    : std::clamp(current * factor, minViewScale, maxViewScale);
     const double applied = target / current;
     QMatrix4x4 step;
     step.translate(float(centre.x()), float(centre.y()));

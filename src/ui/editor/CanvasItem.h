@@ -29,10 +29,15 @@ class CanvasItem : public QQuickItem {
     Q_PROPERTY(QRectF canvasRect READ canvasRect NOTIFY canvasRectChanged FINAL)
     // Pan and pinch-zoom of the view (narrow windows only).
     Q_PROPERTY(bool interactive READ interactive WRITE setInteractive NOTIFY interactiveChanged FINAL)
+    // While drawing, the drawing layer's own view: zoom from 1 to 5 times about a point and pan, on
+    // windows of any width. Leaving it returns a view that the window could not move back itself.
+    Q_PROPERTY(bool drawing READ drawing WRITE setDrawing NOTIFY drawingChanged FINAL)
 
 public:
     static constexpr double minViewScale = 0.8;
     static constexpr double maxViewScale = 2.5;
+    static constexpr double minDrawingScale = 1.0;
+    static constexpr double maxDrawingScale = 5.0;
     static constexpr int longPressMs = 500;
 
     explicit CanvasItem(QQuickItem *parent = nullptr);
@@ -45,10 +50,15 @@ public:
     QRectF canvasRect() const { return m_canvasRect; }
     bool interactive() const { return m_interactive; }
     void setInteractive(bool interactive);
+    bool drawing() const { return m_drawing; }
+    void setDrawing(bool drawing);
 
-    // The view's pan and pinch, written to the controller's view transform. Ignored unless interactive.
+    // The view's pan and pinch, written to the controller's view transform. Ignored unless interactive
+    // or drawing; the scale stays within the limits of the one or the other.
     Q_INVOKABLE void panBy(qreal dx, qreal dy);
     Q_INVOKABLE void zoomBy(qreal factor, QPointF centre);
+    // The whole canvas again (no pan, no zoom); same conditions.
+    Q_INVOKABLE void resetView();
     // Canvas coordinates of a point of this item.
     Q_INVOKABLE QPointF mapToCanvas(QPointF point) const;
 
@@ -61,6 +71,7 @@ signals:
     void fitAreaChanged();
     void canvasRectChanged();
     void interactiveChanged();
+    void drawingChanged();
     // A new frame has been drawn.
     void frameRendered();
 
@@ -91,6 +102,7 @@ private:
     QRectF m_fitArea;
     QRectF m_canvasRect;
     bool m_interactive = false;
+    bool m_drawing = false;
 
     // The frame and what it was drawn from; a repeated request for the same picture draws nothing.
     Design m_drawn;

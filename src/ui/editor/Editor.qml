@@ -43,6 +43,7 @@ Item {
             visible: EditorController.hasBackground
             fitArea: Qt.rect(editor.inset, 0, Math.max(0, width - 2 * editor.inset), Math.max(0, height - editor.inset))
             interactive: Utils.isSmallScreen
+            drawing: editor.annotating
         }
 
         // The drawing layer over the canvas: it takes the pointer and the keys only while the annotations
@@ -62,7 +63,8 @@ Item {
         DragHandler {
             id: panHandler
             target: null
-            enabled: canvas.interactive && canvas.visible
+            // While drawing, one finger draws; the view then moves by pinch and wheel.
+            enabled: canvas.interactive && !canvas.drawing && canvas.visible
             property vector2d last: Qt.vector2d(0, 0)
             onActiveChanged: last = Qt.vector2d(0, 0)
             onTranslationChanged: {
@@ -76,7 +78,7 @@ Item {
         PinchHandler {
             id: pinchHandler
             target: null
-            enabled: canvas.interactive && canvas.visible
+            enabled: (canvas.interactive || canvas.drawing) && canvas.visible
             property real last: 1
             onActiveChanged: last = 1
             onActiveScaleChanged: {
@@ -86,6 +88,66 @@ Item {
                 last = activeScale
             }
         }
+
+        // The drawing view's zoom (1 to 5 times) while drawing: Ctrl + wheel about the pointer, the wheel
+        // pans (Shift: sideways), and Ctrl+plus / Ctrl+minus / Ctrl+0 from the keyboard. A one-finger drag
+        // stays with the drawing layer.
+        WheelHandler {
+            objectName: "drawingZoomWheel"
+            target: null
+            enabled: canvas.drawing && canvas.visible
+            acceptedModifiers: Qt.ControlModifier
+            property real last: 0
+            onActiveChanged: last = rotation
+            onRotationChanged: {
+                canvas.zoomBy(Math.pow(1.25, (rotation - last) / 15), point.position)
+                last = rotation
+            }
+        }
+        WheelHandler {
+            objectName: "drawingPanWheel"
+            target: null
+            enabled: canvas.drawing && canvas.visible
+            acceptedModifiers: Qt.NoModifier
+            orientation: Qt.Vertical
+            property real last: 0
+            onActiveChanged: last = rotation
+            onRotationChanged: {
+                canvas.panBy(0, (rotation - last) * 4)
+                last = rotation
+            }
+        }
+        WheelHandler {
+            objectName: "drawingSidewaysWheel"
+            target: null
+            enabled: canvas.drawing && canvas.visible
+            acceptedModifiers: Qt.ShiftModifier
+            property real last: 0
+            onActiveChanged: last = rotation
+            onRotationChanged: {
+                canvas.panBy((rotation - last) * 4, 0)
+                last = rotation
+            }
+        }
+    }
+
+    Shortcut {
+        objectName: "drawingZoomInShortcut"
+        sequences: ["Ctrl++", "Ctrl+="]
+        enabled: editor.annotating
+        onActivated: canvas.zoomBy(1.25, Qt.point(view.width / 2, view.height / 2))
+    }
+    Shortcut {
+        objectName: "drawingZoomOutShortcut"
+        sequences: ["Ctrl+-"]
+        enabled: editor.annotating
+        onActivated: canvas.zoomBy(0.8, Qt.point(view.width / 2, view.height / 2))
+    }
+    Shortcut {
+        objectName: "drawingZoomResetShortcut"
+        sequences: ["Ctrl+0"]
+        enabled: editor.annotating
+        onActivated: canvas.resetView()
     }
 
     // The import overlay: the import panel while there is no image, a progress indicator during an import.

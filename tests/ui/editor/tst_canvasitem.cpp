@@ -257,6 +257,47 @@ private slots:
         m_canvas->zoomBy(0.01, QPointF(600, 350));
         QVERIFY(near(m_editor->session()->viewTransformController().toTransform().m11(), 0.8, 1e-6));
     }
+
+    // While drawing, the view zooms from 1 to 5 times on any window, keeps the point under the pointer
+    // in place, and goes back to the whole canvas afterwards where the window could not.
+    void drawingZoomOnEveryWindow()
+    {
+        importImage(QSize(400, 300), QSizeF(1000, 800));
+        QVERIFY(waitForFrame());
+        m_canvas->setInteractive(false);
+        m_canvas->setDrawing(true);
+        const QPointF centre(500, 300);
+        const QPointF onCanvas = m_canvas->mapToCanvas(centre);
+        m_canvas->zoomBy(10, centre);
+        const auto scale = [this] {
+            return m_editor->session()->viewTransformController().toTransform().m11();
+        };
+        QVERIFY(near(scale(), 5.0, 1e-6));
+        QVERIFY(waitForFrame());
+        QVERIFY(near(m_canvas->mapToCanvas(centre).x(), onCanvas.x(), 1.0));
+        QVERIFY(near(m_canvas->mapToCanvas(centre).y(), onCanvas.y(), 1.0));
+        m_canvas->zoomBy(0.01, centre);
+        QVERIFY(near(scale(), 1.0, 1e-6));
+        m_canvas->zoomBy(2, centre);
+        m_canvas->resetView();
+        QCOMPARE(m_editor->session()->viewTransformController(), QMatrix4x4());
+        m_canvas->zoomBy(3, centre);
+        m_canvas->panBy(-40, 25);
+        QVERIFY(near(scale(), 3.0, 1e-6));
+        m_canvas->setDrawing(false);
+        QCOMPARE(m_editor->session()->viewTransformController(), QMatrix4x4());
+
+        // A narrow window keeps a zoom it can reach itself, and loses one beyond its limits.
+        m_canvas->setInteractive(true);
+        m_canvas->setDrawing(true);
+        m_canvas->zoomBy(2, centre);
+        m_canvas->setDrawing(false);
+        QVERIFY(near(scale(), 2.0, 1e-6));
+        m_canvas->setDrawing(true);
+        m_canvas->zoomBy(2, centre);
+        m_canvas->setDrawing(false);
+        QCOMPARE(m_editor->session()->viewTransformController(), QMatrix4x4());
+    }
 };
 
 QTEST_MAIN(TestCanvasItem)
