@@ -17,6 +17,8 @@ Popup {
     objectName: "controlsSheet"
     parent: Overlay.overlay
     modal: true
+    // The sheet takes the keyboard when it opens: Tab reaches its controls and Escape closes it.
+    focus: true
     Overlay.modal: Rectangle {
         color: Style.scrim
     }

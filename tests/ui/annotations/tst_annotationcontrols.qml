@@ -211,6 +211,16 @@ Item {
             compare(controller.freestyleMode, AnnotationControlsController.Draw)
         }
 
+        // An option sheet takes the keyboard when it opens: Escape closes it, and the choice stays.
+        function test_escapeClosesTheSheet() {
+            TestSupport.setImported()
+            openedSheet("draw")
+            tryVerify(() => host.sheet.activeFocus)
+            keyClick(Qt.Key_Escape)
+            tryCompare(host, "sheet", null)
+            compare(controller.freestyleMode, AnnotationControlsController.Draw)
+        }
+
         function test_eraserSheetHasOnlyTheStroke() {
             TestSupport.setImported()
             openedSheet("eraser")
