@@ -92,8 +92,11 @@ QImage PictureResolver::fromBytes(const QByteArray &bytes)
 {
     if (bytes.isEmpty())
         return {};
-    if (sameBytes(bytes, m_bytes))
+    if (sameBytes(bytes, m_bytes)) {
+        // Equal bytes in another buffer: hold that buffer, so the next frame's check is a pointer test.
+        m_bytes = bytes;
         return m_decoded; // ready, failed (null) or on its way (null)
+    }
     m_bytes = bytes;
     m_decoded = QImage();
     m_decodeError.clear();

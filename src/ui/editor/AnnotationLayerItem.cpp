@@ -173,7 +173,9 @@ void AnnotationLayerItem::paint(QPainter *painter)
 
 std::optional<Annotation> AnnotationLayerItem::editedText() const
 {
-    if (!m_layer || !m_active)
+    // Asked at every change of the layer and every paint: the selected object (a stroke may hold
+    // thousands of points) is copied only while a text is being edited.
+    if (!m_layer || !m_active || !m_layer->isEditingText())
         return std::nullopt;
     const std::optional<Annotation> edited = m_layer->selected();
     if (!edited || edited->id != m_layer->editingId() || edited->points.isEmpty())
