@@ -187,6 +187,7 @@ void BM_EditorFrameAfterSliderChange(benchmark::State &state)
         state.counters["frameBuffers"] = made.frameBuffers;
         state.counters["groupLayers"] = made.groupLayers;
         state.counters["boxLayers"] = made.boxLayers;
+        state.counters["cornerRepaints"] = made.cornerRepaints;
     }
     state.counters["width"] = image.width();
     state.counters["height"] = image.height();
