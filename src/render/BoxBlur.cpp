@@ -120,6 +120,12 @@ void blurAlpha(QImage &mask, double sigma)
         for (int x = 0; x < w; ++x)
             line[x] = uchar(std::clamp(int(row[x] + 0.5f), 0, 255));
     }
+    // An export's mask can be far larger than the screen's; its buffers are not kept.
+    constexpr size_t keptValues = size_t(1) << 21;
+    if (a.capacity() > keptValues) {
+        std::vector<float>().swap(a);
+        std::vector<float>().swap(b);
+    }
 }
 
 } // namespace vellumo::BoxBlur
