@@ -1,3 +1,6 @@
+#include "AppServices.h"
+#include "Images.h"
+#include "LogCapture.h"
 #include "annotations/AnnotationLayer.h"
 #include "app/Actions.h"
 #include "app/AnnotationControlsController.h"
@@ -5,18 +8,15 @@
 #include "app/PresetsController.h"
 #include "app/ProjectController.h"
 #include "app/Startup.h"
-#include "core/Console.h"
 #include "core/ServiceRegistry.h"
 #include "core/Translations.h"
-#include "core/Utils.h"
+#include "core/UIUtils.h"
 #include "design/EditorController.h"
 #include "design/EditorSession.h"
 #include "design/ProjectFile.h"
 #include "media/MediaController.h"
-#include "persistence/HiveService.h"
 #include "persistence/Persistence.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QPainter>
 #include <QSignalSpy>
@@ -31,14 +31,9 @@ namespace {
 
 QByteArray png(int w, int h, QColor corner, QColor fill)
 {
-    QImage image(w, h, QImage::Format_ARGB32);
-    image.fill(fill);
+    QImage image = testsupport::solidImage(QSize(w, h), fill);
     image.setPixelColor(0, 0, corner);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return testsupport::encode(image);
 }
 
 } // namespace
@@ -49,7 +44,7 @@ QByteArray png(int w, int h, QColor corner, QColor fill)
 class TstProjects : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
-    QStringList m_lines;
+    testsupport::LogCapture m_log;
     EditorController *m_editor = nullptr;
     PresetsController *m_presets = nullptr;
     ProjectController *m_project = nullptr;
@@ -60,26 +55,18 @@ class TstProjects : public QObject {
         QSignalSpy done(m_media->importer(), &ImportService::decodeFinished);
         m_media->decodeMedia(bytes);
         if (done.isEmpty() && !done.wait(20000)) {
-            qWarning("%s", qPrintable(m_lines.join('\n')));
+            qWarning("%s", qPrintable(m_log.lines().join('\n')));
             return false;
         }
         return done.first().first().toBool();
     }
 
 private slots:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        Translations::instance().setLanguageCode(QStringLiteral("en"));
-        Console::setSink([this](Console::Level, const QString &line) { m_lines.append(line); });
-    }
+    void initTestCase() { testsupport::useTestPathsAndEnglish(); }
     void init()
     {
-        m_lines.clear();
-        Utils::instance().setWindowWidth(1280);
-        Startup::registerServices();
-        HiveService::init();
-        ServiceRegistry::instance().get<Persistence>()->open();
+        m_log.clear();
+        testsupport::startServices(testsupport::SettingsBox::Open);
         m_editor = EditorController::to();
         m_media = MediaController::to();
         m_presets = PresetsController::to();
@@ -87,8 +74,7 @@ private slots:
         m_presets->setFolder(m_dir.filePath(QStringLiteral("presets-%1").arg(QTest::currentTestFunction())));
         m_presets->setImportPreset(QString());
     }
-    void cleanup() { ServiceRegistry::instance().clear(); }
-    void cleanupTestCase() { Console::setSink({}); }
+    void cleanup() { testsupport::stopServices(); }
 
     // Saving the current style and applying it to another image: the style comes, the image stays.
     void saveAndApply()
@@ -162,10 +148,7 @@ private slots:
         for (int y = 0; y < 100; ++y)
             for (int x = 100; x < 200; ++x)
                 halves.setPixelColor(x, y, QColor(90, 0, 160));
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        halves.save(&buffer, "PNG");
+        const QByteArray bytes = testsupport::encode(halves);
         QSignalSpy palette(m_editor->session(), &EditorSession::paletteColorsChanged);
         QVERIFY(importBytes(bytes));
         QVERIFY(palette.wait(20000));
@@ -183,9 +166,13 @@ private slots:
         QVERIFY(QDir().mkpath(m_presets->folder()) && f.open(QIODevice::WriteOnly));
         f.write("{\"format\":\"vellumo-preset\",\"version\":99,\"name\":\"Bad\",\"design\":{}}");
         f.close();
+        QSignalSpy told(&UIUtils::instance(), &UIUtils::snackBarRequested);
         QVERIFY(!m_presets->apply("Bad"));
         QVERIFY(!m_presets->importFrom(f.fileName()));
-        QVERIFY(m_lines.filter("newer version").size() >= 1);
+        // Both failures reach the user, saying why.
+        QCOMPARE(told.size(), 2);
+        for (const QList<QVariant> &notice : told)
+            QVERIFY2(notice.at(0).toString().contains("newer version"), qPrintable(notice.at(0).toString()));
         QCOMPARE(m_editor->design(), before);
     }
 
@@ -265,7 +252,7 @@ private slots:
         f.close();
         QSignalSpy done(m_media->importer(), &ImportService::decodeFinished);
         m_project->openFile(picture);
-        QVERIFY2(!done.isEmpty() || done.wait(20000), qPrintable(m_lines.join('\n')));
+        QVERIFY2(!done.isEmpty() || done.wait(20000), qPrintable(m_log.lines().join('\n')));
         QCOMPARE(m_editor->mediaSize(), QSizeF(120, 80));
 
         Project project;

@@ -1,8 +1,8 @@
+#include "Images.h"
 #include "core/AnalyticsEvents.h"
 #include "core/Console.h"
 #include "design/EditorController.h"
 
-#include <QBuffer>
 #include <QMetaProperty>
 #include <QSignalSpy>
 #include <QTest>
@@ -76,16 +76,6 @@ QVariant otherThan(const QVariant &v)
     return {};
 }
 
-QByteArray pngBytes(QSize size, QColor color)
-{
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
-}
 } // namespace
 
 class TstEditorController : public QObject {
@@ -485,7 +475,7 @@ private slots:
     {
         EditorController editor;
         editor.setMediaType(MediaType::File);
-        editor.setMediaBytes(pngBytes(QSize(40, 30), Qt::red));
+        editor.setMediaBytes(testsupport::pngBytes(QSize(40, 30), Qt::red));
         editor.setMediaSize(QSizeF(40, 30));
         editor.setShadowBlur(33);
         editor.setFilter("Inkwell");

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Images.h"
 #include "core/Console.h"
 #include "media/MediaDialogs.h"
 #include "media/TimeLock.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QList>
 #include <QMutex>
@@ -19,20 +19,11 @@
 // Pictures, a scripted answer to the media dialogs and a capture of the log, for the media tests.
 namespace fixtures {
 
-inline QByteArray encode(const QImage &image, const char *format = "PNG")
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
+using testsupport::encode;
 
 inline QImage flat(int w, int h, QColor color)
 {
-    QImage image(w, h, QImage::Format_ARGB32);
-    image.fill(color);
-    return image;
+    return testsupport::solidImage(QSize(w, h), color);
 }
 
 // Two saturated colours: the left three quarters blue, the rest green.

@@ -1,9 +1,9 @@
+#include "Images.h"
 #include "core/Console.h"
 #include "design/EditorController.h"
 #include "render/DesignRenderer.h"
 #include "ui/editor/CanvasItem.h"
 
-#include <QBuffer>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
@@ -13,17 +13,6 @@
 using namespace vellumo;
 
 namespace {
-QByteArray png(QSize size, QColor color)
-{
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 bool near(double a, double b, double tolerance = 0.01)
 {
     return std::abs(a - b) <= tolerance;
@@ -43,7 +32,7 @@ class TestCanvasItem : public QObject {
     // An image of `size` on a gradient background, on a canvas of `canvas`.
     void importImage(QSize size, QSizeF canvas)
     {
-        m_editor->setMediaBytes(png(size, Qt::blue));
+        m_editor->setMediaBytes(testsupport::pngBytes(size, Qt::blue));
         m_editor->setMediaType(MediaType::File);
         m_editor->setMediaSize(QSizeF(size));
         m_editor->setCanvasSize(canvas);
