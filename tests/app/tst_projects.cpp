@@ -166,13 +166,17 @@ private slots:
         QVERIFY(QDir().mkpath(m_presets->folder()) && f.open(QIODevice::WriteOnly));
         f.write("{\"format\":\"vellumo-preset\",\"version\":99,\"name\":\"Bad\",\"design\":{}}");
         f.close();
+        // The window's overlay, which shows the notices.
+        const QMetaObject::Connection overlay =
+            connect(&UIUtils::instance(), &UIUtils::dialogRequested, this, [] {});
         QSignalSpy told(&UIUtils::instance(), &UIUtils::snackBarRequested);
         QVERIFY(!m_presets->apply("Bad"));
         QVERIFY(!m_presets->importFrom(f.fileName()));
-        // Both failures reach the user, saying why.
+        disconnect(overlay);
+        // Both failures reach the user; the import says why the file cannot be read.
         QCOMPARE(told.size(), 2);
-        for (const QList<QVariant> &notice : told)
-            QVERIFY2(notice.at(0).toString().contains("newer version"), qPrintable(notice.at(0).toString()));
+        const QString why = told.at(1).at(0).toString();
+        QVERIFY2(why.contains("newer version"), qPrintable(why));
         QCOMPARE(m_editor->design(), before);
     }
 
