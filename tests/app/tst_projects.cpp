@@ -280,7 +280,7 @@ private slots:
         QSignalSpy opened(m_project, &ProjectController::opened);
         m_project->openFile(path);
         // Answered at once when the read is done before the call returns.
-        QVERIFY2(!opened.isEmpty() || opened.wait(20000), qPrintable(m_lines.join('\n')));
+        QVERIFY2(!opened.isEmpty() || opened.wait(20000), qPrintable(m_log.lines().join('\n')));
         QCOMPARE(m_editor->mediaScale(), 44.0);
         QCOMPARE(m_project->name(), QStringLiteral("p"));
     }
