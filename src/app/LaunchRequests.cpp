@@ -86,7 +86,7 @@ void LaunchRequests::openFileInEditor(const QString &path, QObject *context)
     openFile(path, context, [path](const QByteArray &bytes) {
         if (auto *project = ServiceRegistry::instance().find<ProjectController>();
             project && Project::looksLikeProject(bytes)) {
-            project->openProject(path);
+            project->openProject(path, bytes);
             return;
         }
         AnalyticsEvents::logEvent(QStringLiteral("import-share"));

@@ -7,6 +7,7 @@
 #include "design/EditorController.h"
 #include "design/ProjectFile.h"
 #include "media/FileUtils.h"
+#include "media/ImportService.h"
 #include "media/MediaController.h"
 #include "media/TimeLock.h"
 
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QWindow>
+#include <QtConcurrent>
 
 namespace vellumo {
 
@@ -98,52 +100,118 @@ void ProjectController::save()
                       });
 }
 
-bool ProjectController::openProject(const QString &path)
-{
+// What the worker hands back: the file's bytes when they are not a project, else the project with its
+// picture decoded, or why neither.
+struct ProjectController::Loaded {
+    bool isProject = false;
+    QByteArray pictureBytes;
+    std::optional<Project> project;
+    QImage media;
     QString error;
-    std::optional<Project> project = Project::read(path, &error);
-    ImportService::Decoded decoded;
-    if (project && project->design.hasMedia()) {
-        decoded = ImportService::decode(project->design.mediaBytes);
-        if (!decoded.error.isEmpty())
-            error = QStringLiteral("the project's image cannot be decoded: ") + decoded.error;
+};
+
+void ProjectController::parseProject(const QByteArray &bytes, Loaded *loaded)
+{
+    loaded->isProject = true;
+    loaded->project = Project::fromBytes(bytes, &loaded->error);
+    if (!loaded->project || !loaded->project->design.hasMedia())
+        return;
+    ImportService::Decoded decoded = ImportService::decode(loaded->project->design.mediaBytes);
+    if (!decoded.error.isEmpty()) {
+        loaded->error = QStringLiteral("the project's image cannot be decoded: ") + decoded.error;
+        loaded->project.reset();
+        return;
     }
-    if (!project || !decoded.error.isEmpty()) {
-        m_console.error(QStringLiteral("open: %1: %2").arg(path, error));
-        if (m_media)
-            m_media->notify(error, translate(QStringLiteral("project_failed")));
-        return false;
+    loaded->media = std::move(decoded.image);
+}
+
+void ProjectController::openFile(const QString &path)
+{
+    const quint64 generation = ++m_openGeneration;
+    QtConcurrent::run([path] {
+        Loaded loaded;
+        QByteArray bytes;
+        // Only the start tells a project from a picture; pictures go the way of every import, with their
+        // own size limit.
+        if (!LocalFiles::readRegularFile(path, Project::maxFileBytes, &bytes, &loaded.error))
+            return loaded;
+        if (Project::looksLikeProject(bytes.left(16))) {
+            parseProject(bytes, &loaded);
+        } else if (bytes.size() > FileUtils::maxPictureFileBytes) {
+            loaded.error = path + QStringLiteral(": the file is too large (more than %1 bytes)")
+                                      .arg(FileUtils::maxPictureFileBytes);
+        } else {
+            loaded.pictureBytes = std::move(bytes);
+        }
+        return loaded;
+    }).then(this, [this, path, generation](const Loaded &loaded) {
+        if (generation != m_openGeneration)
+            return;
+        if (!loaded.error.isEmpty()) {
+            failOpen(path, loaded.error, loaded.isProject);
+            return;
+        }
+        if (loaded.isProject) {
+            applyLoaded(path, loaded);
+            return;
+        }
+        AnalyticsEvents::logEvent(QStringLiteral("import-media"));
+        m_media->decodeMedia(loaded.pictureBytes);
+    });
+}
+
+void ProjectController::openProject(const QString &path)
+{
+    const quint64 generation = ++m_openGeneration;
+    QtConcurrent::run([path] {
+        Loaded loaded;
+        QByteArray bytes;
+        loaded.isProject = true;
+        if (LocalFiles::readRegularFile(path, Project::maxFileBytes, &bytes, &loaded.error))
+            parseProject(bytes, &loaded);
+        return loaded;
+    }).then(this, [this, path, generation](const Loaded &loaded) {
+        if (generation == m_openGeneration)
+            applyLoaded(path, loaded);
+    });
+}
+
+void ProjectController::openProject(const QString &path, const QByteArray &bytes)
+{
+    const quint64 generation = ++m_openGeneration;
+    QtConcurrent::run([bytes] {
+        Loaded loaded;
+        parseProject(bytes, &loaded);
+        return loaded;
+    }).then(this, [this, path, generation](const Loaded &loaded) {
+        if (generation == m_openGeneration)
+            applyLoaded(path, loaded);
+    });
+}
+
+void ProjectController::failOpen(const QString &path, const QString &error, bool isProject)
+{
+    m_console.error(QStringLiteral("open: %1: %2").arg(path, error));
+    if (isProject && m_media)
+        m_media->notify(error, translate(QStringLiteral("project_failed")));
+    emit openFailed(path, error);
+}
+
+void ProjectController::applyLoaded(const QString &path, const Loaded &loaded)
+{
+    if (!loaded.project) {
+        failOpen(path, loaded.error, true);
+        return;
     }
-    if (project->design.hasMedia())
-        m_editor->setDecodedMedia(project->design.mediaBytes, decoded.image);
-    m_editor->setDesign(project->design);
+    const Project &project = *loaded.project;
+    if (project.design.hasMedia())
+        m_editor->setDecodedMedia(project.design.mediaBytes, loaded.media);
+    m_editor->setDesign(project.design);
     m_editor->updateDimensionFields();
     setPath(path);
     markSaved();
     m_console.info(QStringLiteral("opened: ") + path);
     emit opened(path);
-    return true;
-}
-
-void ProjectController::openFile(const QString &path)
-{
-    QByteArray head;
-    QString error;
-    // Only the start tells a project from a picture; pictures go the way of every import.
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
-        head = file.read(16);
-    if (Project::looksLikeProject(head)) {
-        openProject(path);
-        return;
-    }
-    QByteArray bytes;
-    if (!FileUtils::readFile(path, &bytes, &error)) {
-        m_console.error(error);
-        return;
-    }
-    AnalyticsEvents::logEvent(QStringLiteral("import-media"));
-    m_media->decodeMedia(bytes);
 }
 
 void ProjectController::open()

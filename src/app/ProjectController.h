@@ -40,10 +40,14 @@ public:
     Q_INVOKABLE void save();
     // Ctrl+O: the open dialog for projects and pictures.
     Q_INVOKABLE void open();
-    // Opens the file as a project when it is one, else imports it as a picture.
+    // Opens the file as a project when it is one, else imports it as a picture. Reading, parsing and
+    // decoding happen off the interface thread; the design changes when all of it has succeeded (opened),
+    // and not at all when something failed (openFailed). A later open supersedes one still on its way.
     void openFile(const QString &path);
+    void openProject(const QString &path);
+    // A project whose bytes were read already (a file handed over by the desktop).
+    void openProject(const QString &path, const QByteArray &bytes);
     bool saveTo(const QString &path);
-    bool openProject(const QString &path);
 
     // Asked when the window is about to close: true to let it close; false after asking the user
     // (closePromptRequested) while a project has unsaved changes.
@@ -57,6 +61,7 @@ signals:
     void modifiedChanged();
     void closePromptRequested();
     void opened(const QString &path);
+    void openFailed(const QString &path, const QString &error);
     void saved(const QString &path);
 
 private:
@@ -64,6 +69,10 @@ private:
     void updateModified();
     void markSaved();
     void closeWindow();
+    struct Loaded;
+    static void parseProject(const QByteArray &bytes, Loaded *loaded);
+    void applyLoaded(const QString &path, const Loaded &loaded);
+    void failOpen(const QString &path, const QString &error, bool isProject);
 
     EditorController *m_editor;
     MediaController *m_media;
@@ -71,6 +80,8 @@ private:
     Design m_saved;
     bool m_modified = false;
     bool m_closing = false;
+    // Counts opens, so that only the newest one's result is applied.
+    quint64 m_openGeneration = 0;
     Console m_console{QStringLiteral("ProjectController")};
 };
 

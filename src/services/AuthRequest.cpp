@@ -1,6 +1,7 @@
 #include "AuthRequest.h"
 
-#include <QHostAddress>
+#include "ServiceAddress.h"
+
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -10,26 +11,12 @@ namespace vellumo {
 
 namespace {
 
-bool isLoopback(const QString &host)
-{
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
-}
-
 AuthRequest make(const QByteArray &verb, const QUrl &base, const QString &path, const QString &key,
                  const QString &bearer)
 {
-    QUrl url = base;
-    QString basePath = url.path();
-    while (basePath.endsWith(QLatin1Char('/')))
-        basePath.chop(1);
-    url.setPath(basePath + QStringLiteral("/auth/v1") + path);
-
     AuthRequest call;
     call.verb = verb;
-    call.request = QNetworkRequest(url);
+    call.request = QNetworkRequest(ServiceAddress::below(base, QStringLiteral("/auth/v1") + path));
     call.request.setRawHeader("apikey", key.toUtf8());
     call.request.setRawHeader("Authorization", "Bearer " + (bearer.isEmpty() ? key : bearer).toUtf8());
     call.request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
@@ -53,10 +40,9 @@ std::optional<QUrl> AuthRequest::baseAddress(const QString &configured)
     const QUrl url(configured.trimmed(), QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty())
         return std::nullopt;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("https") || (scheme == QLatin1String("http") && isLoopback(url.host())))
-        return url;
-    return std::nullopt;
+    if (!ServiceAddress::carriesSecretsSafely(url))
+        return std::nullopt;
+    return url;
 }
 
 AuthRequest AuthRequest::otp(const QUrl &base, const QString &key, const QString &email,

@@ -1,22 +1,11 @@
 #include "CallableRequest.h"
 
-#include <QHostAddress>
+#include "ServiceAddress.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 
 namespace vellumo {
-
-namespace {
-
-bool isLoopback(const QString &host)
-{
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
-}
-
-} // namespace
 
 std::optional<QUrl> CallableRequest::functionUrl(const QString &baseAddress, const QString &name,
                                                  QString *error)
@@ -33,9 +22,8 @@ std::optional<QUrl> CallableRequest::functionUrl(const QString &baseAddress, con
         *error = QStringLiteral("the functions address is not a valid address");
         return std::nullopt;
     }
-    const QString scheme = url.scheme().toLower();
-    // The call carries the user's identity token: never over plain HTTP to another machine.
-    if (scheme != QLatin1String("https") && !(scheme == QLatin1String("http") && isLoopback(url.host()))) {
+    // The call carries the user's identity token.
+    if (!ServiceAddress::carriesSecretsSafely(url)) {
         *error = QStringLiteral("the functions address must use HTTPS");
         return std::nullopt;
     }

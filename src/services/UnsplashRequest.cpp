@@ -1,22 +1,11 @@
 #include "UnsplashRequest.h"
 
-#include <QHostAddress>
+#include "ServiceAddress.h"
+
 #include <QList>
 #include <QPair>
 
 namespace vellumo {
-
-namespace {
-
-bool isLoopback(const QString &host)
-{
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
-}
-
-} // namespace
 
 std::optional<QUrl> UnsplashRequest::baseUrl(const QString &address, QString *error)
 {
@@ -31,22 +20,11 @@ std::optional<QUrl> UnsplashRequest::baseUrl(const QString &address, QString *er
         *error = QStringLiteral("the stock photo service address is not a valid address");
         return std::nullopt;
     }
-    const QString scheme = url.scheme().toLower();
-    // Every call carries the access key: never over plain HTTP to another machine.
-    if (scheme != QLatin1String("https") && !(scheme == QLatin1String("http") && isLoopback(url.host()))) {
+    // Every call carries the access key.
+    if (!ServiceAddress::carriesSecretsSafely(url)) {
         *error = QStringLiteral("the stock photo service address must use HTTPS");
         return std::nullopt;
     }
-    return url;
-}
-
-QUrl UnsplashRequest::join(const QUrl &base, const QString &path)
-{
-    QUrl url = base;
-    QString basePath = base.path();
-    while (basePath.endsWith(QLatin1Char('/')))
-        basePath.chop(1);
-    url.setPath(basePath + QLatin1Char('/') + path);
     return url;
 }
 
@@ -66,7 +44,7 @@ QNetworkRequest UnsplashRequest::build(const QUrl &url, const QString &accessKey
 QNetworkRequest UnsplashRequest::randomPhotos(const QUrl &base, const QString &accessKey,
                                               const RandomPhotos &query)
 {
-    QUrl url = join(base, QStringLiteral("photos/random"));
+    QUrl url = ServiceAddress::below(base, QStringLiteral("photos/random"));
     QList<QPair<QString, QString>> parameters;
     if (!query.query.isEmpty())
         parameters.append({QStringLiteral("query"), query.query});
@@ -107,7 +85,8 @@ std::optional<QNetworkRequest> UnsplashRequest::download(const QUrl &base, const
         *error = QStringLiteral("not a photo id: \"%1\"").arg(photoId.left(80));
         return std::nullopt;
     }
-    const QUrl url = join(base, QStringLiteral("photos/") + photoId + QStringLiteral("/download"));
+    const QUrl url =
+        ServiceAddress::below(base, QStringLiteral("photos/") + photoId + QStringLiteral("/download"));
     if (url.scheme() != base.scheme() || url.host() != base.host() || url.port() != base.port()) {
         *error = QStringLiteral("the download address is not on the service's host");
         return std::nullopt;

@@ -39,7 +39,6 @@ public:
     static bool isPlainId(const QString &photoId);
 
 private:
-    static QUrl join(const QUrl &base, const QString &path);
     static QNetworkRequest build(const QUrl &url, const QString &accessKey);
 };
 

@@ -25,6 +25,8 @@
 #include <QTest>
 #include <QWindow>
 
+#include <sys/stat.h>
+
 using namespace vellumo;
 
 namespace {
@@ -64,6 +66,16 @@ class TstProjects : public QObject {
             return false;
         }
         return done.first().first().toBool();
+    }
+
+    // Opens a project and waits for the answer: true once it opened, false when it failed.
+    bool openProject(const QString &path)
+    {
+        QSignalSpy opened(m_project, &ProjectController::opened);
+        QSignalSpy failed(m_project, &ProjectController::openFailed);
+        m_project->openProject(path);
+        return QTest::qWaitFor([&] { return !opened.isEmpty() || !failed.isEmpty(); }, 20000) &&
+               !opened.isEmpty();
     }
 
 private slots:
@@ -168,7 +180,8 @@ private slots:
         halves.save(&buffer, "PNG");
         QSignalSpy palette(m_editor->session(), &EditorSession::paletteColorsChanged);
         QVERIFY(importBytes(bytes));
-        QVERIFY(palette.wait(20000));
+        // The palette may have come while the import was awaited.
+        QVERIFY(!palette.isEmpty() || palette.wait(20000));
         QCOMPARE(m_editor->autoGradient(), false);
         QCOMPARE(m_editor->backgroundType(), BackgroundType::Solid);
         QCOMPARE(m_editor->solidColor(), QColor(10, 200, 30));
@@ -211,7 +224,7 @@ private slots:
         m_editor->setMediaScale(80);
         QVERIFY(title.count() >= 3);
 
-        QVERIFY(m_project->openProject(path));
+        QVERIFY(openProject(path));
         QCOMPARE(m_editor->design(), saved);
         QVERIFY(!m_project->isModified());
         QCOMPARE(m_editor->session()->canvasWidthController(), QStringLiteral("400"));
@@ -224,7 +237,7 @@ private slots:
         f.seek(f.size() - 30);
         f.write("xxxx");
         f.close();
-        QVERIFY(!m_project->openProject(path));
+        QVERIFY(!openProject(path));
         QCOMPARE(m_editor->design(), before);
         QCOMPARE(m_project->path(), path);
     }
@@ -247,7 +260,7 @@ private slots:
         m_editor->reset();
         QCOMPARE(layer->objectCount(), 0);
 
-        QVERIFY(m_project->openProject(path));
+        QVERIFY(openProject(path));
         QCOMPARE(layer->objectCount(), 1);
         QCOMPARE(layer->objects().first().text, QStringLiteral("Look here"));
         QCOMPARE(m_editor->design().annotations, layer->objects());
@@ -273,9 +286,44 @@ private slots:
         project.design.mediaScale = 44;
         const QString path = m_dir.filePath("p.vellumo");
         QVERIFY(project.write(path, nullptr));
+        QSignalSpy opened(m_project, &ProjectController::opened);
         m_project->openFile(path);
+        // Answered at once when the read is done before the call returns.
+        QVERIFY2(!opened.isEmpty() || opened.wait(20000), qPrintable(m_lines.join('\n')));
         QCOMPARE(m_editor->mediaScale(), 44.0);
         QCOMPARE(m_project->name(), QStringLiteral("p"));
+    }
+
+    // Opening never waits on the interface thread: a pipe is refused at once and changes nothing, and of
+    // two opens in quick succession the later one wins.
+    void openingIsOffTheInterfaceThread()
+    {
+        const QString pipe = m_dir.filePath("pipe.vellumo");
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const Design before = m_editor->design();
+        QSignalSpy failed(m_project, &ProjectController::openFailed);
+        m_project->openFile(pipe);
+        QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 20000);
+        QCOMPARE(failed.first().at(0).toString(), pipe);
+        QCOMPARE(m_editor->design(), before);
+
+        Project first;
+        first.design.mediaScale = 21;
+        Project second;
+        second.design.mediaScale = 87;
+        const QString a = m_dir.filePath("a.vellumo");
+        const QString b = m_dir.filePath("b.vellumo");
+        QVERIFY(first.write(a, nullptr));
+        QVERIFY(second.write(b, nullptr));
+        QSignalSpy opened(m_project, &ProjectController::opened);
+        m_project->openProject(a);
+        m_project->openProject(b);
+        QTRY_VERIFY_WITH_TIMEOUT(!opened.isEmpty() && opened.last().at(0).toString() == b, 20000);
+        // The first may have landed before the second was asked for, never after it.
+        QTest::qWait(200);
+        QCOMPARE(opened.last().at(0).toString(), b);
+        QCOMPARE(m_editor->mediaScale(), 87.0);
+        QCOMPARE(m_project->path(), b);
     }
 
     // Closing with unsaved changes asks; without a project or changes the window just closes.

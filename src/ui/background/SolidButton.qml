@@ -20,6 +20,6 @@ BarButton {
         radius: 10
         color: root.color
         border.width: root.selected ? 2 : 0.3
-        border.color: root.selected ? root.Material.primaryColor : "grey"
+        border.color: root.selected ? root.Material.primaryColor : Style.outline
     }
 }

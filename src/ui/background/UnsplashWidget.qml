@@ -50,7 +50,7 @@ Item {
                 onAccepted: controller.search(text)
                 background: Rectangle {
                     radius: 15
-                    color: Style.dark ? Qt.rgba(1, 1, 1, 0.08) : Qt.rgba(0, 0, 0, 0.06)
+                    color: Style.placeholderField
                     border.width: field.activeFocus ? 1 : 0
                     border.color: field.Material.accentColor
                 }
@@ -141,7 +141,7 @@ Item {
                     Rectangle {
                         anchors.fill: parent
                         radius: 15
-                        color: Style.dark ? Qt.rgba(1, 1, 1, 0.06) : Qt.rgba(0, 0, 0, 0.06)
+                        color: Style.placeholderTile
                     }
                     OpacityMask {
                         anchors.fill: parent
@@ -168,7 +168,7 @@ Item {
                         onClicked: controller.openProfile(card.index)
                         contentItem: Text {
                             text: Tr.t("by", Tr.revision) + ": " + (card.modelData.user ? card.modelData.user.first_name : "")
-                            color: "white"
+                            color: Style.tileLabel
                             font.pixelSize: 10
                             font.underline: byline.hovered
                             layer.enabled: true
@@ -176,7 +176,7 @@ Item {
                                 verticalOffset: 1
                                 radius: 3
                                 samples: 7
-                                color: "#80000000"
+                                color: Style.bylineShadow
                             }
                         }
                     }

@@ -54,7 +54,7 @@ AbstractButton {
             layer.effect: DropShadow {
                 radius: 3
                 samples: 7
-                color: Style.dark ? "#80FFFFFF" : "#80000000"
+                color: Style.swatchShadow
             }
         }
     }

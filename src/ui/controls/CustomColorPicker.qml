@@ -223,7 +223,7 @@ FocusScope {
                 y: square.y + (1 - picker.value) * square.height - height / 2
                 color: Qt.hsva(picker.hue, picker.saturation, picker.value, 1)
                 border.width: 3
-                border.color: picker.value > 0.6 && picker.saturation < 0.4 ? "#424242" : "white"
+                border.color: picker.value > 0.6 && picker.saturation < 0.4 ? Style.markOnLight : Style.markOnDark
             }
 
             // The focus ring while the wheel takes the arrow keys.
@@ -302,7 +302,7 @@ FocusScope {
                         radius: 6
                         color: modelData
                         border.width: index === shadesRow.chosen ? 2 : 0.5
-                        border.color: index === shadesRow.chosen ? picker.Material.accentColor : "grey"
+                        border.color: index === shadesRow.chosen ? picker.Material.accentColor : Style.outline
                         MouseArea {
                             anchors.fill: parent
                             cursorShape: Qt.PointingHandCursor
@@ -349,9 +349,9 @@ FocusScope {
                         ctx.beginPath()
                         ctx.roundedRect(0, 0, width, height, 10, 10)
                         ctx.clip()
-                        ctx.fillStyle = "white"
+                        ctx.fillStyle = Style.checkerLight
                         ctx.fillRect(0, 0, width, height)
-                        ctx.fillStyle = "#CCCCCC"
+                        ctx.fillStyle = Style.checkerDark
                         for (let x = 0; x < width; x += 10) {
                             for (let y = 0; y < height; y += 10) {
                                 if ((x + y) / 10 % 2)
@@ -364,7 +364,7 @@ FocusScope {
                     anchors.fill: parent
                     radius: 10
                     border.width: 0.5
-                    border.color: "grey"
+                    border.color: Style.outline
                     gradient: Gradient {
                         orientation: Gradient.Horizontal
                         GradientStop { position: 0; color: Qt.rgba(picker.current.r, picker.current.g, picker.current.b, 0) }
@@ -380,7 +380,7 @@ FocusScope {
                 radius: 16
                 color: "white"
                 border.width: opacitySlider.activeFocus ? 3 : 1
-                border.color: opacitySlider.activeFocus ? picker.Material.accentColor : "#9E9E9E"
+                border.color: opacitySlider.activeFocus ? picker.Material.accentColor : Style.outline
             }
         }
 

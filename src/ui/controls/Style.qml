@@ -50,6 +50,28 @@ QtObject {
     // The label over a picture tile and its shadow.
     readonly property color tileLabel: "white"
     readonly property color tileLabelShadow: "#B3000000"
+    // The photographer's name under a stock photo, and its softer shadow.
+    readonly property color bylineShadow: "#80000000"
+    // The grey fields and tiles that stand in for stock photos while they load.
+    readonly property color placeholderField: dark ? Qt.rgba(1, 1, 1, 0.08) : Qt.rgba(0, 0, 0, 0.06)
+    readonly property color placeholderTile: dark ? Qt.rgba(1, 1, 1, 0.06) : Qt.rgba(0, 0, 0, 0.06)
+    // The search pill on a coloured app bar and its text.
+    readonly property color searchPill: dark ? Qt.rgba(1, 1, 1, 0.1) : Qt.rgba(1, 1, 1, 0.92)
+    readonly property color searchPillText: dark ? "white" : "#212121"
+
+    // Errors, warnings and destructive actions.
+    readonly property color error: "#F44336"
+    // The hint under the stars while no rating is given.
+    readonly property color ratingHint: "#F48FB1"
+
+    // Colour swatches: their shadow, the outline of one not chosen, the checks behind a translucent
+    // colour, and the picker's mark, dark on light colours and light on dark ones.
+    readonly property color swatchShadow: dark ? "#80FFFFFF" : "#80000000"
+    readonly property color outline: "grey"
+    readonly property color checkerLight: "white"
+    readonly property color checkerDark: "#CCCCCC"
+    readonly property color markOnLight: "#424242"
+    readonly property color markOnDark: "white"
 
     // The snack bar, dark in both themes.
     readonly property color snackBar: "#323232"
@@ -66,4 +88,7 @@ QtObject {
     readonly property color shimmer: Qt.rgba(1, 1, 1, 0.55)
     // The dots of a carousel's pages that are not shown.
     readonly property color carouselDot: Qt.rgba(0, 0, 0, 0.3)
+    // The white card a welcome page's sample sits on, and its shadow.
+    readonly property color sampleCard: "white"
+    readonly property color cardShadow: Qt.rgba(0, 0, 0, 0.3)
 }

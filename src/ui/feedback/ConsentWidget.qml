@@ -61,7 +61,7 @@ Pane {
             Layout.fillWidth: true
             Layout.topMargin: 15
             text: Tr.t("anonymous_report_desc", Tr.revision)
-            color: "grey"
+            color: Style.secondaryText
             font.pixelSize: 12
             wrapMode: Text.Wrap
         }

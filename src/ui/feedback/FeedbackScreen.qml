@@ -177,7 +177,7 @@ Page {
                 Label {
                     Layout.fillWidth: true
                     text: Tr.tw("spread_word", { "w1": controller.appName }, Tr.revision)
-                    color: "grey"
+                    color: Style.secondaryText
                     wrapMode: Text.Wrap
                 }
             }

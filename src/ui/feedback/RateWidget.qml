@@ -115,7 +115,7 @@ Pane {
                 Layout.fillWidth: true
                 text: controller.rating >= 4 ? Tr.tw("spread_word", { "w1": controller.appName }, Tr.revision)
                                              : Tr.t("write_concern_helper", Tr.revision)
-                color: "grey"
+                color: Style.secondaryText
                 font.pixelSize: controller.rating >= 4 ? 13 : 14
                 wrapMode: Text.Wrap
             }

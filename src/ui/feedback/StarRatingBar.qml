@@ -42,7 +42,7 @@ ColumnLayout {
         objectName: "ratingHint"
         visible: root.rating === 0
         text: Tr.t("please_give_rating", Tr.revision)
-        color: "#F48FB1"
+        color: Style.ratingHint
         font.pixelSize: 11
     }
 }

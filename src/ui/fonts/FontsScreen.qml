@@ -49,7 +49,7 @@ Page {
                 verticalAlignment: TextInput.AlignVCenter
                 font.pixelSize: 13
                 // The bar's own foreground is meant for its coloured background, not for the pill.
-                color: Style.dark ? "white" : "#212121"
+                color: Style.searchPillText
                 placeholderTextColor: Style.mutedText
                 maximumLength: 50
                 placeholderText: Tr.t("search", Tr.revision) + " Google Fonts"
@@ -63,7 +63,7 @@ Page {
                 background: Rectangle {
                     radius: 15
                     // A light pill on the coloured bar of the light theme, a faint one on the dark bar.
-                    color: Style.dark ? Qt.rgba(1, 1, 1, 0.1) : Qt.rgba(1, 1, 1, 0.92)
+                    color: Style.searchPill
                     border.width: field.activeFocus ? 1 : 0
                     border.color: field.Material.accentColor
                 }

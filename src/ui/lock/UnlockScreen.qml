@@ -113,7 +113,7 @@ Page {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                color: "#F44336"
+                color: Style.error
                 // Keeps its line when empty, so the column does not jump when a message appears.
                 Layout.minimumHeight: 40
                 text: AppLock.retrySeconds > 0

@@ -15,7 +15,7 @@ Column {
 
     readonly property bool wide: !Utils.isSmallScreen
     readonly property bool desktop: Utils.isDesktop()
-    readonly property color grey: Material.theme === Material.Dark ? "#9E9E9E" : "#757575"
+    readonly property color grey: Style.mutedText
 
     spacing: 16
     width: Math.min(parent ? parent.width - 40 : 560, 560)
@@ -42,8 +42,8 @@ Column {
         GradientWidget {
             anchors.fill: parent
             gradient: Gradient {
-                GradientStop { position: 0; color: "#FF00D4" }
-                GradientStop { position: 1; color: "#00A6FF" }
+                GradientStop { position: 0; color: Style.titleGradientStart }
+                GradientStop { position: 1; color: Style.titleGradientEnd }
             }
             Text {
                 id: title
@@ -174,7 +174,7 @@ Column {
         contentItem: Icon {
             name: "file_upload"
             size: 28
-            color: "white"
+            color: Style.textOnAccent
         }
         transform: Rotation {
             id: shake

@@ -347,7 +347,7 @@ Page {
                 Layout.alignment: Qt.AlignHCenter
                 name: "warning"
                 size: 64
-                color: "#F44336"
+                color: Style.error
             }
             Label {
                 Layout.fillWidth: true
@@ -378,7 +378,7 @@ Page {
                 objectName: "deleteConfirm"
                 text: "Delete Account"
                 flat: true
-                Material.foreground: "#F44336"
+                Material.foreground: Style.error
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
             }
         }
@@ -504,7 +504,7 @@ Page {
                 Layout.fillWidth: true
                 visible: pinDialog.errorKey !== ""
                 text: pinDialog.errorKey === "" ? "" : Tr.t(pinDialog.errorKey, Tr.revision)
-                color: "#F44336"
+                color: Style.error
                 wrapMode: Text.Wrap
             }
         }

@@ -83,7 +83,7 @@ Pane {
                     anchors.left: parent.left
                     text: Tr.t("email", Tr.revision)
                     font.pixelSize: 12
-                    color: "grey"
+                    color: Style.secondaryText
                 }
             }
             Label {
@@ -109,11 +109,11 @@ Pane {
                         visible: controller.sending
                         size: 18
                         padding: 0
-                        color: "white"
+                        color: Style.textOnAccent
                     }
-                    Icon { visible: !controller.sending; name: "send"; size: 18; color: "white" }
+                    Icon { visible: !controller.sending; name: "send"; size: 18; color: Style.textOnAccent }
                     Label {
-                        color: "white"
+                        color: Style.textOnAccent
                         font.bold: true
                         text: controller.sending ? Tr.t("sending", Tr.revision) + "..."
                                                  : Tr.t("send", Tr.revision) + " Magic Link"
@@ -137,7 +137,7 @@ Pane {
                     Label {
                         Layout.fillWidth: true
                         text: Tr.t("newsletter_promise", Tr.revision)
-                        color: "grey"
+                        color: Style.secondaryText
                         font.pixelSize: 12
                         wrapMode: Text.WordWrap
                     }
@@ -173,7 +173,7 @@ Pane {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
-                color: "grey"
+                color: Style.secondaryText
                 text: Tr.tw("magic_link_sent_instruction", {"w1": controller.email}, Tr.revision)
             }
         }
@@ -185,7 +185,7 @@ Pane {
         parent: Overlay.overlay
         modal: true
         Overlay.modal: Rectangle {
-            color: "#80000000"
+            color: Style.scrim
         }
         closePolicy: Popup.NoAutoClose
         x: (parent.width - width) / 2

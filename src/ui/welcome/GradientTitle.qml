@@ -13,8 +13,8 @@ GradientWidget {
     property real maximumWidth: 100000
 
     gradient: Gradient {
-        GradientStop { position: 0; color: "#FF00D4" }
-        GradientStop { position: 1; color: "#00A6FF" }
+        GradientStop { position: 0; color: Style.titleGradientStart }
+        GradientStop { position: 1; color: Style.titleGradientEnd }
     }
     implicitWidth: Math.min(label.implicitWidth, maximumWidth)
     implicitHeight: label.implicitHeight

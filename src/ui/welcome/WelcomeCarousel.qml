@@ -126,14 +126,14 @@ PathView {
                 width: sample.implicitWidth * fit + 60
                 height: sample.implicitHeight * fit + 60
                 radius: 50
-                color: "white"
+                color: Style.sampleCard
                 layer.enabled: true
                 layer.effect: DropShadow {
                     verticalOffset: 5
                     radius: 10
                     samples: 21
                     spread: 0.1
-                    color: Qt.rgba(0, 0, 0, 0.3)
+                    color: Style.cardShadow
                     transparentBorder: true
                 }
 

@@ -84,7 +84,7 @@ Page {
                     Layout.alignment: Qt.AlignHCenter
                     Layout.maximumWidth: 350
                     text: Tr.t("slogan_sub", Tr.revision)
-                    color: "grey"
+                    color: Style.secondaryText
                     wrapMode: Text.WordWrap
                     horizontalAlignment: Text.AlignHCenter
                 }
@@ -112,7 +112,7 @@ Page {
                 Label {
                     Layout.alignment: Qt.AlignHCenter
                     text: Tr.t("proceed_agreement", Tr.revision)
-                    color: "grey"
+                    color: Style.secondaryText
                     font.pointSize: 11
                 }
                 RowLayout {
@@ -126,7 +126,7 @@ Page {
                     }
                     Label {
                         text: "and"
-                        color: "grey"
+                        color: Style.secondaryText
                     }
                     Button {
                         objectName: "privacyButton"
@@ -153,7 +153,7 @@ Page {
         parent: Overlay.overlay
         modal: true
         Overlay.modal: Rectangle {
-            color: "#80000000"
+            color: Style.scrim
         }
         focus: true
         x: (parent.width - width) / 2
