@@ -33,21 +33,53 @@ std::array<int, 3> boxWidths(double sigma)
     return widths;
 }
 
-// One box pass along a line of `count` values spaced `stride` apart, from `src` into `dst`.
-void boxLine(const float *src, float *dst, int count, int stride, int radius)
+// One box pass along a row of `count` values, from `src` into `dst`.
+void boxRow(const float *src, float *dst, int count, int radius)
 {
     const float scale = 1.0f / float(2 * radius + 1);
     float sum = 0;
     for (int i = 0; i <= radius && i < count; ++i)
-        sum += src[i * stride];
+        sum += src[i];
     for (int i = 0; i < count; ++i) {
-        dst[i * stride] = sum * scale;
+        dst[i] = sum * scale;
         const int add = i + radius + 1;
         const int remove = i - radius;
         if (add < count)
-            sum += src[add * stride];
+            sum += src[add];
         if (remove >= 0)
-            sum -= src[remove * stride];
+            sum -= src[remove];
+    }
+}
+
+// The same pass down every column of a `width` x `height` buffer at once, row after row: each column's
+// sums are formed in the same order as a pass along it would form them, but the rows are read in memory
+// order and the inner loop runs across the columns, where it vectorises.
+void boxColumns(const float *src, float *dst, int width, int height, int radius, std::vector<float> &sums)
+{
+    const float scale = 1.0f / float(2 * radius + 1);
+    sums.assign(size_t(width), 0.0f);
+    float *sum = sums.data();
+    for (int i = 0; i <= radius && i < height; ++i) {
+        const float *row = src + size_t(i) * width;
+        for (int x = 0; x < width; ++x)
+            sum[x] += row[x];
+    }
+    for (int i = 0; i < height; ++i) {
+        float *out = dst + size_t(i) * width;
+        for (int x = 0; x < width; ++x)
+            out[x] = sum[x] * scale;
+        const int add = i + radius + 1;
+        const int remove = i - radius;
+        if (add < height) {
+            const float *row = src + size_t(add) * width;
+            for (int x = 0; x < width; ++x)
+                sum[x] += row[x];
+        }
+        if (remove >= 0) {
+            const float *row = src + size_t(remove) * width;
+            for (int x = 0; x < width; ++x)
+                sum[x] -= row[x];
+        }
     }
 }
 
@@ -60,12 +92,17 @@ void blurAlpha(QImage &mask, double sigma)
     if (mask.format() != QImage::Format_Alpha8)
         mask.convertTo(QImage::Format_Alpha8);
 
+    // Kept between calls: a slider that changes the shadow blurs a new mask at every frame, and fresh
+    // buffers of this size would be new pages each time.
+    thread_local std::vector<float> a, b, sums;
     const int w = mask.width(), h = mask.height();
-    std::vector<float> a(size_t(w) * h), b(size_t(w) * h);
+    a.resize(size_t(w) * h);
+    b.resize(size_t(w) * h);
     for (int y = 0; y < h; ++y) {
         const uchar *line = mask.constScanLine(y);
+        float *row = a.data() + size_t(y) * w;
         for (int x = 0; x < w; ++x)
-            a[size_t(y) * w + x] = line[x];
+            row[x] = line[x];
     }
 
     for (int width : boxWidths(sigma)) {
@@ -73,15 +110,15 @@ void blurAlpha(QImage &mask, double sigma)
         if (radius <= 0)
             continue;
         for (int y = 0; y < h; ++y)
-            boxLine(a.data() + size_t(y) * w, b.data() + size_t(y) * w, w, 1, radius);
-        for (int x = 0; x < w; ++x)
-            boxLine(b.data() + x, a.data() + x, h, w, radius);
+            boxRow(a.data() + size_t(y) * w, b.data() + size_t(y) * w, w, radius);
+        boxColumns(b.data(), a.data(), w, h, radius, sums);
     }
 
     for (int y = 0; y < h; ++y) {
         uchar *line = mask.scanLine(y);
+        const float *row = a.data() + size_t(y) * w;
         for (int x = 0; x < w; ++x)
-            line[x] = uchar(std::clamp(int(a[size_t(y) * w + x] + 0.5f), 0, 255));
+            line[x] = uchar(std::clamp(int(row[x] + 0.5f), 0, 255));
     }
 }
 

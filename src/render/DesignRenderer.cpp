@@ -356,6 +356,26 @@ QRectF DesignRenderer::groupContentBounds(const Design &d, const ImageGroupLayou
     return groupPartBounds(d, layout, GroupPart::Box) | groupPartBounds(d, layout, GroupPart::Shadow);
 }
 
+QRectF DesignRenderer::opaqueBoxInterior(const Design &d, const ImageGroupLayout &layout)
+{
+    if (!layout.present || d.deviceFrameEnabled)
+        return {};
+    // An opaque frame fills the whole box under the image; without one, an opaque picture fills its own
+    // rectangle.
+    QRectF covered;
+    if (d.mediaBorderWidth != 0 && d.mediaBorderColor.alpha() == 255)
+        covered = layout.boxRect;
+    else if (!d.pictures.media.isNull() && !layout.imageRect.isEmpty() && mediaIsOpaque(d.pictures.media))
+        covered = layout.imageRect;
+    else
+        return {};
+    // Each rounded corner stays within 0.3 of its radius of the corner point along the diagonal.
+    const double radius = std::clamp(layout.radius, 0.0, std::min(covered.width(), covered.height()) / 2);
+    const double inset = 0.3 * radius;
+    const QRectF inside = covered.adjusted(inset, inset, -inset, -inset);
+    return inside.isValid() ? inside : QRectF();
+}
+
 void DesignRenderer::paintGroupContent(QPainter &painter, const Design &d, const ImageGroupLayout &layout,
                                        double localScale)
 {
@@ -491,7 +511,35 @@ void DesignRenderer::paintImage(QPainter &painter, const Design &d, const ImageG
                                QTransform().rotate(90.0 * layout.quarterTurns) *
                                QTransform::fromScale(fx, fy) *
                                QTransform::fromTranslate(centre.x(), centre.y());
-    painter.fillPath(roundedRectPath(layout.imageRect, layout.radius), textureBrush(level.texture, toLocal));
+    const QPainterPath shape = roundedRectPath(layout.imageRect, layout.radius);
+    const QBrush brush = textureBrush(level.texture, toLocal);
+    const QTransform device = painter.transform();
+    if (m_imageInteriorDrawn && device.type() <= QTransform::TxScale && device.m11() > 0 &&
+        device.m22() > 0) {
+        // Within the rounded corners the shape is a rectangle of whole device pixels: the picture is
+        // drawn there as an image, which samples it the same way without wrapping around its edges the
+        // way a texture brush must (several times slower); the brush fills the rest of the shape.
+        const double radius =
+            std::clamp(layout.radius, 0.0, std::min(layout.imageRect.width(), layout.imageRect.height()) / 2);
+        const double inset = 0.3 * radius;
+        const QRectF inside = device.mapRect(layout.imageRect.adjusted(inset, inset, -inset, -inset));
+        const QRect pixels(QPoint(int(std::ceil(inside.left())), int(std::ceil(inside.top()))),
+                           QPoint(int(std::floor(inside.right())) - 1, int(std::floor(inside.bottom())) - 1));
+        if (pixels.width() > 2 && pixels.height() > 2) {
+            painter.save();
+            painter.resetTransform();
+            painter.setClipRect(pixels, Qt::IntersectClip);
+            painter.setTransform(QTransform::fromTranslate(-texturePad, -texturePad) * toLocal * device);
+            painter.drawImage(0, 0, level.texture);
+            painter.restore();
+            QPainterPath rest = shape;
+            rest.addRect(device.inverted().mapRect(QRectF(pixels)));
+            rest.setFillRule(Qt::OddEvenFill);
+            painter.fillPath(rest, brush);
+            return;
+        }
+    }
+    painter.fillPath(shape, brush);
 }
 
 void DesignRenderer::paintDeviceMockup(QPainter &painter, const Design &d, const ImageGroupLayout &layout,

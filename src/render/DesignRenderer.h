@@ -95,11 +95,20 @@ public:
     // The local rectangle a part can cover, and the whole content's: the box, its shadows and the label.
     static QRectF groupPartBounds(const Design &design, const ImageGroupLayout &layout, GroupPart part);
     static QRectF groupContentBounds(const Design &design, const ImageGroupLayout &layout);
+    // A local rectangle the box part covers with opaque pixels whatever lies under it (empty when there
+    // is none): the shadow beneath it never shows.
+    QRectF opaqueBoxInterior(const Design &design, const ImageGroupLayout &layout);
 
     // The background layer of the whole canvas at `scale`, painted once per set of inputs; null when the
     // design has no background to paint or when the layer would be larger than any screen
     // (`tooLarge` then tells which).
     const QImage *backgroundLayer(const Design &design, double scale, bool *tooLarge = nullptr);
+
+    // On, an image box drawn under a transformation that only scales and moves it (the screen's layers)
+    // has the picture within its rounded corners drawn as an image rather than filled with a texture
+    // brush: the same samples up to a level of rounding, several times faster. Off (the default), the
+    // whole shape is filled with the brush, as an export does.
+    void setImageInteriorDrawn(bool on) { m_imageInteriorDrawn = on; }
 
     // Resolutions of intermediate pictures are rounded up to a quarter power of two, so that a slider
     // moving a little does not make them again.
@@ -169,6 +178,7 @@ private:
     qint64 m_mediaKey = 0;
     std::vector<QImage> m_mediaLevels;
     std::vector<QImage> m_mediaTextures;
+    bool m_imageInteriorDrawn = false;
     qint64 m_opaqueKey = 0;
     bool m_opaque = false;
 };

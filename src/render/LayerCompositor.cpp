@@ -145,15 +145,29 @@ void forEachBand(int count, const std::function<void(int)> &work, int helpFrom)
     bands->idle.wait(lock, [&] { return bands->busy == 0; });
 }
 
-void paintInBands(QImage &target, const std::function<void(QPainter &)> &paint)
+void paintInBands(QImage &target, const std::function<void(QPainter &, const QRect &)> &paint,
+                  const QRect &area)
 {
-    for (int y = 0; y < target.height(); y += bandRows) {
-        const int height = std::min(bandRows, target.height() - y);
+    const QRect rows = area.isNull() ? target.rect() : area & target.rect();
+    for (int y = rows.top(); y <= rows.bottom(); y += bandRows) {
+        const int height = std::min(bandRows, rows.bottom() + 1 - y);
         QImage band(target.scanLine(y), target.width(), height, target.bytesPerLine(), target.format());
         QPainter painter(&band);
         painter.translate(0, -y);
-        paint(painter);
+        paint(painter, QRect(0, y, target.width(), height));
     }
+}
+
+void reuseStorage(QImage &layer, QImage &storage, QSize size)
+{
+    const qsizetype bytes = qsizetype(size.width()) * size.height() * 4;
+    if (storage.sizeInBytes() < bytes) {
+        // Some room to grow, so that a slider moving one way does not allocate at every step.
+        storage = QImage(size.width() + size.width() / 4 + 16, size.height() + size.height() / 4 + 16,
+                         QImage::Format_ARGB32_Premultiplied);
+    }
+    layer = QImage(storage.bits(), size.width(), size.height(), qsizetype(size.width()) * 4,
+                   QImage::Format_ARGB32_Premultiplied);
 }
 
 } // namespace vellumo::LayerCompositor

@@ -48,9 +48,17 @@ QRect reachedRows(const QImage &layer, const QTransform &layerToTarget, const QR
 // still painting.
 void forEachBand(int count, const std::function<void(int)> &work, int helpFrom = 8);
 
-// Calls `paint` once per band of `target`'s rows with a painter on that band whose coordinates are the
-// target's. For layers painted from a few large shapes; many small shapes are cheaper painted once.
-void paintInBands(QImage &target, const std::function<void(QPainter &)> &paint);
+// Calls `paint` once per band of `target`'s rows (of the rows of `area` only, when given) with a painter
+// on that band whose coordinates are the target's, and the band's rectangle in them. For layers painted
+// from a few large shapes; many small shapes are cheaper painted once.
+void paintInBands(QImage &target, const std::function<void(QPainter &, const QRect &)> &paint,
+                  const QRect &area = QRect());
+
+// Points `layer` at a transparent-or-not (its pixels are left as they were) picture of `size` whose pixels
+// live in `storage`, which only grows. A slider that repaints a layer at every frame, often at a slightly
+// different size (a frame's width, a shadow's reach), then writes into pages already in use instead of
+// faulting in fresh ones, which costs more than painting them. `layer` is valid until `storage` grows.
+void reuseStorage(QImage &layer, QImage &storage, QSize size);
 
 } // namespace LayerCompositor
 

@@ -1,5 +1,6 @@
 #include "ScreenRenderer.h"
 
+#include "BoxBlur.h"
 #include "ColorMatrix.h"
 #include "ImageGroupLayout.h"
 #include "LayerCompositor.h"
@@ -57,20 +58,82 @@ bool isWhole(double v)
     return std::abs(v - std::round(v)) < 1e-6;
 }
 
-// A transparent layer of `size`, in the buffer the layer had if it fits: fresh pages cost more than
-// clearing used ones while a slider repaints the layer at every frame.
-void reuseOrMake(QImage &layer, QSize size)
+// `area` less `hole`: up to four rectangles (above, below, left, right).
+std::vector<QRect> without(const QRect &area, const QRect &hole)
 {
-    if (layer.size() != size || !layer.isDetached()) {
-        layer = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    }
+    if (area.isEmpty())
+        return {};
+    const QRect h = hole & area;
+    if (h.isEmpty())
+        return {area};
+    std::vector<QRect> parts{
+        QRect(area.topLeft(), QPoint(area.right(), h.top() - 1)),
+        QRect(QPoint(area.left(), h.bottom() + 1), area.bottomRight()),
+        QRect(QPoint(area.left(), h.top()), QPoint(h.left() - 1, h.bottom())),
+        QRect(QPoint(h.right() + 1, h.top()), QPoint(area.right(), h.bottom())),
+    };
+    std::erase_if(parts, [](const QRect &r) { return r.isEmpty(); });
+    return parts;
+}
+
+// Makes every pixel of `layer` outside `keep` (which may be empty) transparent.
+void clearAround(QImage &layer, const QRect &keep)
+{
+    const QRect inside = keep & layer.rect();
     for (int y = 0; y < layer.height(); ++y) {
         auto *line = reinterpret_cast<quint32 *>(layer.scanLine(y));
-        std::fill(line, line + layer.width(), 0u);
+        if (inside.isEmpty() || y < inside.top() || y > inside.bottom()) {
+            std::fill(line, line + layer.width(), 0u);
+        } else {
+            std::fill(line, line + inside.left(), 0u);
+            std::fill(line + inside.right() + 1, line + layer.width(), 0u);
+        }
+    }
+}
+
+// A picture over the pixels of `area` (inside `layer`), sharing them.
+QImage pixelsOf(QImage &layer, const QRect &area)
+{
+    return QImage(layer.scanLine(area.top()) + qsizetype(area.left()) * 4, area.width(), area.height(),
+                  layer.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
+}
+
+// Source-over of `box`, its pixel (0, 0) on `group`'s pixel `at`, within `area` of `group` only.
+void drawOverIn(QImage &group, const QImage &box, QPoint at, const QRect &area)
+{
+    const QRect inside = area & group.rect();
+    if (inside.isEmpty())
+        return;
+    QImage part = pixelsOf(group, inside);
+    LayerCompositor::drawOverRows(part, 0, box, at - inside.topLeft());
+}
+
+// The box layer over the group layer with the box's pixel (0, 0) at `at`; inside `opaque` (group layer
+// pixels, within the box's opaque interior) the box's pixels are taken as they are, whatever lies
+// beneath.
+void placeBox(QImage &group, const QImage &box, QPoint at, const QRect &opaque)
+{
+    const QRect inside = opaque & QRect(at, box.size()) & group.rect();
+    if (inside.isEmpty()) {
+        LayerCompositor::drawOverRows(group, 0, box, at);
+        return;
+    }
+    for (const QRect &part : without(group.rect(), inside))
+        drawOverIn(group, box, at, part);
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        const auto *src =
+            reinterpret_cast<const quint32 *>(box.constScanLine(y - at.y())) + (inside.left() - at.x());
+        auto *dst = reinterpret_cast<quint32 *>(group.scanLine(y)) + inside.left();
+        std::copy(src, src + inside.width(), dst);
     }
 }
 
 } // namespace
+
+ScreenRenderer::ScreenRenderer()
+{
+    m_renderer.setImageInteriorDrawn(true);
+}
 
 const QImage &ScreenRenderer::render(const Design &design, const QRectF &region, double scale)
 {
@@ -164,21 +227,45 @@ bool ScreenRenderer::prepareGroup(const Design &design, const QRectF &region, do
     const double opacity = std::clamp(design.mediaOpacity / 100.0, 0.0, 1.0);
     if (!layout.present || opacity <= 0)
         return false;
-    // At least the resolution the group is shown at (more where the tilt brings a part closer), in steps
-    // so that a scale slider does not repaint it at every frame.
-    const double r = DesignRenderer::quantizedScale(scale * design.mediaScale / 100.0);
+    // At least the resolution the group is shown at, in steps so that a scale slider does not repaint it
+    // at every frame: eighth powers of two, so that the layers hold at most a ninth more pixels a side
+    // than the screen shows (every pixel of them is painted again when the frame or the image changes).
+    const double shown = scale * design.mediaScale / 100.0;
+    const double r = shown > 0 ? std::pow(2.0, std::ceil(std::log2(shown) * 8.0 - 1e-9) / 8.0) : 1.0;
     const auto pixels = [r](const QRectF &local) {
         const QPoint topLeft(int(std::floor(local.left() * r)), int(std::floor(local.top() * r)));
         const QPoint bottomRight(int(std::ceil(local.right() * r)), int(std::ceil(local.bottom() * r)));
         return QRect(topLeft, bottomRight - QPoint(1, 1));
     };
-    const auto paintPart = [&](QImage &layer, const QRect &at, DesignRenderer::GroupPart part) {
-        LayerCompositor::paintInBands(layer, [&](QPainter &painter) {
-            painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-            painter.translate(-at.left(), -at.top());
-            painter.scale(r, r);
-            m_renderer.paintGroupPart(painter, design, layout, r, part);
-        });
+    // Paints `part` into `layer`, whose pixel (0, 0) is pixel `at` of the grid, inside `only` and outside
+    // `skip` (layer pixels). Under `skip` the caller puts something opaque.
+    const auto paintPart = [&](QImage &layer, QPoint at, DesignRenderer::GroupPart part, const QRect &only,
+                               const QRect &skip) {
+        LayerCompositor::paintInBands(
+            layer,
+            [&](QPainter &painter, const QRect &band) {
+                for (const QRect &clip : without(band & only, skip)) {
+                    painter.save();
+                    if (clip != band)
+                        painter.setClipRect(clip);
+                    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+                    painter.translate(-at.x(), -at.y());
+                    painter.scale(r, r);
+                    m_renderer.paintGroupPart(painter, design, layout, r, part);
+                    painter.restore();
+                }
+            },
+            only);
+    };
+    // Local rectangles in layer pixels, rounded outwards, within the layer whose pixel (0, 0) is `at`.
+    const auto pixelsIn = [&](const std::vector<QRectF> &local, QPoint at, const QRect &layer) {
+        std::vector<QRect> out;
+        for (const QRectF &rect : local) {
+            const QRect p = pixels(rect).translated(-at) & layer;
+            if (!p.isEmpty())
+                out.push_back(p);
+        }
+        return out;
     };
 
     Design group = groupPart(design);
@@ -186,20 +273,93 @@ bool ScreenRenderer::prepareGroup(const Design &design, const QRectF &region, do
     box.shadowColor = {};
     box.shadowOpacity = box.shadowBlur = box.shadowSpread = box.shadowDistance = 0;
     const bool newResolution = r != m_groupResolution;
+    // The rounding alone changes only the corners: of the box, and of the shadow as far as it is blurred.
+    const auto onlyRadius = [&](const Design &was, const Design &now) {
+        Design same = was;
+        same.mediaRadius = now.mediaRadius;
+        return same == now;
+    };
+    // The corners' reach from the box's corner points: the rounding (before it is limited to half a
+    // side, so that the shadow's shape, which may be larger, is covered too), the frame inside which the
+    // image is rounded as well, and a pixel of antialiasing.
+    const double radius = std::max(layout.radius, 0.0);
+    const double rounding = std::max(radius, m_boxRadius);
+    const double corner = rounding + std::abs(layout.borderWidth) + 2.0 / r;
+    const auto corners = [&](const QRectF &rect, double side) {
+        return std::vector<QRectF>{QRectF(rect.topLeft(), QSizeF(side, side)),
+                                   QRectF(rect.topRight() - QPointF(side, 0), QSizeF(side, side)),
+                                   QRectF(rect.bottomLeft() - QPointF(0, side), QSizeF(side, side)),
+                                   QRectF(rect.bottomRight() - QPointF(side, side), QSizeF(side, side))};
+    };
+
     bool boxChanged = false;
+    std::vector<QRect> boxCorners; // the only parts repainted, when not all of it
     if (m_box.isNull() || newResolution || !(box == m_boxDrawn)) {
-        m_boxPixels = pixels(DesignRenderer::groupPartBounds(design, layout, DesignRenderer::GroupPart::Box));
-        reuseOrMake(m_box, m_boxPixels.size());
-        paintPart(m_box, m_boxPixels, DesignRenderer::GroupPart::Box);
+        const QRect boxPixels =
+            pixels(DesignRenderer::groupPartBounds(design, layout, DesignRenderer::GroupPart::Box));
+        if (!m_box.isNull() && !newResolution && boxPixels == m_boxPixels && onlyRadius(m_boxDrawn, box)) {
+            boxCorners = pixelsIn(corners(layout.boxRect, corner), m_boxPixels.topLeft(), m_box.rect());
+            for (const QRect &area : boxCorners) {
+                QImage part = pixelsOf(m_box, area);
+                clearAround(part, QRect());
+                paintPart(m_box, m_boxPixels.topLeft(), DesignRenderer::GroupPart::Box, area, QRect());
+            }
+            ++m_statistics.cornerRepaints;
+        } else {
+            m_boxPixels = boxPixels;
+            LayerCompositor::reuseStorage(m_box, m_boxStorage, m_boxPixels.size());
+            clearAround(m_box, QRect());
+            paintPart(m_box, m_boxPixels.topLeft(), DesignRenderer::GroupPart::Box, m_box.rect(), QRect());
+        }
         m_boxDrawn = std::move(box);
+        m_boxRadius = radius;
         boxChanged = true;
         ++m_statistics.boxLayers;
     }
     if (m_group.isNull() || newResolution || boxChanged || !(group == m_groupDrawn)) {
-        m_groupPixels = pixels(DesignRenderer::groupContentBounds(design, layout));
-        reuseOrMake(m_group, m_groupPixels.size());
-        paintPart(m_group, m_groupPixels, DesignRenderer::GroupPart::Shadow);
-        LayerCompositor::drawOverRows(m_group, 0, m_box, m_boxPixels.topLeft() - m_groupPixels.topLeft());
+        const QRect groupPixels = pixels(DesignRenderer::groupContentBounds(design, layout));
+        const QPoint boxAt = m_boxPixels.topLeft() - groupPixels.topLeft();
+        if (!boxCorners.empty() && groupPixels == m_groupPixels && onlyRadius(m_groupDrawn, group)) {
+            // The shadow's corners reach as far as its blur (three boxes of up to a sigma and a mask pixel
+            // each), and a few pixels of the mask's antialiasing and resampling.
+            const double sigma = BoxBlur::sigmaForRadius(design.shadowBlur);
+            const double maskScale = sigma > 0 ? std::min(r, 4.0 / sigma) : r;
+            const double reach = sigma > 0 ? 3 * sigma + 6.0 / maskScale : 0.0;
+            const double spread = design.shadowSpread;
+            const QRectF shape = layout.boxRect.adjusted(-spread, -spread, spread, spread)
+                                     .translated(0, design.shadowDistance);
+            std::vector<QRectF> local =
+                corners(shape.adjusted(-reach, -reach, reach, reach), rounding + 2 * reach + 2.0 / r);
+            for (const QRect &area : boxCorners)
+                local.push_back(QRectF(QRectF(area.translated(m_boxPixels.topLeft())).topLeft() / r,
+                                       QSizeF(area.size()) / r));
+            for (const QRect &area : pixelsIn(local, m_groupPixels.topLeft(), m_group.rect())) {
+                QImage part = pixelsOf(m_group, area);
+                clearAround(part, QRect());
+                paintPart(m_group, m_groupPixels.topLeft(), DesignRenderer::GroupPart::Shadow, area, QRect());
+                drawOverIn(m_group, m_box, boxAt, area);
+            }
+            ++m_statistics.cornerRepaints;
+        } else {
+            m_groupPixels = groupPixels;
+            LayerCompositor::reuseStorage(m_group, m_groupStorage, m_groupPixels.size());
+            // Under the box's opaque interior nothing of the shadow shows: it is neither cleared nor
+            // painted there, the box's pixels are copied in.
+            const QRectF interior = m_renderer.opaqueBoxInterior(design, layout);
+            QRect opaque;
+            if (!interior.isEmpty()) {
+                opaque = QRect(QPoint(int(std::ceil(interior.left() * r)) + 1,
+                                      int(std::ceil(interior.top() * r)) + 1),
+                               QPoint(int(std::floor(interior.right() * r)) - 2,
+                                      int(std::floor(interior.bottom() * r)) - 2))
+                             .translated(-m_groupPixels.topLeft()) &
+                         m_group.rect();
+            }
+            clearAround(m_group, opaque);
+            paintPart(m_group, m_groupPixels.topLeft(), DesignRenderer::GroupPart::Shadow, m_group.rect(),
+                      opaque);
+            placeBox(m_group, m_box, boxAt, opaque);
+        }
         m_groupDrawn = std::move(group);
         ++m_statistics.groupLayers;
     }

@@ -30,6 +30,7 @@ public:
     struct Statistics {
         int boxLayers = 0;
         int groupLayers = 0;
+        int cornerRepaints = 0;   // of the above, layers whose corners alone were painted again
         int annotationLayers = 0; // painted from the first object
         int annotationsAdded = 0; // objects painted onto a kept layer
         int directFrames = 0;     // frames painted without layers (zoomed in beyond the kept layers)
@@ -37,6 +38,8 @@ public:
     };
     const Statistics &statistics() const { return m_statistics; }
     DesignRenderer &renderer() { return m_renderer; }
+
+    ScreenRenderer();
 
 private:
     // Brings the group's layers up to date; false when no group is drawn.
@@ -58,10 +61,13 @@ private:
     // covers in whole pixels of that grid, and what it was painted from.
     double m_groupResolution = 0;
     Design m_boxDrawn;
-    QImage m_box;
+    QImage m_box; // over m_boxStorage's pixels
+    QImage m_boxStorage;
+    double m_boxRadius = 0; // the corners' radius in local units
     QRect m_boxPixels;
     Design m_groupDrawn;
-    QImage m_group;
+    QImage m_group; // over m_groupStorage's pixels
+    QImage m_groupStorage;
     QRect m_groupPixels;
 
     // The drawn objects at the frame's resolution and placement.

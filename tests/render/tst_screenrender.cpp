@@ -145,6 +145,15 @@ private slots:
         d = base;
         d.mediaTilt = QPointF(-60, 140);
         QTest::newRow("tilted, HiDPI") << d << 1.5;
+        d = base;
+        d.mediaQuarterTurns = 1;
+        d.mediaSize = d.mediaSize.transposed();
+        QTest::newRow("turned a quarter") << d << 0.75;
+        d = base;
+        d.mediaBorderColor = QColor(40, 40, 40, 90);
+        d.mediaRadius = 120;
+        d.shadowOpacity = 90;
+        QTest::newRow("translucent frame, round") << d << 1.25;
     }
 
     void screenAgreesWithExport()
@@ -166,10 +175,37 @@ private slots:
     }
 
     // A design whose group is neither turned nor tilted puts its layer on whole pixels: the screen then
-    // shows the export's pixels, apart from the rounding of blending the layers in another order.
+    // shows the export's pixels, apart from the rounding of blending the layers in another order. The
+    // rows vary what the box covers opaquely (the shadow is not painted under it).
+    void untransformedGroupIsTheExport_data()
+    {
+        QTest::addColumn<Design>("design");
+        const Design base = baseDesign();
+        QTest::newRow("opaque frame") << base;
+        Design d = base;
+        d.mediaBorderColor = QColor(255, 255, 255, 120);
+        d.shadowOpacity = 90;
+        QTest::newRow("translucent frame, opaque picture") << d;
+        QImage holed = capture();
+        {
+            QPainter p(&holed);
+            p.setCompositionMode(QPainter::CompositionMode_Clear);
+            p.fillRect(QRect(200, 120, 160, 90), Qt::transparent);
+        }
+        d.pictures.media = holed;
+        QTest::newRow("translucent frame, picture with a hole") << d;
+        d = base;
+        d.mediaBorderWidth = 0;
+        d.mediaRadius = 200;
+        d.shadowOpacity = 80;
+        d.shadowSpread = 20;
+        QTest::newRow("no frame, round, spread shadow") << d;
+    }
+
     void untransformedGroupIsTheExport()
     {
-        Design d = baseDesign();
+        QFETCH(Design, design);
+        Design d = design;
         d.mediaScale = 100;
         const double scale = 1.0;
         const QImage exported = DesignRenderer().renderCanvas(d, scale);
@@ -191,6 +227,59 @@ private slots:
         // The layers are the same; only where a band of rows starts may an edge pixel round otherwise.
         const Difference diff = compare(part, whole.copy(200, 100, 300, 250));
         QVERIFY2(diff.over2 < 0.001, qPrintable(QString::number(diff.over2)));
+    }
+
+    // Changing the rounding repaints the corners of the kept layers only; the frame is the one layers
+    // painted from scratch give.
+    void roundingRepaintsCorners_data()
+    {
+        QTest::addColumn<Design>("design");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::addColumn<double>("scale");
+        const Design base = baseDesign();
+        QTest::newRow("rounder") << base << 25.0 << 60.0 << 0.75;
+        QTest::newRow("squarer") << base << 80.0 << 30.0 << 0.75;
+        QTest::newRow("from square") << base << 0.0 << 40.0 << 0.75;
+        QTest::newRow("to square") << base << 40.0 << 0.0 << 0.75;
+        Design d = base;
+        d.shadowBlur = 90;
+        d.shadowSpread = 25;
+        d.shadowDistance = 40;
+        d.shadowOpacity = 90;
+        QTest::newRow("wide blur, spread out") << d << 30.0 << 70.0 << 0.75;
+        d = base;
+        d.mediaBorderWidth = 80;
+        d.mediaBorderColor = QColor(20, 20, 20, 160);
+        QTest::newRow("thick translucent frame") << d << 90.0 << 20.0 << 0.75;
+        d = base;
+        d.mediaRotation = 11;
+        d.mediaTilt = QPointF(50, -30);
+        QTest::newRow("turned, tilted, HiDPI") << d << 10.0 << 45.0 << 1.5;
+        d = base;
+        d.shadowBlur = 0;
+        d.shadowSpread = 0;
+        QTest::newRow("sharp shadow") << d << 50.0 << 10.0 << 0.75;
+    }
+
+    void roundingRepaintsCorners()
+    {
+        QFETCH(Design, design);
+        QFETCH(double, from);
+        QFETCH(double, to);
+        QFETCH(double, scale);
+        Design d = design;
+        d.mediaRadius = from;
+        const QRectF canvas(QPointF(0, 0), d.canvasSize);
+        ScreenRenderer screen;
+        screen.render(d, canvas, scale);
+        d.mediaRadius = to;
+        const QImage changed = screen.render(d, canvas, scale).copy();
+        QCOMPARE(screen.statistics().cornerRepaints, 2); // the box's and the group's
+        ScreenRenderer fresh;
+        const Difference diff = compare(changed, fresh.render(d, canvas, scale));
+        // Only where a clip starts a span of the image's sampling elsewhere may a value round otherwise.
+        QVERIFY2(diff.max <= 1, qPrintable(QString::number(diff.max)));
     }
 
     // What each control makes again: moving the group reuses its layer, the shadow repaints the group but
