@@ -8,6 +8,12 @@ pass() { echo "PASS: $(basename "$0")"; }
 e2e_cleanup() {
   for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
+  # Under the sanitizer build UBSan writes its findings to standard error, which here is the app's log:
+  # keep a log that holds one where the sanitizer run looks for reports.
+  if [ -n "${VELLUMO_SANITIZER_REPORTS:-}" ] && [ -f "${E2E_LOG:-}" ] &&
+    grep -qE 'runtime error:|ERROR: [A-Za-z]+Sanitizer' "$E2E_LOG"; then
+    cp "$E2E_LOG" "$VELLUMO_SANITIZER_REPORTS/e2e-$(basename "$0" .sh)-$$.log"
+  fi
   [ -n "${E2E_TMP:-}" ] && rm -rf "$E2E_TMP"
 }
 
