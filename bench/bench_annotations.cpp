@@ -3,13 +3,14 @@
 // (the goal: 4 ms, what the item on screen does per move: the layer's move and the overlay's paint), and
 // one editor frame with 500 objects after a slider moved or a stroke was finished.
 //   build/bench/bench/bench_annotations --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+#include "BenchDesign.h"
+#include "BenchMain.h"
 #include "annotations/AnnotationLayer.h"
 #include "annotations/AnnotationPainter.h"
 #include "media/BandedRender.h"
 #include "render/DesignRenderer.h"
 #include "render/ScreenRenderer.h"
 
-#include <QGuiApplication>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QThread>
@@ -22,31 +23,6 @@
 using namespace vellumo;
 
 namespace {
-
-QImage screenshot()
-{
-    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
-    image.fill(QColor(245, 246, 248));
-    QPainter p(&image);
-    p.fillRect(0, 0, 1920, 64, QColor(36, 41, 47));
-    p.fillRect(0, 64, 300, 1016, QColor(230, 232, 236));
-    p.setBrush(QColor(66, 133, 244));
-    p.drawRoundedRect(1300, 140, 520, 300, 16, 16);
-    return image;
-}
-
-// The design of a 1920-wide capture after import, as the render benchmark has it.
-Design baseDesign()
-{
-    Design d;
-    d.pictures.media = screenshot();
-    d.mediaSize = d.pictures.media.size();
-    d.canvasSize = QSizeF(1920, 1440);
-    d.backgroundType = BackgroundType::Gradient;
-    d.linearGradient = {{QColor(0xFFD558C8), QColor(0xFF24D292)}, Alignment::bottomLeft, Alignment::topRight};
-    d.watermarkText = QStringLiteral("Made in Vellumo");
-    return d;
-}
 
 // `count` objects as a user leaves them: mostly freehand strokes of 40 points, some shapes, a few texts.
 AnnotationList objects(int count)
@@ -86,7 +62,7 @@ AnnotationList objects(int count)
 // As the export renders: on a thread of the pool, in as many bands as there are cores.
 void BM_UltraExport(benchmark::State &state)
 {
-    Design d = baseDesign();
+    Design d = benchdesign::defaultDesign();
     d.annotations = objects(int(state.range(0)));
     // The ultra quality at scale 90: (100 - 90 + 200) / 100.
     const double ratio = 2.1;
@@ -111,7 +87,7 @@ BENCHMARK(BM_UltraExport)
 // canvas's renderer, 0 the whole canvas painted at display size as the canvas did before it kept layers.
 void BM_EditorFrame(benchmark::State &state)
 {
-    Design d = baseDesign();
+    Design d = benchdesign::defaultDesign();
     const AnnotationList all = objects(int(state.range(0)) + 300);
     d.annotations = all.mid(0, state.range(0));
     const bool screen = state.range(2) != 0;
@@ -188,11 +164,5 @@ BENCHMARK(BM_PointerMoveWhileDrawing)->ArgName("strokes")->Arg(500)->Unit(benchm
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv); // text needs the font database
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchdesign::runBenchmarks(argc, argv);
 }

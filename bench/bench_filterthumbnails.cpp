@@ -4,11 +4,11 @@
 // generation's future), and as an import hands the strip its already decoded picture.
 //   build/bench/bench/bench_filterthumbnails --benchmark_repetitions=5
 //   --benchmark_report_aggregates_only=true
+#include "BenchMain.h"
 #include "design/EditorController.h"
 #include "media/FilterThumbnails.h"
 
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
@@ -90,11 +90,5 @@ BENCHMARK(BM_ThumbnailsAfterAnImport)->Unit(benchmark::kMillisecond)->UseRealTim
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchdesign::runBenchmarks(argc, argv);
 }

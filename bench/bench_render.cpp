@@ -4,12 +4,13 @@
 //   build/bench/bench/bench_render --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 // With VELLUMO_BENCH_SAVE=<directory> the benchmark also writes the rendered images there as PNG, to look
 // at them (the timed loop never encodes).
+#include "BenchDesign.h"
+#include "BenchMain.h"
 #include "render/DesignRenderer.h"
 #include "render/PhotoFilters.h"
 #include "render/ScreenRenderer.h"
 
 #include <QDir>
-#include <QGuiApplication>
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
@@ -18,47 +19,9 @@
 #include <cstdlib>
 
 using namespace vellumo;
+using benchdesign::defaultDesign;
 
 namespace {
-
-// A 1920 x 1080 picture that looks like a window capture: a title bar, text, a few panels.
-QImage screenshot()
-{
-    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
-    image.fill(QColor(245, 246, 248));
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(0, 0, 1920, 64, QColor(36, 41, 47));
-    p.fillRect(0, 64, 300, 1016, QColor(230, 232, 236));
-    QFont font;
-    font.setPixelSize(28);
-    p.setFont(font);
-    for (int i = 0; i < 20; ++i) {
-        p.setPen(QColor(40 + i * 5, 50, 60));
-        p.drawText(340, 120 + i * 44,
-                   QStringLiteral("A line of text in the captured window, number %1").arg(i));
-    }
-    p.setBrush(QColor(66, 133, 244));
-    p.setPen(Qt::NoPen);
-    p.drawRoundedRect(1300, 140, 520, 300, 16, 16);
-    p.setBrush(QColor(219, 68, 55));
-    p.drawRoundedRect(1300, 480, 520, 300, 16, 16);
-    return image;
-}
-
-// The default style after importing a 1920-wide capture: the canvas is as wide as the image and three
-// quarters of that high, the background is the default two-colour linear gradient.
-Design defaultDesign()
-{
-    Design d;
-    d.pictures.media = screenshot();
-    d.mediaSize = d.pictures.media.size();
-    d.canvasSize = QSizeF(1920, 1440);
-    d.backgroundType = BackgroundType::Gradient;
-    d.linearGradient = {{QColor(0xFFD558C8), QColor(0xFF24D292)}, Alignment::bottomLeft, Alignment::topRight};
-    d.watermarkText = QStringLiteral("Made in Vellumo");
-    return d;
-}
 
 // The canvas fitted into a 1200 x 900 editor area less the 20-pixel inset on the left, right and bottom:
 // 1160 x 870 device pixels, or twice that on a HiDPI screen (device pixel ratio 2).
@@ -214,20 +177,26 @@ BENCHMARK(BM_EditorFrameAfterSliderChange)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
-void BM_ExportCanvasAtRatio2_1(benchmark::State &state)
+// The ultra export of the design at pixel ratio 2.1 (scale 90) every iteration, with a fresh renderer:
+// an export pays for every intermediate picture itself. The last picture is saved as `name`.
+void exportEachIteration(benchmark::State &state, const Design &d, const char *name)
 {
-    Design d = defaultDesign();
-    d.filter = PhotoFilters::at(int(state.range(0))).name;
     QImage image;
     for (auto _ : state) {
-        // A fresh renderer: an export pays for every intermediate picture itself.
         DesignRenderer renderer;
         image = renderer.renderCanvas(d, 2.1);
         benchmark::DoNotOptimize(image.constBits());
     }
     state.counters["width"] = image.width();
     state.counters["height"] = image.height();
-    save(image, state.range(0) ? "export-filtered.png" : "export.png");
+    save(image, name);
+}
+
+void BM_ExportCanvasAtRatio2_1(benchmark::State &state)
+{
+    Design d = defaultDesign();
+    d.filter = PhotoFilters::at(int(state.range(0))).name;
+    exportEachIteration(state, d, state.range(0) ? "export-filtered.png" : "export.png");
 }
 BENCHMARK(BM_ExportCanvasAtRatio2_1)
     ->ArgName("filter")
@@ -275,15 +244,7 @@ void BM_ExportWithDeviceAtRatio2_1(benchmark::State &state)
     Design d = defaultDesign();
     d.deviceFrameEnabled = true;
     d.device = QString::fromLatin1(benchDevices[state.range(0)]);
-    QImage image;
-    for (auto _ : state) {
-        DesignRenderer renderer;
-        image = renderer.renderCanvas(d, 2.1);
-        benchmark::DoNotOptimize(image.constBits());
-    }
-    state.counters["width"] = image.width();
-    state.counters["height"] = image.height();
-    save(image, "export-device.png");
+    exportEachIteration(state, d, "export-device.png");
 }
 BENCHMARK(BM_ExportWithDeviceAtRatio2_1)
     ->ArgName("device")
@@ -298,11 +259,5 @@ BENCHMARK(BM_ExportWithDeviceAtRatio2_1)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv); // text needs the font database
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchdesign::runBenchmarks(argc, argv);
 }

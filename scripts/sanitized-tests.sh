@@ -12,9 +12,17 @@ mkdir -p "$reports"
 # Leaks are not looked for: Qt and the graphics stack keep caches until exit by design, and the findings
 # wanted here are use-after-free, overflows and undefined behaviour.
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:halt_on_error=1:detect_stack_use_after_return=0:log_path=$reports/asan"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$reports/ubsan"
+# UBSan, when linked beside ASan, ignores log_path and reports on standard error: the ctest log and the
+# end-to-end scripts' app logs (copied into $reports when they hold a finding) are searched as well.
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export VELLUMO_SANITIZER_REPORTS="$reports"
 status=0
 (cd build/asan && ctest --output-on-failure --timeout 1200 -j "$(nproc)" -L 'unit|e2e' "$@") || status=$?
+if grep -nE 'runtime error:|ERROR: [A-Za-z]+Sanitizer' build/asan/Testing/Temporary/LastTest.log > "$reports/ctest-findings.txt"; then
+  echo "sanitized-tests: the test output holds findings (build/asan/Testing/Temporary/LastTest.log)" >&2
+else
+  rm -f "$reports/ctest-findings.txt"
+fi
 if compgen -G "$reports/*" > /dev/null; then
   echo "sanitized-tests: findings:" >&2
   for report in "$reports"/*; do

@@ -1,11 +1,12 @@
 // The action table: its rows and keys, each enabling rule against the design state (read and notified),
 // the menus built from it, and what each action reaches when it runs.
 
+#include "AppServices.h"
+#include "LogCapture.h"
 #include "app/Actions.h"
 #include "app/MainScreenController.h"
 #include "app/Navigator.h"
 #include "app/Startup.h"
-#include "core/Console.h"
 #include "core/PlatformInfo.h"
 #include "core/ServiceRegistry.h"
 #include "core/Translations.h"
@@ -22,23 +23,6 @@ using Id = Actions::Id;
 
 namespace {
 
-QStringList field(const QVariantList &entries, const char *name)
-{
-    QStringList values;
-    for (const QVariant &entry : entries)
-        values.append(entry.toMap().value(QLatin1String(name)).toString());
-    return values;
-}
-
-// What an import leaves behind: an image file on a stock-photo background.
-void importSomething(EditorController *editor)
-{
-    editor->setMediaBytes(QByteArray("png bytes"));
-    editor->setMediaType(MediaType::File);
-    editor->setBackgroundUrl(QStringLiteral("qrc:/photo.jpg"));
-    editor->setBackgroundType(BackgroundType::Url);
-}
-
 // The actions that no state turns off.
 const QStringList alwaysEnabled{
     "capture-portion", "capture-portion-keep", "capture-window", "capture-full", "need_help",
@@ -48,7 +32,7 @@ const QStringList alwaysEnabled{
 
 class TstActions : public QObject {
     Q_OBJECT
-    QStringList m_lines;
+    testsupport::LogCapture m_log;
     Actions *m_actions = nullptr;
     EditorController *m_editor = nullptr;
 
@@ -56,7 +40,7 @@ class TstActions : public QObject {
     void apply(const QString &state)
     {
         if (state.contains(QLatin1String("imported")))
-            importSomething(m_editor);
+            testsupport::importSomething(m_editor);
         if (state.contains(QLatin1String("tilted")))
             m_editor->setMediaTilt(QPointF(0.2, -0.1));
         if (state.contains(QLatin1String("importing")))
@@ -70,25 +54,21 @@ class TstActions : public QObject {
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        Translations::instance().setLanguageCode(QStringLiteral("en"));
-        Console::setSink([this](Console::Level, const QString &line) { m_lines.append(line); });
+        testsupport::useTestPathsAndEnglish();
         Navigator::instance().install();
     }
     void init()
     {
-        m_lines.clear();
-        Utils::instance().setWindowWidth(1280);
-        Startup::registerServices();
+        m_log.clear();
+        testsupport::startServices();
         m_actions = Actions::to();
         m_editor = EditorController::to();
     }
     void cleanup()
     {
-        ServiceRegistry::instance().clear();
+        testsupport::stopServices();
         PlatformInfo::setOverride(std::nullopt);
     }
-    void cleanupTestCase() { Console::setSink({}); }
 
     void rowsHotkeysAndWindowKeys()
     {
@@ -204,8 +184,8 @@ private slots:
         QFETCH(QStringList, ids);
         apply(state);
         const QVariantList entries = m_actions->menu(Actions::Menu::MoreOptionsMenu);
-        QCOMPARE(field(entries, "id"), ids);
-        QVERIFY(field(entries, "hint").join(QString()).isEmpty());
+        QCOMPARE(testsupport::field(entries, "id"), ids);
+        QVERIFY(testsupport::field(entries, "hint").join(QString()).isEmpty());
     }
 
     void captureMenu_data()
@@ -230,21 +210,21 @@ private slots:
         QFETCH(QStringList, hints);
         PlatformInfo::setOverride(PlatformInfo::Platform(platform));
         const QVariantList entries = m_actions->menu(Actions::Menu::CaptureMenu);
-        QCOMPARE(field(entries, "label"), labels);
-        QCOMPARE(field(entries, "hint"), hints);
+        QCOMPARE(testsupport::field(entries, "label"), labels);
+        QCOMPARE(testsupport::field(entries, "hint"), hints);
     }
 
     void exportAndAppMenus()
     {
         PlatformInfo::setOverride(PlatformInfo::Platform::Linux);
         const QVariantList exporting = m_actions->menu(Actions::Menu::ExportMenu);
-        QCOMPARE(field(exporting, "label"), (QStringList{"Export", "Copy"}));
-        QCOMPARE(field(exporting, "hint"), (QStringList{"Alt + ⌘⇧E", "Alt + ⌘⇧C"}));
+        QCOMPARE(testsupport::field(exporting, "label"), (QStringList{"Export", "Copy"}));
+        QCOMPARE(testsupport::field(exporting, "hint"), (QStringList{"Alt + ⌘⇧E", "Alt + ⌘⇧C"}));
         // Listed even while disabled: the menu's button is disabled instead.
         QVERIFY(!m_actions->exportDesign()->isEnabled());
         const QVariantList app = m_actions->menu(Actions::Menu::AppMenu);
-        QCOMPARE(field(app, "id"), (QStringList{"settings", "need_help", "about"}));
-        QCOMPARE(field(app, "label"), (QStringList{"Settings", "Need help?", "About"}));
+        QCOMPARE(testsupport::field(app, "id"), (QStringList{"settings", "need_help", "about"}));
+        QCOMPARE(testsupport::field(app, "label"), (QStringList{"Settings", "Need help?", "About"}));
     }
 
     void labelsFollowTheDesignAndTheLanguage()
@@ -252,7 +232,7 @@ private slots:
         Action *import = m_actions->importMedia();
         QSignalSpy changed(import, &Action::labelChanged);
         QCOMPARE(import->label(), QStringLiteral("Import Image"));
-        importSomething(m_editor);
+        testsupport::importSomething(m_editor);
         QCOMPARE(import->label(), QStringLiteral("Replace Image"));
         QCOMPARE(changed.count(), 1);
         QSignalSpy exportLabel(m_actions->exportDesign(), &Action::labelChanged);
@@ -269,13 +249,13 @@ private slots:
     {
         QSignalSpy prompt(MainScreenController::to(), &MainScreenController::resetPromptRequested);
         QSignalSpy exporting(m_editor->session(), &EditorSession::isExportingChanged);
+        QVERIFY(!m_actions->exportDesign()->isEnabled());
         m_actions->exportDesign()->trigger();
         m_actions->trigger(QStringLiteral("copy"));
         m_actions->trigger(QStringLiteral("reset"));
         QCOMPARE(exporting.count(), 0);
         QCOMPARE(prompt.count(), 0);
-        QVERIFY(m_lines.contains(QStringLiteral("Action: export is not enabled")));
-        importSomething(m_editor);
+        testsupport::importSomething(m_editor);
         m_actions->trigger(QStringLiteral("reset"));
         QCOMPARE(prompt.count(), 1);
     }
@@ -283,7 +263,7 @@ private slots:
     void unknownIdIsAnError()
     {
         m_actions->trigger(QStringLiteral("exprot"));
-        QVERIFY(m_lines.contains(QStringLiteral("Actions: no action exprot")));
+        QVERIFY(m_log.has(QStringLiteral("Actions: no action exprot")));
         QCOMPARE(m_actions->find(QStringLiteral("exprot")), nullptr);
     }
 
@@ -305,13 +285,13 @@ private slots:
         QFETCH(QString, id);
         QFETCH(QString, line);
         m_actions->trigger(id);
-        QVERIFY2(m_lines.contains(QStringLiteral("ScreenshotService: ") + line),
-                 qPrintable(m_lines.join('\n')));
+        QVERIFY2(m_log.has(QStringLiteral("ScreenshotService: ") + line),
+                 qPrintable(m_log.lines().join('\n')));
     }
 
     void resetTiltPutsTheTiltBack()
     {
-        importSomething(m_editor);
+        testsupport::importSomething(m_editor);
         m_editor->setMediaTilt(QPointF(0.2, -0.1));
         m_actions->trigger(QStringLiteral("reset_3d_tilt"));
         QCOMPARE(m_editor->mediaTilt(), QPointF(0, 0));

@@ -2,17 +2,14 @@
 // on its mirror, the notices it copies from the layer, the one-shape tool, the reset that imports and
 // the design reset call, the tab change, and the font picker's outcome.
 
+#include "AppServices.h"
+#include "Images.h"
 #include "app/AnnotationControlsController.h"
 #include "app/MainScreenController.h"
-#include "app/Startup.h"
-#include "core/Console.h"
 #include "core/ServiceRegistry.h"
-#include "core/Utils.h"
 #include "design/EditorController.h"
 #include "media/MediaController.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -33,43 +30,24 @@ void drag(AnnotationLayer *layer, QPointF from, QPointF to)
     layer->move((from + to) / 2);
     layer->release(to);
 }
-
-QByteArray pngBytes()
-{
-    QImage image(40, 30, QImage::Format_ARGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 } // namespace
 
 class TstAnnotationControls : public QObject {
     Q_OBJECT
-    QStringList m_lines;
     AnnotationControlsController *m_controller = nullptr;
     AnnotationLayer *m_layer = nullptr;
     EditorController *m_editor = nullptr;
 
 private slots:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        Console::setSink([this](Console::Level, const QString &line) { m_lines.append(line); });
-    }
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init()
     {
-        m_lines.clear();
-        Utils::instance().setWindowWidth(1280);
-        Startup::registerServices();
+        testsupport::startServices();
         m_controller = AnnotationControlsController::to();
         m_layer = m_controller->painter();
         m_editor = EditorController::to();
     }
-    void cleanup() { ServiceRegistry::instance().clear(); }
-    void cleanupTestCase() { Console::setSink({}); }
+    void cleanup() { testsupport::stopServices(); }
 
     void registeredBetweenTheDrawerAndTheMainScreen()
     {
@@ -197,7 +175,9 @@ private slots:
         QCOMPARE(c->annotationTextStyle(), expected);
         QCOMPARE(m_layer->settings().textStyle, expected);
         QCOMPARE(c->textFontFamily(), QStringLiteral("Zilla Slab"));
-        QVERIFY(m_lines.contains(QStringLiteral("AnnotationControlsController: family: Zilla Slab")));
+        // The same family again is no change.
+        c->setFontFamily(QStringLiteral("Zilla Slab"));
+        QCOMPARE(family.size(), 1);
         // Later changes keep the family.
         c->setTextSize(12);
         QCOMPARE(m_layer->settings().textStyle.family, QStringLiteral("Zilla Slab"));
@@ -303,7 +283,7 @@ private slots:
         drag(m_layer, {10, 10}, {200, 10});
         QVERIFY(m_controller->undoAvailable());
         bool done = false, imported = false;
-        MediaController::to()->decodeMedia(pngBytes(), [&](bool ok) {
+        MediaController::to()->decodeMedia(testsupport::pngBytes(QSize(40, 30), Qt::darkCyan), [&](bool ok) {
             done = true;
             imported = ok;
         });
@@ -328,10 +308,16 @@ private slots:
 
     void fontPickerOutcome()
     {
+        QSignalSpy family(m_controller, &AnnotationControlsController::textFontFamilyChanged);
+        QSignalSpy style(m_controller, &AnnotationControlsController::annotationTextStyleChanged);
+        // Closed without a choice: nothing changes, and the picker is closed (a late pick is ignored).
         m_controller->openFontPicker();
         m_controller->fontPickerClosed();
-        QVERIFY(m_lines.contains(QStringLiteral("AnnotationControlsController: cancelled picker")));
+        m_controller->fontPicked(QStringLiteral("Zeyada"));
+        m_controller->fontPickerClosed();
         QCOMPARE(m_controller->textFontFamily(), QStringLiteral("Actor"));
+        QCOMPARE(family.size(), 0);
+        QCOMPARE(style.size(), 0);
         m_controller->openFontPicker();
         m_controller->fontPicked(QStringLiteral("Zeyada"));
         m_controller->fontPickerClosed();

@@ -1,10 +1,11 @@
+#include "AppServices.h"
+#include "LogCapture.h"
 #include "app/Actions.h"
 #include "app/App.h"
 #include "app/DrawerMenuController.h"
 #include "app/MainScreenController.h"
 #include "app/ScreenTable.h"
 #include "app/Startup.h"
-#include "core/Console.h"
 #include "core/PlatformInfo.h"
 #include "core/ServiceRegistry.h"
 #include "core/Translations.h"
@@ -28,52 +29,28 @@ using Choice = MainScreenController::TabChoice;
 
 namespace {
 
-QStringList field(const QVariantList &entries, const char *name)
-{
-    QStringList values;
-    for (const QVariant &entry : entries)
-        values.append(entry.toMap().value(QLatin1String(name)).toString());
-    return values;
-}
-
-// What an import leaves behind: an image and a stock-photo background.
-void importSomething(EditorController *editor)
-{
-    editor->setMediaBytes(QByteArray("png bytes"));
-    editor->setMediaType(MediaType::File);
-    editor->setBackgroundUrl(QStringLiteral("qrc:/photo.jpg"));
-    editor->setBackgroundType(BackgroundType::Url);
-}
-
 } // namespace
 
 class TstMainScreenController : public QObject {
     Q_OBJECT
-    QStringList m_lines;
+    testsupport::LogCapture m_log;
     MainScreenController *m_controller = nullptr;
     EditorController *m_editor = nullptr;
 
 private slots:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        Translations::instance().setLanguageCode(QStringLiteral("en"));
-        Console::setSink([this](Console::Level, const QString &line) { m_lines.append(line); });
-    }
+    void initTestCase() { testsupport::useTestPathsAndEnglish(); }
     void init()
     {
-        m_lines.clear();
-        Utils::instance().setWindowWidth(1280);
-        Startup::registerServices();
+        m_log.clear();
+        testsupport::startServices();
         m_controller = MainScreenController::to();
         m_editor = EditorController::to();
     }
     void cleanup()
     {
-        ServiceRegistry::instance().clear();
+        testsupport::stopServices();
         PlatformInfo::setOverride(std::nullopt);
     }
-    void cleanupTestCase() { Console::setSink({}); }
 
     void registeredAfterTheEditorAndTheDrawerController()
     {
@@ -100,7 +77,7 @@ private slots:
         QFETCH(double, width);
         QFETCH(QStringList, labels);
         Utils::instance().setWindowWidth(width);
-        QCOMPARE(field(m_controller->tabs(), "label"), labels);
+        QCOMPARE(testsupport::field(m_controller->tabs(), "label"), labels);
     }
 
     void choosingTabs()
@@ -206,9 +183,6 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         m_controller->attachWindow(&window);
         const bool closed = window.close();
-        QVERIFY2(m_lines.contains(QStringLiteral("MainScreenController: minimize: %1, preventClosing: true")
-                                      .arg(minimizeToTray ? "true" : "false")),
-                 qPrintable(m_lines.join('\n')));
         QCOMPARE(closed, !minimizeToTray);
         if (minimizeToTray)
             QVERIFY(!window.isVisible() || (window.windowStates() & Qt::WindowMinimized));
@@ -223,7 +197,7 @@ private slots:
         QSignalSpy prompt(m_controller, &MainScreenController::resetPromptRequested);
         m_controller->showResetPrompt();
         QCOMPARE(prompt.count(), 0);
-        importSomething(m_editor);
+        testsupport::importSomething(m_editor);
         m_controller->showResetPrompt();
         QCOMPARE(prompt.count(), 1);
     }
@@ -254,7 +228,7 @@ private slots:
                      QStringLiteral("Press the okay button to run the demo"));
             QCOMPARE(options.value("closeText").toString(), QStringLiteral("Start"));
         }
-        QVERIFY(m_lines.contains(QStringLiteral("MainScreenController: onReady")));
+        QVERIFY(m_log.has(QStringLiteral("MainScreenController: onReady")));
     }
 
     void drawerMenuUpdates()

@@ -1,3 +1,6 @@
+#include "AppServices.h"
+#include "Images.h"
+#include "LogCapture.h"
 #include "annotations/AnnotationLayer.h"
 #include "app/Actions.h"
 #include "app/AnnotationControlsController.h"
@@ -5,18 +8,15 @@
 #include "app/PresetsController.h"
 #include "app/ProjectController.h"
 #include "app/Startup.h"
-#include "core/Console.h"
 #include "core/ServiceRegistry.h"
 #include "core/Translations.h"
-#include "core/Utils.h"
+#include "core/UIUtils.h"
 #include "design/EditorController.h"
 #include "design/EditorSession.h"
 #include "design/ProjectFile.h"
 #include "media/MediaController.h"
-#include "persistence/HiveService.h"
 #include "persistence/Persistence.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QPainter>
 #include <QSignalSpy>
@@ -33,14 +33,9 @@ namespace {
 
 QByteArray png(int w, int h, QColor corner, QColor fill)
 {
-    QImage image(w, h, QImage::Format_ARGB32);
-    image.fill(fill);
+    QImage image = testsupport::solidImage(QSize(w, h), fill);
     image.setPixelColor(0, 0, corner);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return testsupport::encode(image);
 }
 
 } // namespace
@@ -51,7 +46,7 @@ QByteArray png(int w, int h, QColor corner, QColor fill)
 class TstProjects : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
-    QStringList m_lines;
+    testsupport::LogCapture m_log;
     EditorController *m_editor = nullptr;
     PresetsController *m_presets = nullptr;
     ProjectController *m_project = nullptr;
@@ -62,7 +57,7 @@ class TstProjects : public QObject {
         QSignalSpy done(m_media->importer(), &ImportService::decodeFinished);
         m_media->decodeMedia(bytes);
         if (done.isEmpty() && !done.wait(20000)) {
-            qWarning("%s", qPrintable(m_lines.join('\n')));
+            qWarning("%s", qPrintable(m_log.lines().join('\n')));
             return false;
         }
         return done.first().first().toBool();
@@ -79,19 +74,11 @@ class TstProjects : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        Translations::instance().setLanguageCode(QStringLiteral("en"));
-        Console::setSink([this](Console::Level, const QString &line) { m_lines.append(line); });
-    }
+    void initTestCase() { testsupport::useTestPathsAndEnglish(); }
     void init()
     {
-        m_lines.clear();
-        Utils::instance().setWindowWidth(1280);
-        Startup::registerServices();
-        HiveService::init();
-        ServiceRegistry::instance().get<Persistence>()->open();
+        m_log.clear();
+        testsupport::startServices(testsupport::SettingsBox::Open);
         m_editor = EditorController::to();
         m_media = MediaController::to();
         m_presets = PresetsController::to();
@@ -99,8 +86,7 @@ private slots:
         m_presets->setFolder(m_dir.filePath(QStringLiteral("presets-%1").arg(QTest::currentTestFunction())));
         m_presets->setImportPreset(QString());
     }
-    void cleanup() { ServiceRegistry::instance().clear(); }
-    void cleanupTestCase() { Console::setSink({}); }
+    void cleanup() { testsupport::stopServices(); }
 
     // Saving the current style and applying it to another image: the style comes, the image stays.
     void saveAndApply()
@@ -174,10 +160,7 @@ private slots:
         for (int y = 0; y < 100; ++y)
             for (int x = 100; x < 200; ++x)
                 halves.setPixelColor(x, y, QColor(90, 0, 160));
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        halves.save(&buffer, "PNG");
+        const QByteArray bytes = testsupport::encode(halves);
         QSignalSpy palette(m_editor->session(), &EditorSession::paletteColorsChanged);
         QVERIFY(importBytes(bytes));
         // The palette may have come while the import was awaited.
@@ -196,9 +179,17 @@ private slots:
         QVERIFY(QDir().mkpath(m_presets->folder()) && f.open(QIODevice::WriteOnly));
         f.write("{\"format\":\"vellumo-preset\",\"version\":99,\"name\":\"Bad\",\"design\":{}}");
         f.close();
+        // The window's overlay, which shows the notices.
+        const QMetaObject::Connection overlay =
+            connect(&UIUtils::instance(), &UIUtils::dialogRequested, this, [] {});
+        QSignalSpy told(&UIUtils::instance(), &UIUtils::snackBarRequested);
         QVERIFY(!m_presets->apply("Bad"));
         QVERIFY(!m_presets->importFrom(f.fileName()));
-        QVERIFY(m_lines.filter("newer version").size() >= 1);
+        disconnect(overlay);
+        // Both failures reach the user; the import says why the file cannot be read.
+        QCOMPARE(told.size(), 2);
+        const QString why = told.at(1).at(0).toString();
+        QVERIFY2(why.contains("newer version"), qPrintable(why));
         QCOMPARE(m_editor->design(), before);
     }
 
@@ -278,7 +269,7 @@ private slots:
         f.close();
         QSignalSpy done(m_media->importer(), &ImportService::decodeFinished);
         m_project->openFile(picture);
-        QVERIFY2(!done.isEmpty() || done.wait(20000), qPrintable(m_lines.join('\n')));
+        QVERIFY2(!done.isEmpty() || done.wait(20000), qPrintable(m_log.lines().join('\n')));
         QCOMPARE(m_editor->mediaSize(), QSizeF(120, 80));
 
         Project project;
@@ -289,7 +280,7 @@ private slots:
         QSignalSpy opened(m_project, &ProjectController::opened);
         m_project->openFile(path);
         // Answered at once when the read is done before the call returns.
-        QVERIFY2(!opened.isEmpty() || opened.wait(20000), qPrintable(m_lines.join('\n')));
+        QVERIFY2(!opened.isEmpty() || opened.wait(20000), qPrintable(m_log.lines().join('\n')));
         QCOMPARE(m_editor->mediaScale(), 44.0);
         QCOMPARE(m_project->name(), QStringLiteral("p"));
     }

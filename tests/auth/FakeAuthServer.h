@@ -3,22 +3,17 @@
 #include "FakeHttpServer.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QHttpServerRequest>
 #include <QHttpServerResponse>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 // A local stand-in for the authentication back end's REST interface (/auth/v1/otp, /user, /token,
-// /logout) on 127.0.0.1. Each endpoint answers with a canned status and body, by default the back end's
-// normal answers for the user "user-1"; every request is kept under its endpoint's name ("otp", ...).
+// /logout) on 127.0.0.1. Each endpoint answers with a canned status and body (answer()), by default the
+// back end's normal answers for the user "user-1", and an unknown one with 404; every request is kept
+// under its endpoint's name ("otp", ...).
 class FakeAuthServer : public testsupport::FakeHttpServer {
 public:
-    struct Answer {
-        int status = 200;
-        QByteArray body;
-    };
-
     static QJsonObject userRecord(const QJsonObject &metadata = {})
     {
         return QJsonObject{{"id", "user-1"},
@@ -42,30 +37,19 @@ public:
 
     FakeAuthServer()
     {
-        m_answers.insert("otp", {200, "{}"});
-        m_answers.insert("user", {200, QJsonDocument(userRecord()).toJson(QJsonDocument::Compact)});
-        m_answers.insert("token", {200, tokenAnswer("access-refreshed", 4102444800)});
-        m_answers.insert("logout", {204, {}});
+        answer(QStringLiteral("otp"), 200, "{}");
+        answer(QStringLiteral("user"), 200, QJsonDocument(userRecord()).toJson(QJsonDocument::Compact));
+        answer(QStringLiteral("token"), 200, tokenAnswer("access-refreshed", 4102444800));
+        answer(QStringLiteral("logout"), 204, {});
         http().route("/auth/v1/<arg>", [this](const QString &endpoint, const QHttpServerRequest &request) {
             const Request &seen = record(request, endpoint);
-            Answer answer = m_answers.value(endpoint, Answer{404, R"({"msg":"not found"})"});
+            Answer canned = cannedAnswer(endpoint).value_or(Answer{404, R"({"msg":"not found"})"});
             // The user endpoint echoes merged metadata back, as the back end does after an update.
-            if (endpoint == QLatin1String("user") && seen.method == "PUT" && answer.status == 200)
-                answer.body = QJsonDocument(userRecord(seen.json().value("data").toObject()))
+            if (endpoint == QLatin1String("user") && seen.method == "PUT" && canned.status == 200)
+                canned.body = QJsonDocument(userRecord(seen.json().value("data").toObject()))
                                   .toJson(QJsonDocument::Compact);
-            if (answer.status == 204)
-                return QHttpServerResponse(QHttpServerResponse::StatusCode::NoContent);
-            return QHttpServerResponse("application/json", answer.body,
-                                       QHttpServerResponse::StatusCode(answer.status));
+            return reply(canned);
         });
         listen();
     }
-
-    void answer(const QString &endpoint, int status, const QByteArray &body)
-    {
-        m_answers[endpoint] = {status, body};
-    }
-
-private:
-    QHash<QString, Answer> m_answers;
 };

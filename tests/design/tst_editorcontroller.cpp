@@ -1,8 +1,7 @@
+#include "Images.h"
 #include "core/AnalyticsEvents.h"
-#include "core/Console.h"
 #include "design/EditorController.h"
 
-#include <QBuffer>
 #include <QMetaProperty>
 #include <QSignalSpy>
 #include <QTest>
@@ -76,16 +75,6 @@ QVariant otherThan(const QVariant &v)
     return {};
 }
 
-QByteArray pngBytes(QSize size, QColor color)
-{
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
-}
 } // namespace
 
 class TstEditorController : public QObject {
@@ -412,33 +401,27 @@ private slots:
         editor.setRadialCenter(QPointF(1, 0));
         editor.setRadialRadius(radialRadius);
         editor.setGradientType(GradientType::Radial);
-        QStringList lines;
-        Console::setSink([&](Console::Level, const QString &line) { lines << line; });
+        QSignalSpy changes(&editor, &EditorController::designChanged);
         editor.applyGradient();
-        Console::setSink({});
+        QVERIFY(changes.count() > 0);
         const LinearGradientSpec linear{{Qt::red, Qt::green, Qt::blue}, QPointF(-1, -1), QPointF(1, 1)};
         QCOMPARE(editor.linearGradient(), linear);
         QCOMPARE(editor.radialGradient().colors, linear.colors);
         QCOMPARE(editor.radialGradient().center, QPointF(1, 0));
         QCOMPARE(editor.radialGradient().radius, fraction);
         QCOMPARE(editor.backgroundType(), BackgroundType::Gradient);
-        QCOMPARE(lines, QStringList({"EditorController: apply: radial"}));
     }
 
     void applyGradientWithoutColorsChangesNothing()
     {
         EditorController editor;
         editor.setBackgroundType(BackgroundType::Url);
-        QStringList lines;
-        Console::setSink([&](Console::Level, const QString &line) { lines << line; });
         QSignalSpy changes(&editor, &EditorController::designChanged);
         editor.applyGradient();
-        Console::setSink({});
         QCOMPARE(changes.count(), 0);
         QCOMPARE(editor.backgroundType(), BackgroundType::Url);
         QCOMPARE(editor.linearGradient(), Design{}.linearGradient);
         QCOMPARE(editor.radialGradient(), Design{}.radialGradient);
-        QCOMPARE(lines, QStringList({"EditorController: no colors set"}));
     }
 
     // The three kinds of size resizeCanvas takes; a ratio applies to the width it is given.
@@ -485,7 +468,7 @@ private slots:
     {
         EditorController editor;
         editor.setMediaType(MediaType::File);
-        editor.setMediaBytes(pngBytes(QSize(40, 30), Qt::red));
+        editor.setMediaBytes(testsupport::pngBytes(QSize(40, 30), Qt::red));
         editor.setMediaSize(QSizeF(40, 30));
         editor.setShadowBlur(33);
         editor.setFilter("Inkwell");

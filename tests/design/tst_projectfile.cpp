@@ -1,11 +1,11 @@
 #include "DesignSamples.h"
+#include "Images.h"
 #include "annotations/AnnotationJson.h"
 #include "design/DesignFields.h"
 #include "design/EditorController.h"
 #include "design/ProjectFile.h"
 #include "render/DesignRenderer.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -23,24 +23,6 @@ using vellumo::testing::designSamples;
 
 namespace {
 
-QByteArray png(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-QByteArray jpeg(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 80);
-    return bytes;
-}
-
 QImage picture(int w, int h, QColor a, QColor b)
 {
     QImage image(w, h, QImage::Format_ARGB32);
@@ -55,7 +37,7 @@ Design styledDesign()
 {
     Design d;
     d.mediaType = MediaType::File;
-    d.mediaBytes = png(picture(300, 200, QColor(30, 90, 220), QColor(250, 200, 40)));
+    d.mediaBytes = testsupport::encode(picture(300, 200, QColor(30, 90, 220), QColor(250, 200, 40)));
     d.mediaSize = QSizeF(300, 200);
     d.canvasSize = QSizeF(300, 225);
     d.mediaScale = 75;
@@ -64,7 +46,8 @@ Design styledDesign()
     d.shadowColor = QColor::fromRgba(0xFF9C27B0);
     d.shadowOpacity = 50;
     d.backgroundType = BackgroundType::File;
-    d.backgroundBytes = jpeg(picture(160, 120, QColor(20, 160, 90), QColor(200, 40, 40)));
+    d.backgroundBytes =
+        testsupport::encode(picture(160, 120, QColor(20, 160, 90), QColor(200, 40, 40)), "JPEG", 80);
     d.backgroundRadius = 30;
     d.filter = QStringLiteral("Amaro");
     d.watermarkText = QStringLiteral("project");

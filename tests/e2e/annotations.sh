@@ -9,24 +9,10 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/lib.sh"
 bin="$1"
 e2e_setup
-e2e_start_xvfb 1280x850x24
-"$bin" settings set skip-auth true >/dev/null
-"$bin" settings set window-width 1280 >/dev/null
-"$bin" settings set window-height 850 >/dev/null
+e2e_start_demo_window "$bin"
+win="$E2E_WIN"
 
-control="$E2E_TMP/control"
-mkfifo "$control"
-VELLUMO_TEST_CONTROL=1 "$bin" <"$control" >"$E2E_LOG" 2>&1 &
-E2E_APP_PID=$!
-E2E_PIDS+=($E2E_APP_PID)
-exec 3>"$control"
-win=$(e2e_wait_window "Vellumo")
-e2e_wait_log "MainScreenController: onReady"
-echo demo >&3
-e2e_wait_log "decoded: 1600 x 1000"
-sleep 1
-
-click() { xdotool mousemove --window "$win" "$1" "$2" click 1; sleep "${3:-0.6}"; }
+click() { e2e_click "$win" "$@"; }
 # A drag as a hand makes it: press, eight moves, release.
 drag() {
   local x1=$1 y1=$2 x2=$3 y2=$4 i
@@ -38,21 +24,6 @@ drag() {
   xdotool mouseup 1
   sleep 0.4
 }
-# Copies the design; `file` becomes the copied file (the clipboard's file list names it).
-copied=0
-copy_file() {
-  copied=$((copied + 1))
-  echo copy >&3
-  local uri _
-  for _ in $(seq 1 100); do
-    [ "$(grep -c 'EditorController: copied: ' "$E2E_LOG")" -ge "$copied" ] && break
-    sleep 0.1
-  done
-  [ "$(grep -c 'EditorController: copied: ' "$E2E_LOG")" -ge "$copied" ] || fail "copy $copied did not finish"
-  uri=$(xclip -selection clipboard -t text/uri-list -o | tr -d '\r' | head -n 1)
-  file=$(python3 -c 'import sys, urllib.parse; print(urllib.parse.unquote(sys.argv[1][len("file://"):]))' "$uri")
-  [ -f "$file" ] || fail "copy $copied named no file: $uri"
-}
 # "WxH+X+Y COUNT": the box around the pixels of one colour, and how many there are.
 probe() {
   convert "$1" -alpha off -fuzz 1% -fill '#FF00FF' -opaque "$2" -fuzz 0 -fill black +opaque '#FF00FF' \
@@ -61,8 +32,8 @@ probe() {
 count() { probe "$1" "$2" | awk '{print $2}'; }
 
 # The demo's own pixels in the two colours, before anything is drawn.
-copy_file
-base="$file"
+e2e_copy_file
+base="$E2E_COPIED"
 base_shape=$(count "$base" '#FFCA28')
 base_text=$(count "$base" '#FFC107')
 
@@ -88,15 +59,15 @@ sleep 0.3
 xdotool key Escape
 sleep 0.5
 
-copy_file
-with_text="$file"
+e2e_copy_file
+with_text="$E2E_COPIED"
 text_pixels=$(count "$with_text" '#FFC107')
 [ "$text_pixels" -gt $((base_text + 200)) ] || fail "the typed text is not in the export ($text_pixels pixels)"
 
 xdotool key ctrl+z
 sleep 0.5
-copy_file
-after_undo="$file"
+e2e_copy_file
+after_undo="$E2E_COPIED"
 [ "$(count "$after_undo" '#FFC107')" -le "$base_text" ] || fail "the text is still there after Ctrl+Z"
 
 # The shapes (the shape colour is amber 400 after the import's reset) lie where they were dragged: the

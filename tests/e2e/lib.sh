@@ -8,6 +8,12 @@ pass() { echo "PASS: $(basename "$0")"; }
 e2e_cleanup() {
   for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
+  # Under the sanitizer build UBSan writes its findings to standard error, which here is the app's log:
+  # keep a log that holds one where the sanitizer run looks for reports.
+  if [ -n "${VELLUMO_SANITIZER_REPORTS:-}" ] && [ -f "${E2E_LOG:-}" ] &&
+    grep -qE 'runtime error:|ERROR: [A-Za-z]+Sanitizer' "$E2E_LOG"; then
+    cp "$E2E_LOG" "$VELLUMO_SANITIZER_REPORTS/e2e-$(basename "$0" .sh)-$$.log"
+  fi
   [ -n "${E2E_TMP:-}" ] && rm -rf "$E2E_TMP"
 }
 
@@ -66,4 +72,90 @@ e2e_wait_log() {
     sleep 0.1
   done
   fail "log never showed: $pattern"
+}
+
+# The settings for a start straight into the editor (no sign-in screen) in a window of the given size,
+# 1280 x 850 unless told. $1 is the binary.
+e2e_window_settings() {
+  local bin="$1"
+  "$bin" settings set skip-auth true >/dev/null
+  "$bin" settings set window-width "${2:-1280}" >/dev/null
+  "$bin" settings set window-height "${3:-850}" >/dev/null
+}
+
+# Starts the app (the command and its arguments) with its test control on: lines written to descriptor 3
+# ("demo", "copy", "decode FILE") are its commands.
+e2e_start_controlled() {
+  local control="$E2E_TMP/control"
+  mkfifo "$control"
+  VELLUMO_TEST_CONTROL=1 "$@" <"$control" >"$E2E_LOG" 2>&1 &
+  E2E_APP_PID=$!
+  E2E_PIDS+=($E2E_APP_PID)
+  exec 3>"$control"
+}
+
+# Waits for the main window and its main screen; E2E_WIN is the window's id.
+e2e_wait_main_window() {
+  E2E_WIN=$(e2e_wait_window "Vellumo")
+  e2e_wait_log "MainScreenController: onReady"
+}
+
+# The demo design (a 1600 x 1000 screenshot, styled) through the test control, drawn.
+e2e_open_demo() {
+  echo demo >&3
+  e2e_wait_log "decoded: 1600 x 1000"
+  sleep 1
+}
+
+# A private 1280 x 850 display with the app ($1) started on it under test control and showing the demo
+# design; E2E_WIN is its window.
+e2e_start_demo_window() {
+  e2e_start_xvfb 1280x850x24
+  e2e_window_settings "$1"
+  e2e_start_controlled "$1"
+  e2e_wait_main_window
+  e2e_open_demo
+}
+
+# Copies the design through the test control and waits for this copy's own log line; E2E_COPIED is the
+# file the clipboard's file list names.
+E2E_COPIES=0
+e2e_copy_file() {
+  local uri _
+  E2E_COPIES=$((E2E_COPIES + 1))
+  echo copy >&3
+  for _ in $(seq 1 100); do
+    [ "$(grep -c 'EditorController: copied: ' "$E2E_LOG")" -ge "$E2E_COPIES" ] && break
+    sleep 0.1
+  done
+  [ "$(grep -c 'EditorController: copied: ' "$E2E_LOG")" -ge "$E2E_COPIES" ] || fail "copy $E2E_COPIES did not finish"
+  uri=$(xclip -selection clipboard -t text/uri-list -o | tr -d '\r' | head -n 1)
+  E2E_COPIED=$(python3 -c 'import sys, urllib.parse; print(urllib.parse.unquote(sys.argv[1][len("file://"):]))' "$uri")
+  [ -f "$E2E_COPIED" ] || fail "copy $E2E_COPIES named no file: $uri"
+}
+
+# A click at (x, y) in the window $1, then a pause for what it opens (0.6 s unless told).
+e2e_click() {
+  xdotool mousemove --window "$1" "$2" "$3" click 1
+  sleep "${4:-0.6}"
+}
+
+# Waits up to 10 s for the window $1 to ask for the title bar variant $2 ("dark" or "light").
+e2e_await_variant() {
+  for _ in $(seq 1 100); do
+    xprop -id "$1" _GTK_THEME_VARIANT 2>/dev/null | grep -q "= \"$2\"" && return 0
+    sleep 0.1
+  done
+  fail "title bar variant is not $2: $(xprop -id "$1" _GTK_THEME_VARIANT)"
+}
+
+# Ctrl+Q, as a user ends the app (so it closes the settings box), to the window under the pointer; fails
+# unless the app has ended within 5 s.
+e2e_quit_app() {
+  xdotool key ctrl+q
+  for _ in $(seq 1 50); do
+    kill -0 "$E2E_APP_PID" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  fail "Ctrl+Q did not end the application"
 }

@@ -19,12 +19,7 @@ for _ in $(seq 1 100); do [ -S "$XDG_RUNTIME_DIR/$socket" ] && break; sleep 0.1;
 
 unset DISPLAY
 export WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland QT_IM_MODULE=compose
-control="$E2E_TMP/control"
-mkfifo "$control"
-VELLUMO_TEST_CONTROL=1 "$bin" <"$control" >"$E2E_LOG" 2>&1 &
-E2E_APP_PID=$!
-E2E_PIDS+=($E2E_APP_PID)
-exec 3>"$control"
+e2e_start_controlled "$bin"
 e2e_wait_log "test control is on"
 e2e_wait_log "MainScreenController: onReady"
 

@@ -27,19 +27,12 @@ xprop -id "$win" WM_NORMAL_HINTS | grep -q "program specified minimum size: 400 
   || fail "minimum size hint is not 400x700: $(xprop -id "$win" WM_NORMAL_HINTS)"
 
 # The title bar's variant is set once the first frame is drawn.
-await_variant() {
-  for _ in $(seq 1 100); do
-    xprop -id "$1" _GTK_THEME_VARIANT 2>/dev/null | grep -q "= \"$2\"" && return 0
-    sleep 0.1
-  done
-  fail "title bar variant is not $2: $(xprop -id "$1" _GTK_THEME_VARIANT)"
-}
-await_variant "$win" dark
+e2e_await_variant "$win" dark
 kill "$E2E_APP_PID"; wait "$E2E_APP_PID" 2>/dev/null || true
 "$bin" settings set theme light >/dev/null
 e2e_start_app "$bin"
 win=$(e2e_wait_window "Vellumo")
-await_variant "$win" light
+e2e_await_variant "$win" light
 
 # A second start shows the running window and ends at once, leaving the settings to the first.
 e2e_wait_log "MainScreenController: onReady"
@@ -49,7 +42,5 @@ e2e_wait_log "window shown for another start"
 
 # Ctrl+Q ends the application (without a window manager the keys go to the window under the pointer).
 xdotool mousemove --window "$win" 500 300
-xdotool key ctrl+q
-for _ in $(seq 1 50); do kill -0 "$E2E_APP_PID" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$E2E_APP_PID" 2>/dev/null && fail "Ctrl+Q did not end the application"
+e2e_quit_app
 pass

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "Images.h"
+#include "LogCapture.h"
 #include "core/Console.h"
 #include "media/MediaDialogs.h"
 #include "media/TimeLock.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QList>
-#include <QMutex>
 #include <QPainter>
 #include <QStringList>
 #include <QTimer>
@@ -19,20 +19,11 @@
 // Pictures, a scripted answer to the media dialogs and a capture of the log, for the media tests.
 namespace fixtures {
 
-inline QByteArray encode(const QImage &image, const char *format = "PNG")
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
+using testsupport::encode;
 
 inline QImage flat(int w, int h, QColor color)
 {
-    QImage image(w, h, QImage::Format_ARGB32);
-    image.fill(color);
-    return image;
+    return testsupport::solidImage(QSize(w, h), color);
 }
 
 // Two saturated colours: the left three quarters blue, the rest green.
@@ -127,34 +118,10 @@ private:
     }
 };
 
-// Every log line while it lives.
-class LogCapture {
+// Every log line while it lives; contains() finds a part of a line.
+class LogCapture : public testsupport::LogCapture {
 public:
-    LogCapture()
-    {
-        // Workers (the renderer) may log too.
-        vellumo::Console::setSink([this](vellumo::Console::Level, const QString &line) {
-            QMutexLocker lock(&m_mutex);
-            m_lines << line;
-        });
-    }
-    ~LogCapture() { vellumo::Console::setSink({}); }
-    QStringList lines() const
-    {
-        QMutexLocker lock(&m_mutex);
-        return m_lines;
-    }
-    bool contains(const QString &text) const
-    {
-        for (const QString &line : lines())
-            if (line.contains(text))
-                return true;
-        return false;
-    }
-
-private:
-    mutable QMutex m_mutex;
-    QStringList m_lines;
+    bool contains(const QString &text) const { return !lineContainingAny({text}).isEmpty(); }
 };
 
 } // namespace fixtures

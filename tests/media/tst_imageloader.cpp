@@ -1,6 +1,6 @@
+#include "Images.h"
 #include "media/ImageLoader.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QHttpServer>
 #include <QHttpServerResponse>
@@ -14,13 +14,7 @@ using namespace vellumo;
 namespace {
 QByteArray pngOf(QColor color, QSize size = QSize(8, 6))
 {
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return testsupport::pngBytes(size, color);
 }
 } // namespace
 

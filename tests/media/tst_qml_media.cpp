@@ -1,3 +1,5 @@
+#include "Images.h"
+#include "QuickTestSetup.h"
 #include "app/Actions.h"
 #include "core/PlatformInfo.h"
 #include "core/ServiceRegistry.h"
@@ -11,8 +13,6 @@
 #include <QImage>
 #include <QQmlEngine>
 #include <QQmlEngineExtensionPlugin>
-#include <QQuickStyle>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtQuickTest>
@@ -29,9 +29,7 @@ public:
     Q_INVOKABLE QUrl picture(int width, int height)
     {
         const QString path = m_dir.filePath(QStringLiteral("picture-%1x%2.png").arg(width).arg(height));
-        QImage image(width, height, QImage::Format_ARGB32);
-        image.fill(QColor(30, 90, 220));
-        image.save(path);
+        testsupport::solidImage(QSize(width, height), QColor(30, 90, 220)).save(path);
         return QUrl::fromLocalFile(path);
     }
     // The bytes of a PNG picture, as a file or the clipboard gives them.
@@ -50,7 +48,7 @@ public:
     Q_INVOKABLE bool isPng(const QString &path) const
     {
         QFile file(path);
-        return file.open(QIODevice::ReadOnly) && file.read(8) == QByteArray("\x89PNG\r\n\x1a\n", 8);
+        return file.open(QIODevice::ReadOnly) && testsupport::isPng(file.read(8));
     }
     Q_INVOKABLE void resetEditor() { vellumo::EditorController::to()->reset(); }
 
@@ -58,27 +56,24 @@ private:
     QTemporaryDir m_dir;
 };
 
-class Setup : public QObject {
-    Q_OBJECT
-public slots:
-    void applicationAvailable()
+// Only the editor, the media controller and the table of actions, not the whole application.
+class Setup : public testsupport::QuickTestSetup {
+public:
+    Setup()
+        : QuickTestSetup(Services::Own)
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QQuickStyle::setStyle(QStringLiteral("Material"));
     }
-    void qmlEngineAvailable(QQmlEngine *engine)
+
+private:
+    void start() override
     {
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         auto &registry = vellumo::ServiceRegistry::instance();
-        if (!registry.isRegistered<vellumo::EditorController>()) {
-            auto *editor = registry.registerImmediate<vellumo::EditorController>();
-            registry.registerImmediate<vellumo::MediaController>(editor);
-            registry.registerImmediate<vellumo::Actions>(); // the import panel shows a hotkey of the table
-            vellumo::Translations::instance().setLanguageCode(QStringLiteral("en"));
-            qmlRegisterSingletonInstance("VellumoMediaTest", 1, 0, "Support", new MediaTestSupport(this));
-        }
+        auto *editor = registry.registerImmediate<vellumo::EditorController>();
+        registry.registerImmediate<vellumo::MediaController>(editor);
+        registry.registerImmediate<vellumo::Actions>(); // the import panel shows a hotkey of the table
+        vellumo::Translations::instance().setLanguageCode(QStringLiteral("en"));
+        qmlRegisterSingletonInstance("VellumoMediaTest", 1, 0, "Support", new MediaTestSupport(this));
     }
-    void cleanupTestCase() { vellumo::ServiceRegistry::instance().clear(); }
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(tst_qml_media, Setup)

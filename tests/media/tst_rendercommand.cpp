@@ -1,11 +1,10 @@
-#include "MediaFixtures.h"
+#include "RenderRun.h"
 #include "app/RenderCommand.h"
 #include "app/RenderOptions.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
@@ -20,30 +19,14 @@ using Background = RenderOptions::Background;
 
 class TstRenderCommand : public QObject {
     Q_OBJECT
-    QTemporaryDir dir;
-
-    QString write(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = dir.filePath(name);
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(bytes);
-        return path;
-    }
-
-    static RenderOptions parse(const QStringList &args)
-    {
-        QString error;
-        const auto o = RenderOptions::parse(args, &error);
-        return o ? *o : RenderOptions{};
-    }
+    testsupport::RenderRun run;
 
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
     void defaultsAreTheImports()
     {
-        const RenderOptions o = parse({"in.png", "-o", "out.png"});
+        const RenderOptions o = run.parse({"in.png", "-o", "out.png"});
         QCOMPARE(o.inputs, QStringList{"in.png"});
         QCOMPARE(o.output, QString("out.png"));
         QCOMPARE(o.quality, 100.0);
@@ -62,10 +45,10 @@ private slots:
     void options()
     {
         const RenderOptions o =
-            parse({"a.png",  "b.png",    "-o",    "dir",        "-q",        "ultra",       "--canvas",
-                   "16:9",   "-b",       "32",    "--scale=80", "--radius",  "0",           "--border",
-                   "10",     "--shadow", "50,30", "--filter",   "no filter", "--watermark", "none",
-                   "--tilt", "5,-3",     "-j",    "2"});
+            run.parse({"a.png",  "b.png",    "-o",    "dir",        "-q",        "ultra",       "--canvas",
+                       "16:9",   "-b",       "32",    "--scale=80", "--radius",  "0",           "--border",
+                       "10",     "--shadow", "50,30", "--filter",   "no filter", "--watermark", "none",
+                       "--tilt", "5,-3",     "-j",    "2"});
         QCOMPARE(o.inputs, (QStringList{"a.png", "b.png"}));
         QCOMPARE(o.quality, 200.0);
         QCOMPARE(o.canvas, QSizeF(16, 9));
@@ -81,13 +64,13 @@ private slots:
         QVERIFY(!o.watermarkVisible);
         QCOMPARE(o.tilt, QPointF(5, -3));
         QCOMPARE(o.jobs, 2);
-        QCOMPARE(parse({"a", "-o", "b", "-b", "#123456"}).solid, QColor(0x12, 0x34, 0x56));
-        QCOMPARE(parse({"a", "-o", "b", "-b", "auto"}).background, Background::Auto);
-        QCOMPARE(parse({"a", "-o", "b", "-b", "photo:4"}).photo, 4);
-        QCOMPARE(parse({"a", "-o", "b", "-b", "/some/picture.jpg"}).background, Background::Picture);
-        QCOMPARE(parse({"a", "-o", "b", "--canvas", "original"}).canvas, QSizeF(0, 0));
-        QCOMPARE(parse({"a", "-o", "b", "--canvas", "1200x630"}).canvas, QSizeF(1200, 630));
-        QCOMPARE(parse({"a", "-o", "b", "--shadow", "none"}).shadowOpacity, 0.0);
+        QCOMPARE(run.parse({"a", "-o", "b", "-b", "#123456"}).solid, QColor(0x12, 0x34, 0x56));
+        QCOMPARE(run.parse({"a", "-o", "b", "-b", "auto"}).background, Background::Auto);
+        QCOMPARE(run.parse({"a", "-o", "b", "-b", "photo:4"}).photo, 4);
+        QCOMPARE(run.parse({"a", "-o", "b", "-b", "/some/picture.jpg"}).background, Background::Picture);
+        QCOMPARE(run.parse({"a", "-o", "b", "--canvas", "original"}).canvas, QSizeF(0, 0));
+        QCOMPARE(run.parse({"a", "-o", "b", "--canvas", "1200x630"}).canvas, QSizeF(1200, 630));
+        QCOMPARE(run.parse({"a", "-o", "b", "--shadow", "none"}).shadowOpacity, 0.0);
     }
 
     // The help's example is a command that works: its options parse as printed.
@@ -160,10 +143,9 @@ private slots:
         QFETCH(QStringList, extra);
         QFETCH(QSize, size);
         QFETCH(QColor, corner);
-        const QString input =
-            write("shot.png", fixtures::encode(fixtures::flat(400, 200, QColor(30, 90, 220))));
-        const QString output = dir.filePath("out.png");
-        const RenderOptions o = parse(QStringList{input, "-o", output} + extra);
+        const QString input = run.writeFlat("shot.png");
+        const QString output = run.filePath("out.png");
+        const RenderOptions o = run.parse(QStringList{input, "-o", output} + extra);
         const QImage builtIn(":/vellumo/media/backgrounds/aurora.jpg");
         QVERIFY(!builtIn.isNull());
         const RenderCommand::Result r = RenderCommand::renderOne(
@@ -182,7 +164,7 @@ private slots:
     // The background's frame and the gradient's shape, as the background panels set them.
     void backgroundOptions()
     {
-        const RenderOptions defaults = parse({"a", "-o", "b"});
+        const RenderOptions defaults = run.parse({"a", "-o", "b"});
         QCOMPARE(defaults.radial, false);
         QCOMPARE(defaults.gradientFrom, QPointF(-1, 1));
         QCOMPARE(defaults.gradientTo, QPointF(1, -1));
@@ -194,10 +176,10 @@ private slots:
         QVERIFY(defaults.backgroundVisible);
 
         const RenderOptions o =
-            parse({"a", "-o", "b", "--gradient-type", "Radial", "--gradient-from", "top-left",
-                   "--gradient-to", "bottom_right", "--radial-center=0.5,-0.25", "--radial-radius", "75",
-                   "--background-border", "12", "--background-border-color", "0x80FF0000",
-                   "--background-radius", "40", "--no-background"});
+            run.parse({"a", "-o", "b", "--gradient-type", "Radial", "--gradient-from", "top-left",
+                       "--gradient-to", "bottom_right", "--radial-center=0.5,-0.25", "--radial-radius", "75",
+                       "--background-border", "12", "--background-border-color", "0x80FF0000",
+                       "--background-radius", "40", "--no-background"});
         QVERIFY(o.radial);
         QCOMPARE(o.gradientFrom, QPointF(-1, -1));
         QCOMPARE(o.gradientTo, QPointF(1, 1));
@@ -227,7 +209,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(uint, argb);
-        const RenderOptions o = parse({"a", "-o", "b", "-b", text});
+        const RenderOptions o = run.parse({"a", "-o", "b", "-b", text});
         QCOMPARE(o.background, Background::Solid);
         QCOMPARE(o.solid.rgba(), QRgb(argb));
     }
@@ -306,14 +288,10 @@ private slots:
         QFETCH(QStringList, extra);
         QFETCH(QPoint, at);
         QFETCH(QColor, expected);
-        const QString input =
-            write("frame.png", fixtures::encode(fixtures::flat(400, 200, QColor(30, 90, 220))));
-        const QString output = dir.filePath("frame-out.png");
-        const RenderOptions o =
-            parse(QStringList{input, "-o", output, "--canvas", "1000x1000", "--shadow", "none"} + extra);
-        const RenderCommand::Result r = RenderCommand::renderOne(input, output, o, {}, {}, "", 1);
-        QCOMPARE(r.code, RenderCommand::Success);
-        const QImage image = QImage(output).convertToFormat(QImage::Format_ARGB32);
+        const auto out = run.renderFlat("frame.png", "frame-out.png",
+                                        QStringList{"--canvas", "1000x1000", "--shadow", "none"} + extra);
+        QCOMPARE(out.result.code, RenderCommand::Success);
+        const QImage image = out.image.convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(image.size(), QSize(1100, 1100));
         const QColor got = image.pixelColor(at);
         if (expected.alpha() == 0) {
@@ -329,14 +307,10 @@ private slots:
     // Without the background the picture is the image group alone, as the editor exports it.
     void rendersWithoutTheBackground()
     {
-        const QString input =
-            write("alone.png", fixtures::encode(fixtures::flat(400, 200, QColor(30, 90, 220))));
-        const QString output = dir.filePath("alone-out.png");
-        const RenderOptions o =
-            parse({input, "-o", output, "--canvas", "1000x1000", "-b", "#00FF00", "--no-background"});
-        const RenderCommand::Result r = RenderCommand::renderOne(input, output, o, {}, {}, "", 1);
-        QCOMPARE(r.code, RenderCommand::Success);
-        const QImage image = QImage(output).convertToFormat(QImage::Format_ARGB32);
+        const auto out = run.renderFlat("alone.png", "alone-out.png",
+                                        {"--canvas", "1000x1000", "-b", "#00FF00", "--no-background"});
+        QCOMPARE(out.result.code, RenderCommand::Success);
+        const QImage image = out.image.convertToFormat(QImage::Format_ARGB32);
         QVERIFY2(image.width() < 1100 && image.height() < 1100,
                  qPrintable(QStringLiteral("%1 x %2").arg(image.width()).arg(image.height())));
         QCOMPARE(image.pixelColor(image.width() / 2, image.height() / 2), QColor(30, 90, 220));
@@ -352,10 +326,10 @@ private slots:
     // Drawn objects from a file go over the image, in canvas pixels, at the output's pixel ratio.
     void drawsTheAnnotations()
     {
-        const QString input =
-            write("marked.png", fixtures::encode(fixtures::flat(400, 200, QColor(30, 90, 220))));
-        const QString output = dir.filePath("marked-out.png");
-        const RenderOptions o = parse({input, "-o", output, "-b", "#00FF00", "--annotations", "marks.json"});
+        const QString input = run.writeFlat("marked.png");
+        const QString output = run.filePath("marked-out.png");
+        const RenderOptions o =
+            run.parse({input, "-o", output, "-b", "#00FF00", "--annotations", "marks.json"});
         QCOMPARE(o.annotations, QStringLiteral("marks.json"));
         Annotation box;
         box.kind = AnnotationKind::Rectangle;
@@ -377,18 +351,18 @@ private slots:
     void failures()
     {
         const QImage none;
-        const RenderOptions o = parse({"x", "-o", "y"});
+        const RenderOptions o = run.parse({"x", "-o", "y"});
         QCOMPARE(
-            RenderCommand::renderOne(dir.filePath("missing.png"), dir.filePath("o.png"), o, {}, none, "", 1)
+            RenderCommand::renderOne(run.filePath("missing.png"), run.filePath("o.png"), o, {}, none, "", 1)
                 .code,
             RenderCommand::BadInput);
-        const QString text = write("notes.png", "not a picture");
+        const QString text = run.write("notes.png", "not a picture");
         const RenderCommand::Result notPicture =
-            RenderCommand::renderOne(text, dir.filePath("o.png"), o, {}, none, "", 1);
+            RenderCommand::renderOne(text, run.filePath("o.png"), o, {}, none, "", 1);
         QCOMPARE(notPicture.code, RenderCommand::BadInput);
         QVERIFY(notPicture.message.contains("not a picture"));
-        const QString input = write("ok.png", fixtures::encode(fixtures::flat(40, 20, Qt::red)));
-        QCOMPARE(RenderCommand::renderOne(input, dir.filePath("no/such/dir/o.png"), o, {}, none, "", 1).code,
+        const QString input = run.writeFlat("ok.png", QSize(40, 20), Qt::red);
+        QCOMPARE(RenderCommand::renderOne(input, run.filePath("no/such/dir/o.png"), o, {}, none, "", 1).code,
                  RenderCommand::BadOutput);
     }
 
@@ -426,15 +400,15 @@ private slots:
     void inputsAndOutputsThatAreNoFiles()
     {
         const QImage none;
-        const RenderOptions o = parse({"x", "-o", "y"});
+        const RenderOptions o = run.parse({"x", "-o", "y"});
         const RenderCommand::Result device =
-            RenderCommand::renderOne("/dev/zero", dir.filePath("o.png"), o, {}, none, "", 1);
+            RenderCommand::renderOne("/dev/zero", run.filePath("o.png"), o, {}, none, "", 1);
         QCOMPARE(device.code, RenderCommand::BadInput);
         QCOMPARE(device.message, QString("/dev/zero: not a regular file"));
-        QVERIFY(!QFile::exists(dir.filePath("o.png")));
+        QVERIFY(!QFile::exists(run.filePath("o.png")));
 
-        const QString input = write("ok.png", fixtures::encode(fixtures::flat(40, 20, Qt::red)));
-        const QString fifo = dir.filePath("out.fifo");
+        const QString input = run.writeFlat("ok.png", QSize(40, 20), Qt::red);
+        const QString fifo = run.filePath("out.fifo");
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
         const RenderCommand::Result pipe = RenderCommand::renderOne(input, fifo, o, {}, none, "", 1);
         QCOMPARE(pipe.code, RenderCommand::BadOutput);
@@ -448,41 +422,41 @@ private slots:
         auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
         const RenderCommand::Result full =
-            RenderCommand::renderOne(input, dir.filePath("full.png"), o, {}, none, "", 1);
+            RenderCommand::renderOne(input, run.filePath("full.png"), o, {}, none, "", 1);
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &old), 0);
         std::signal(SIGXFSZ, previousHandler);
         QCOMPARE(full.code, RenderCommand::BadOutput);
         QCOMPARE(full.message,
-                 dir.filePath("full.png") + ": " + QString::fromLocal8Bit(std::strerror(EFBIG)));
-        QVERIFY(!QFile::exists(dir.filePath("full.png")));
+                 run.filePath("full.png") + ": " + QString::fromLocal8Bit(std::strerror(EFBIG)));
+        QVERIFY(!QFile::exists(run.filePath("full.png")));
     }
     // The media and watermark panels' fields and the canvas presets, as the command line takes them.
     void layoutOptions()
     {
-        const RenderOptions o = parse({"a",
-                                       "-o",
-                                       "b",
-                                       "--align",
-                                       "top-right",
-                                       "--opacity",
-                                       "40",
-                                       "--rotation",
-                                       "-32",
-                                       "--turns",
-                                       "-3",
-                                       "--hide-media",
-                                       "--watermark-position",
-                                       "topCenter",
-                                       "--shadow-distance",
-                                       "0",
-                                       "--shadow-spread",
-                                       "-20",
-                                       "--shadow-blur",
-                                       "150",
-                                       "--shadow-opacity",
-                                       "5",
-                                       "--canvas",
-                                       "ig-story"});
+        const RenderOptions o = run.parse({"a",
+                                           "-o",
+                                           "b",
+                                           "--align",
+                                           "top-right",
+                                           "--opacity",
+                                           "40",
+                                           "--rotation",
+                                           "-32",
+                                           "--turns",
+                                           "-3",
+                                           "--hide-media",
+                                           "--watermark-position",
+                                           "topCenter",
+                                           "--shadow-distance",
+                                           "0",
+                                           "--shadow-spread",
+                                           "-20",
+                                           "--shadow-blur",
+                                           "150",
+                                           "--shadow-opacity",
+                                           "5",
+                                           "--canvas",
+                                           "ig-story"});
         QCOMPARE(o.alignment, QPointF(1, -1));
         QCOMPARE(o.opacity, 40.0);
         QCOMPARE(o.rotation, -32.0);
@@ -494,11 +468,11 @@ private slots:
         QCOMPARE(o.shadowBlur, 150.0);
         QCOMPARE(o.shadowOpacity, 5.0);
         QCOMPARE(o.canvas, QSizeF(1080, 1920));
-        const RenderOptions defaults = parse({"a", "-o", "b"});
+        const RenderOptions defaults = run.parse({"a", "-o", "b"});
         QCOMPARE(defaults.alignment, QPointF(0, 0));
         QCOMPARE(defaults.watermarkAlignment, QPointF(-1, 1));
         QVERIFY(defaults.mediaVisible);
-        QCOMPARE(parse({"a", "-o", "b", "--canvas", "YT-Banner"}).canvas, QSizeF(2048, 1152));
+        QCOMPARE(run.parse({"a", "-o", "b", "--canvas", "YT-Banner"}).canvas, QSizeF(2048, 1152));
         const QString help = RenderOptions::helpText();
         for (const char *option :
              {"--align", "--opacity", "--rotation", "--turns", "--hide-media", "--watermark-position",
@@ -564,7 +538,7 @@ private slots:
             QVERIFY2(o, qPrintable(error));
             QCOMPARE(o->device, key);
         }
-        QVERIFY(parse({"a", "-o", "b"}).device.isEmpty());
+        QVERIFY(run.parse({"a", "-o", "b"}).device.isEmpty());
         QVERIFY(RenderOptions::parse({"--list-devices"}, &error)->listDevices);
         QVERIFY(RenderOptions::helpText().contains(QLatin1String("--device")));
         QVERIFY(RenderOptions::helpText().contains(QLatin1String("--list-devices")));
@@ -573,13 +547,10 @@ private slots:
     // The image on a phone's screen, in the middle of the canvas; the corners keep the background.
     void rendersADevice()
     {
-        const QString input =
-            write("shot.png", fixtures::encode(fixtures::flat(400, 200, QColor(30, 90, 220))));
-        const QString output = dir.filePath("device.png");
-        const RenderOptions o =
-            parse(QStringList{input, "-o", output, "-b", "navy", "--device", "samsung-galaxy-s20"});
-        QCOMPARE(RenderCommand::renderOne(input, output, o, {}, {}, "", 1).code, RenderCommand::Success);
-        const QImage image(output);
+        const auto out =
+            run.renderFlat("shot.png", "device.png", {"-b", "navy", "--device", "samsung-galaxy-s20"});
+        QCOMPARE(out.result.code, RenderCommand::Success);
+        const QImage &image = out.image;
         QCOMPARE(image.size(), QSize(440, 330));
         QCOMPARE(image.pixelColor(220, 165), QColor(30, 90, 220));
         QCOMPARE(image.pixelColor(1, 1), QColor("navy"));
@@ -606,13 +577,9 @@ private slots:
         QFETCH(QStringList, extra);
         QFETCH(QSize, size);
         QFETCH(QColor, middle);
-        const QString input =
-            write("shot.png", fixtures::encode(fixtures::flat(400, 200, QColor(30, 90, 220))));
-        const QString output = dir.filePath("layout.png");
-        const RenderOptions o = parse(QStringList{input, "-o", output, "-b", "navy"} + extra);
-        const RenderCommand::Result r = RenderCommand::renderOne(input, output, o, {}, {}, "", 1);
-        QCOMPARE(r.code, RenderCommand::Success);
-        const QImage image(output);
+        const auto out = run.renderFlat("shot.png", "layout.png", QStringList{"-b", "navy"} + extra);
+        QCOMPARE(out.result.code, RenderCommand::Success);
+        const QImage &image = out.image;
         QCOMPARE(image.size(), size);
         QCOMPARE(image.pixelColor(size.width() / 2, size.height() / 2), middle);
     }

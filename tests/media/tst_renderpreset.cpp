@@ -1,4 +1,5 @@
 #include "MediaFixtures.h"
+#include "RenderRun.h"
 #include "app/RenderCommand.h"
 #include "app/RenderOptions.h"
 #include "design/DesignFields.h"
@@ -15,7 +16,6 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace vellumo;
@@ -51,16 +51,7 @@ Design styled()
 // `vellumo render --preset`: the same preset files and the same application as the window's.
 class TstRenderPreset : public QObject {
     Q_OBJECT
-    QTemporaryDir dir;
-
-    QString write(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = dir.filePath(name);
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(bytes);
-        return path;
-    }
+    testsupport::RenderRun run;
 
     // The command for one input, as run() does it but inside this test's application.
     static int render(const QStringList &args)
@@ -74,15 +65,6 @@ class TstRenderPreset : public QObject {
         return RenderCommand::renderOne(
                    o->inputs.first(), o->output, *o, [&] { return builtIn; }, {}, "Made in Vellumo", 1)
             .code;
-    }
-
-    static RenderOptions parse(const QStringList &args, QString *error = nullptr)
-    {
-        QString e;
-        const auto o = RenderOptions::parse(args, &e);
-        if (error)
-            *error = e;
-        return o ? *o : RenderOptions{};
     }
 
     // What the window exports (medium quality) of the editor's design; built-in photos as the window's
@@ -145,7 +127,7 @@ private slots:
         QFETCH(QString, preset);
         QFETCH(QStringList, overrides);
         QString error;
-        const RenderOptions o = parse(QStringList{"in.png", "-o", "out.png"} + args, &error);
+        const RenderOptions o = run.parse(QStringList{"in.png", "-o", "out.png"} + args, &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(o.preset, preset);
         QCOMPARE(o.presetOverrides, overrides);
@@ -198,11 +180,11 @@ private slots:
         source.canvasSize = QSizeF(1600, 1200);
         const Preset preset = Preset::fromDesign("Look", source, std::nullopt);
         QVERIFY(preset.canvasFollowsImage);
-        const QString presetFile = write("look.json", preset.toJson());
+        const QString presetFile = run.write("look.json", preset.toJson());
 
         const QByteArray shot = fixtures::encode(fixtures::twoColours(500, 300));
-        const QString input = write("shot.png", shot);
-        const QString output = dir.filePath("cli.png");
+        const QString input = run.write("shot.png", shot);
+        const QString output = run.filePath("cli.png");
         QCOMPARE(render({input, "-o", output, "--preset", presetFile}), 0);
         const QImage cli(output);
         const QImage window = windowRender(shot, preset);
@@ -217,10 +199,10 @@ private slots:
     // Options after the preset change their fields; those before it are the preset's.
     void optionsAfterThePreset()
     {
-        const QString presetFile = write("p.json", Preset::fromDesign("P", styled(), std::nullopt).toJson());
-        const QString input =
-            write("in.png", fixtures::encode(fixtures::flat(400, 200, QColor(30, 90, 220))));
-        const QString before = dir.filePath("before.png"), after = dir.filePath("after.png");
+        const QString presetFile =
+            run.write("p.json", Preset::fromDesign("P", styled(), std::nullopt).toJson());
+        const QString input = run.writeFlat("in.png");
+        const QString before = run.filePath("before.png"), after = run.filePath("after.png");
         QCOMPARE(render({input, "-o", before, "-b", "#ff0000", "--scale", "90", "--preset", presetFile}), 0);
         QCOMPARE(render({input, "-o", after, "--preset", presetFile, "-b", "#ff0000", "--scale", "90",
                          "--canvas", "1000x500"}),
@@ -242,8 +224,8 @@ private slots:
     {
         QString error;
         QVERIFY(PresetStore().save(Preset::fromDesign("By Name", styled(), std::nullopt), &error));
-        const QString input = write("n.png", fixtures::encode(fixtures::flat(400, 200, QColor(30, 90, 220))));
-        const QString output = dir.filePath("named.png");
+        const QString input = run.writeFlat("n.png");
+        const QString output = run.filePath("named.png");
         QCOMPARE(render({input, "-o", output, "--preset", "By Name"}), 0);
         QCOMPARE(QImage(output).size(), QSize(1560, 1170));
     }
@@ -278,8 +260,8 @@ private slots:
         editor.setDesign(d);
         Project project;
         project.design = editor.design();
-        const QString path = write("design.vellumo", project.toBytes());
-        const QString output = dir.filePath("project.png");
+        const QString path = run.write("design.vellumo", project.toBytes());
+        const QString output = run.filePath("project.png");
         QCOMPARE(render({path, "-o", output}), 0);
         const QImage window = exported(editor);
         QVERIFY(!window.isNull());
@@ -288,7 +270,7 @@ private slots:
 
         QByteArray damaged = project.toBytes();
         damaged.chop(1);
-        const QString bad = write("damaged.vellumo", damaged);
+        const QString bad = run.write("damaged.vellumo", damaged);
         QFile::remove(output);
         QCOMPARE(render({bad, "-o", output}), int(RenderCommand::BadInput));
         QVERIFY(!QFile::exists(output));
@@ -314,9 +296,9 @@ private slots:
     void refused()
     {
         QFETCH(QByteArray, json);
-        const QString presetFile = write("bad.json", json);
-        const QString input = write("r.png", fixtures::encode(fixtures::flat(400, 200, QColor(30, 90, 220))));
-        const QString output = dir.filePath("refused.png");
+        const QString presetFile = run.write("bad.json", json);
+        const QString input = run.writeFlat("r.png");
+        const QString output = run.filePath("refused.png");
         QFile::remove(output);
         QCOMPARE(render({input, "-o", output, "--preset", presetFile}), int(RenderCommand::BadInput));
         QVERIFY(!QFile::exists(output));

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "FakeHttpServer.h"
+#include "Images.h"
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QColor>
-#include <QHash>
 #include <QHttpServerRequest>
 #include <QHttpServerResponse>
 #include <QImage>
@@ -22,21 +21,16 @@
 // A local stand-in for the stock photo service's API on 127.0.0.1: GET /photos/random answers with photo
 // records (as many as "count" asks, at most 30) whose pictures it serves itself under /images/, and
 // GET /photos/<id>/download answers the download report. Either can be given a canned status and body
-// instead. Requests are kept under "random", "download" and "image".
+// instead (answer("random", ...) or answer("download", ...)). Requests are kept under "random", "download"
+// and "image".
 class FakeUnsplashServer : public testsupport::FakeHttpServer {
 public:
-    struct Answer {
-        int status = 200;
-        QByteArray body;
-        QByteArray contentType = "application/json";
-    };
-
     FakeUnsplashServer()
     {
         http().route("/photos/random", [this](const QHttpServerRequest &request) {
             const Request &seen = record(request, QStringLiteral("random"));
-            if (m_answers.contains("random"))
-                return reply(m_answers.value("random"));
+            if (const auto canned = cannedAnswer(QStringLiteral("random")))
+                return reply(*canned);
             const int count =
                 seen.query.hasQueryItem("count") ? seen.query.queryItemValue("count").toInt() : 1;
             const QString topic = seen.query.queryItemValue("query");
@@ -45,8 +39,8 @@ public:
         });
         http().route("/photos/<arg>/download", [this](const QString &id, const QHttpServerRequest &request) {
             record(request, QStringLiteral("download"));
-            if (m_answers.contains("download"))
-                return reply(m_answers.value("download"));
+            if (const auto canned = cannedAnswer(QStringLiteral("download")))
+                return reply(*canned);
             return reply({200, QJsonDocument(QJsonObject{{"url", address() + "/images/" + id + ".jpg"}})
                                    .toJson(QJsonDocument::Compact)});
         });
@@ -58,14 +52,6 @@ public:
         });
         listen();
     }
-
-    // From now on the endpoint ("random" or "download") answers with this instead.
-    void answer(const QString &endpoint, int status, const QByteArray &body,
-                const QByteArray &contentType = "application/json")
-    {
-        m_answers.insert(endpoint, {status, body, contentType});
-    }
-    void answerNormally(const QString &endpoint) { m_answers.remove(endpoint); }
 
     // Photo records as the service sends them, with pictures on this server. `topic` varies their ids.
     QJsonArray photos(int count, const QString &topic = {}) const
@@ -145,19 +131,6 @@ public:
         hills << QPointF(size.width(), size.height());
         p.drawPolygon(hills);
         p.end();
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "JPG", 85);
-        return bytes;
+        return testsupport::encode(image, "JPG", 85);
     }
-
-private:
-    static QHttpServerResponse reply(const Answer &answer)
-    {
-        return QHttpServerResponse(answer.contentType, answer.body,
-                                   QHttpServerResponse::StatusCode(answer.status));
-    }
-
-    QHash<QString, Answer> m_answers;
 };

@@ -1,23 +1,18 @@
 // The photo panels under Qt Quick Test, with the application's registry and a local fake of the stock
 // photo API that the deployment settings point the service at, as a user would with the environment.
+#include "AppServices.h"
 #include "FakeUnsplashServer.h"
+#include "QuickTestSetup.h"
 
-#include "app/App.h"
-#include "app/Startup.h"
 #include "core/ServiceRegistry.h"
-#include "core/Translations.h"
 #include "core/UIUtils.h"
 #include "design/EditorController.h"
 #include "media/BgUnsplashPhotosDefaultItems.h"
-#include "persistence/HiveService.h"
-#include "persistence/Persistence.h"
 #include "services/UnsplashService.h"
 #include "ui/controls/RemoteImageProvider.h"
 
 #include <QQmlEngine>
 #include <QQmlEngineExtensionPlugin>
-#include <QQuickStyle>
-#include <QStandardPaths>
 #include <QtQuickTest>
 
 #include <memory>
@@ -49,11 +44,7 @@ public:
 
     Q_INVOKABLE void setImported()
     {
-        EditorController *editor = EditorController::to();
-        editor->setMediaBytes(QByteArray("png bytes"));
-        editor->setMediaType(MediaType::File);
-        editor->setBackgroundUrl(BgUnsplashPhotosDefaultItems::firstRegular());
-        editor->setBackgroundType(BackgroundType::Url);
+        testsupport::importSomething(EditorController::to(), BgUnsplashPhotosDefaultItems::firstRegular());
     }
     Q_INVOKABLE void resetState()
     {
@@ -86,42 +77,28 @@ private:
     int m_snackBars = 0;
 };
 
-class Setup : public QObject {
-    Q_OBJECT
-
-public slots:
-    void applicationAvailable()
+// What the window has at start, with the stock photo service at the fake API; the test helpers as the QML
+// singleton VellumoTest.PhotosTest.
+class Setup : public testsupport::QuickTestSetup {
+    void prepare(QQmlEngine *engine) override
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QQuickStyle::setStyle(QStringLiteral("Material"));
-    }
-
-    void qmlEngineAvailable(QQmlEngine *engine)
-    {
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         if (!engine->imageProvider(QLatin1String(RemoteImageProvider::id)))
             engine->addImageProvider(QLatin1String(RemoteImageProvider::id), new RemoteImageProvider);
-        if (ServiceRegistry::instance().isRegistered<EditorController>())
-            return;
+    }
+    void configure() override
+    {
         m_server = std::make_unique<FakeUnsplashServer>();
         qputenv("VELLUMO_UNSPLASH_API_BASE", m_server->address().toUtf8());
         qputenv("VELLUMO_UNSPLASH_ACCESS_KEY", "qml-test-access-key");
-        Startup::registerServices();
-        HiveService::init();
-        ServiceRegistry::instance().get<Persistence>()->open();
-        App::instance().build();
-        Translations::instance().setLanguageCode(QStringLiteral("en"));
+    }
+    void start() override
+    {
         // As once the configuration is in force.
         ServiceRegistry::instance().get<UnsplashService>()->init();
-        m_support = new PhotosTest(m_server.get(), this);
-        qmlRegisterSingletonInstance("VellumoTest", 1, 0, "PhotosTest", m_support);
+        qmlRegisterSingletonInstance("VellumoTest", 1, 0, "PhotosTest", new PhotosTest(m_server.get(), this));
     }
 
-    void cleanupTestCase() { ServiceRegistry::instance().clear(); }
-
-private:
     std::unique_ptr<FakeUnsplashServer> m_server;
-    PhotosTest *m_support = nullptr;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(tst_qml_photos, Setup)

@@ -1,10 +1,15 @@
 #include "FakeHttpServer.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QHostAddress>
 #include <QHttpServerRequest>
 #include <QJsonDocument>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <cstdio>
 
 namespace testsupport {
 
@@ -97,6 +102,56 @@ const FakeHttpServer::Request &FakeHttpServer::record(const QHttpServerRequest &
     seen.body = request.body();
     m_requests.append(seen);
     return m_requests.last();
+}
+
+void FakeHttpServer::answer(const QString &name, int status, const QByteArray &body,
+                            const QByteArray &contentType)
+{
+    m_answers.insert(name, {status, body, contentType});
+}
+
+std::optional<FakeHttpServer::Answer> FakeHttpServer::cannedAnswer(const QString &name) const
+{
+    const auto found = m_answers.constFind(name);
+    if (found == m_answers.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+QHttpServerResponse FakeHttpServer::reply(const Answer &answer)
+{
+    if (answer.status == 204)
+        return QHttpServerResponse(QHttpServerResponse::StatusCode::NoContent);
+    return QHttpServerResponse(answer.contentType, answer.body,
+                               QHttpServerResponse::StatusCode(answer.status));
+}
+
+int serveAsProgram(const FakeHttpServer &server, int argc, char **argv, const char *moreArguments,
+                   const std::function<QByteArray(const FakeHttpServer::Request &)> &describe)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <address file>%s%s\n", argv[0], *moreArguments ? " " : "",
+                     moreArguments);
+        return 2;
+    }
+    if (!server.listening())
+        return 1;
+    qsizetype printed = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        const auto &requests = server.requests();
+        for (; printed < requests.size(); ++printed) {
+            std::printf("%s\n", describe(requests.at(printed)).constData());
+            std::fflush(stdout);
+        }
+    });
+    poll.start(20);
+    QFile file(QString::fromLocal8Bit(argv[1]));
+    if (!file.open(QIODevice::WriteOnly))
+        return 1;
+    file.write(server.address().toUtf8());
+    file.close();
+    return QCoreApplication::exec();
 }
 
 } // namespace testsupport

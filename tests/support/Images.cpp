@@ -11,12 +11,12 @@ QImage solidImage(QSize size, QColor color, QImage::Format format)
     return image;
 }
 
-QByteArray encode(const QImage &image, const char *format)
+QByteArray encode(const QImage &image, const char *format, int quality)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, format))
+    if (!image.save(&buffer, format, quality))
         return {};
     return bytes;
 }

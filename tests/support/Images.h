@@ -12,8 +12,9 @@ namespace testsupport {
 // one, say).
 QImage solidImage(QSize size, QColor color, QImage::Format format = QImage::Format_ARGB32);
 
-// The image encoded in the given format (PNG unless told); empty if Qt cannot write that format.
-QByteArray encode(const QImage &image, const char *format = "PNG");
+// The image encoded in the given format (PNG unless told), at the writer's default quality unless told;
+// empty if Qt cannot write that format.
+QByteArray encode(const QImage &image, const char *format = "PNG", int quality = -1);
 
 // The PNG bytes of a flat image.
 QByteArray pngBytes(QSize size, QColor color = Qt::blue);

@@ -1,27 +1,23 @@
 #include "TestSupport.h"
 
+#include "AppServices.h"
+
 #include "app/AppLock.h"
 #include "app/AuthenticationMiddleware.h"
 #include "app/MainScreenController.h"
-#include "core/Console.h"
 #include "core/PlatformInfo.h"
 #include "design/EditorController.h"
 
 using namespace vellumo;
 
 TestSupport::TestSupport(QObject *parent)
-    : QObject(parent)
+    : QmlLogLines(parent)
 {
-    Console::setSink([this](Console::Level, const QString &line) {
-        m_lines.append(line);
-        emit logLinesChanged();
-    });
     AuthenticationMiddleware::setPredicate([this] { return m_signedIn; });
 }
 
 TestSupport::~TestSupport()
 {
-    Console::setSink({});
     AuthenticationMiddleware::setPredicate({});
 }
 
@@ -37,11 +33,7 @@ void TestSupport::setSignedIn(bool signedIn)
 
 void TestSupport::setImported()
 {
-    EditorController *editor = EditorController::to();
-    editor->setMediaBytes(QByteArray("png bytes"));
-    editor->setMediaType(MediaType::File);
-    editor->setBackgroundUrl(QStringLiteral("qrc:/photo.jpg"));
-    editor->setBackgroundType(BackgroundType::Url);
+    testsupport::importSomething(EditorController::to());
 }
 
 void TestSupport::resetState()
@@ -58,10 +50,4 @@ void TestSupport::resetState()
     AppLock::instance().reset();
     AppLock::instance().turnOff();
     m_signedIn = true;
-}
-
-void TestSupport::clearLog()
-{
-    m_lines.clear();
-    emit logLinesChanged();
 }

@@ -1,13 +1,11 @@
 #pragma once
 
-#include <QObject>
-#include <QStringList>
+#include "QmlLogLines.h"
 
 // What the QML tests of the shell need from C++: the platform predicates set per test, the signed-in
 // state the route guard asks, the state an import leaves in the design, and the log lines.
-class TestSupport : public QObject {
+class TestSupport : public testsupport::QmlLogLines {
     Q_OBJECT
-    Q_PROPERTY(QStringList logLines READ logLines NOTIFY logLinesChanged FINAL)
 
 public:
     explicit TestSupport(QObject *parent = nullptr);
@@ -20,14 +18,7 @@ public:
     Q_INVOKABLE void setImported();
     // The editor and the main screen's values as at start.
     Q_INVOKABLE void resetState();
-    Q_INVOKABLE void clearLog();
-
-    QStringList logLines() const { return m_lines; }
-
-signals:
-    void logLinesChanged();
 
 private:
-    QStringList m_lines;
     bool m_signedIn = true;
 };

@@ -1,9 +1,8 @@
-#include "core/Console.h"
+#include "Images.h"
 #include "design/EditorController.h"
 #include "render/DesignRenderer.h"
 #include "ui/editor/CanvasItem.h"
 
-#include <QBuffer>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
@@ -13,17 +12,6 @@
 using namespace vellumo;
 
 namespace {
-QByteArray png(QSize size, QColor color)
-{
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 bool near(double a, double b, double tolerance = 0.01)
 {
     return std::abs(a - b) <= tolerance;
@@ -38,12 +26,11 @@ class TestCanvasItem : public QObject {
     std::unique_ptr<QQuickWindow> m_window;
     std::unique_ptr<EditorController> m_editor;
     CanvasItem *m_canvas = nullptr;
-    QStringList m_log;
 
     // An image of `size` on a gradient background, on a canvas of `canvas`.
     void importImage(QSize size, QSizeF canvas)
     {
-        m_editor->setMediaBytes(png(size, Qt::blue));
+        m_editor->setMediaBytes(testsupport::pngBytes(size, Qt::blue));
         m_editor->setMediaType(MediaType::File);
         m_editor->setMediaSize(QSizeF(size));
         m_editor->setCanvasSize(canvas);
@@ -63,8 +50,6 @@ class TestCanvasItem : public QObject {
 private slots:
     void init()
     {
-        m_log.clear();
-        Console::setSink([this](Console::Level, const QString &line) { m_log << line; });
         m_window = std::make_unique<QQuickWindow>();
         m_window->resize(1200, 700);
         m_editor = std::make_unique<EditorController>();
@@ -80,7 +65,6 @@ private slots:
     {
         m_window.reset();
         m_editor.reset();
-        Console::setSink({});
     }
 
     void nothingIsDrawnWithoutBackground()
@@ -211,16 +195,17 @@ private slots:
         QCOMPARE(m_editor->mediaTilt(), QPointF(0, 0));
     }
 
-    void dragWithoutMediaOnlyLogs()
+    void dragWithoutMediaChangesNothing()
     {
         m_editor->setBackgroundType(BackgroundType::Solid);
         QVERIFY(waitForFrame());
+        QSignalSpy changes(m_editor.get(), &EditorController::designChanged);
         const QPoint start = m_canvas->canvasRect().center().toPoint();
         QTest::mousePress(m_window.get(), Qt::LeftButton, {}, start);
         QTest::mouseMove(m_window.get(), start + QPoint(30, 10));
         QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, start + QPoint(30, 10));
         QCOMPARE(m_editor->mediaTilt(), QPointF(0, 0));
-        QVERIFY2(m_log.contains(QStringLiteral("Editor: no media")), qPrintable(m_log.join('\n')));
+        QCOMPARE(changes.count(), 0);
     }
 
     void longPressShowsTheDesignWithoutItsFilter()

@@ -1,3 +1,5 @@
+#include "AppServices.h"
+#include "Images.h"
 #include "app/App.h"
 #include "app/Startup.h"
 #include "core/ServiceRegistry.h"
@@ -5,7 +7,6 @@
 #include "media/MediaController.h"
 #include "ui/editor/CanvasItem.h"
 
-#include <QBuffer>
 #include <QMimeData>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -22,16 +23,6 @@ Q_IMPORT_QML_PLUGIN(VellumoPlugin)
 using namespace vellumo;
 
 namespace {
-QByteArray png(QSize size)
-{
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 } // namespace
 
 // Editor.qml from the application's QML module in a 1200 x 700 window: what shows when, the fit of the
@@ -72,14 +63,14 @@ private slots:
     {
         QStandardPaths::setTestModeEnabled(true);
         QQuickStyle::setStyle(QStringLiteral("Material"));
-        Startup::registerServices();
+        testsupport::registerServices();
         App::instance().build();
         m_editor = ServiceRegistry::instance().get<EditorController>();
         // A picture to drop from the file manager.
         m_dropped = m_files.filePath(QStringLiteral("shot.png"));
         QFile file(m_dropped);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(png(QSize(30, 20)));
+        file.write(testsupport::pngBytes(QSize(30, 20)));
     }
 
     void init()
@@ -120,7 +111,7 @@ private slots:
 
     void canvasShowsWithABackgroundFittedLessTheInset()
     {
-        m_editor->setMediaBytes(png(QSize(1920, 1080)));
+        m_editor->setMediaBytes(testsupport::pngBytes(QSize(1920, 1080)));
         m_editor->setMediaType(MediaType::File);
         m_editor->setMediaSize(QSizeF(1920, 1080));
         m_editor->setCanvasSize(QSizeF(4000, 3000));

@@ -1,17 +1,11 @@
 // The font picker over the real shell, with the font catalogue pointed at a local fake font server that
 // serves a real font file (DejaVu Serif) for every family, as a deployment would point it at its server.
 #include "FakeFontServer.h"
+#include "QuickTestSetup.h"
 #include "TestSupport.h"
 
 #include "annotations/Annotation.h"
-#include "app/App.h"
-#include "app/Startup.h"
 #include "core/AnalyticsEvents.h"
-#include "core/ServiceRegistry.h"
-#include "core/Translations.h"
-#include "design/EditorController.h"
-#include "persistence/HiveService.h"
-#include "persistence/Persistence.h"
 #include "services/FontCatalogue.h"
 
 #include <QDir>
@@ -20,8 +14,6 @@
 #include <QPainter>
 #include <QQmlEngine>
 #include <QQmlEngineExtensionPlugin>
-#include <QQuickStyle>
-#include <QStandardPaths>
 #include <QtQuickTest>
 
 #include <memory>
@@ -85,43 +77,24 @@ private:
     QStringList m_searches;
 };
 
-class Setup : public QObject {
-    Q_OBJECT
-
-public slots:
-    void applicationAvailable()
+// What the window has at start, with the font catalogue at the fake server; the test helpers as the QML
+// singletons VellumoTest.TestSupport and VellumoTest.FontsTest.
+class Setup : public testsupport::QuickTestSetup {
+    void configure() override
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QQuickStyle::setStyle(QStringLiteral("Material"));
-    }
-
-    void qmlEngineAvailable(QQmlEngine *engine)
-    {
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        if (ServiceRegistry::instance().isRegistered<EditorController>())
-            return;
         m_server = std::make_unique<FakeFontServer>();
         m_server->serveAnyAs(QStringLiteral("DejaVuSerif.ttf"));
         qputenv("VELLUMO_FONTS_URL", (m_server->address() + QStringLiteral("/")).toUtf8());
         // Every run starts with nothing fetched.
         QDir(FontCatalogue::configuredSettings().cacheDirectory).removeRecursively();
-        Startup::registerServices();
-        HiveService::init();
-        ServiceRegistry::instance().get<Persistence>()->open();
-        App::instance().build();
-        Translations::instance().setLanguageCode(QStringLiteral("en"));
-        m_support = new TestSupport(this);
-        qmlRegisterSingletonInstance("VellumoTest", 1, 0, "TestSupport", m_support);
-        m_fonts = new FontsTest(m_server.get(), this);
-        qmlRegisterSingletonInstance("VellumoTest", 1, 0, "FontsTest", m_fonts);
+    }
+    void start() override
+    {
+        qmlRegisterSingletonInstance("VellumoTest", 1, 0, "TestSupport", new TestSupport(this));
+        qmlRegisterSingletonInstance("VellumoTest", 1, 0, "FontsTest", new FontsTest(m_server.get(), this));
     }
 
-    void cleanupTestCase() { ServiceRegistry::instance().clear(); }
-
-private:
     std::unique_ptr<FakeFontServer> m_server;
-    TestSupport *m_support = nullptr;
-    FontsTest *m_fonts = nullptr;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(tst_qml_fonts, Setup)

@@ -1,38 +1,18 @@
 #include "LayoutTestSupport.h"
 
-#include "core/Console.h"
+#include "Images.h"
 #include "design/EditorController.h"
 #include "media/ImportService.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QPainter>
 
 using namespace vellumo;
 
-LayoutTestSupport::LayoutTestSupport(QObject *parent)
-    : QObject(parent)
-{
-    Console::setSink([this](Console::Level, const QString &line) {
-        m_lines.append(line);
-        emit logLinesChanged();
-    });
-}
-
-LayoutTestSupport::~LayoutTestSupport()
-{
-    Console::setSink({});
-}
-
 void LayoutTestSupport::importPicture(int width, int height)
 {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::red);
+    QImage image = testsupport::solidImage(QSize(width, height), Qt::red, QImage::Format_RGB32);
     QPainter(&image).fillRect(width / 2, 0, width - width / 2, height, Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    const QByteArray bytes = testsupport::encode(image);
     EditorController *editor = EditorController::to();
     ImportService::applyMedia(editor, bytes, ImportService::decode(bytes));
     editor->setSolidColor(QColor(0x203040));
@@ -44,10 +24,4 @@ void LayoutTestSupport::resetState()
     EditorController *editor = EditorController::to();
     editor->reset();
     editor->session()->setWatermarkTextController(QString());
-}
-
-void LayoutTestSupport::clearLog()
-{
-    m_lines.clear();
-    emit logLinesChanged();
 }

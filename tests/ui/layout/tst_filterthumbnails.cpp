@@ -1,9 +1,9 @@
+#include "Images.h"
 #include "design/EditorController.h"
 #include "media/FilterThumbnails.h"
 #include "render/PhotoFilters.h"
 #include "ui/layout/FilterThumbnailProvider.h"
 
-#include <QBuffer>
 #include <QQuickTextureFactory>
 #include <QSignalSpy>
 #include <QTest>
@@ -13,22 +13,6 @@
 using namespace vellumo;
 
 namespace {
-
-QByteArray png(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-QImage solid(QSize size, QRgb color)
-{
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(color);
-    return image;
-}
 
 } // namespace
 
@@ -78,7 +62,7 @@ private slots:
         FilterThumbnails thumbnails(&editor);
         FilterThumbnailProvider provider(thumbnails.store());
         QSignalSpy generations(&thumbnails, &FilterThumbnails::generationChanged);
-        editor.setMediaBytes(png(solid(QSize(640, 400), qRgb(255, 0, 0))));
+        editor.setMediaBytes(testsupport::encode(testsupport::solidImage(QSize(640, 400), qRgb(255, 0, 0))));
         QCOMPARE(generations.count(), 1);
         const QString generation = QString::number(thumbnails.generation());
 
@@ -100,9 +84,9 @@ private slots:
         EditorController editor;
         FilterThumbnails thumbnails(&editor);
         FilterThumbnailProvider provider(thumbnails.store());
-        editor.setMediaBytes(png(solid(QSize(64, 64), qRgb(255, 0, 0))));
+        editor.setMediaBytes(testsupport::encode(testsupport::solidImage(QSize(64, 64), qRgb(255, 0, 0))));
         const int red = thumbnails.generation();
-        editor.setMediaBytes(png(solid(QSize(64, 64), qRgb(0, 0, 255))));
+        editor.setMediaBytes(testsupport::encode(testsupport::solidImage(QSize(64, 64), qRgb(0, 0, 255))));
         QCOMPARE(thumbnails.generation(), red + 1);
         // The strip asks for the new generation; the old one is no longer answered.
         QCOMPARE(request(provider, QString::number(red + 1) + QStringLiteral("/0")).pixel(1, 1),
@@ -122,15 +106,16 @@ private slots:
         EditorController editor;
         FilterThumbnails thumbnails(&editor);
         FilterThumbnailProvider provider(thumbnails.store());
-        const QByteArray redBytes = png(solid(QSize(320, 200), qRgb(255, 0, 0)));
-        editor.setDecodedMedia(redBytes, solid(QSize(320, 200), qRgb(0, 128, 0)));
+        const QByteArray redBytes =
+            testsupport::encode(testsupport::solidImage(QSize(320, 200), qRgb(255, 0, 0)));
+        editor.setDecodedMedia(redBytes, testsupport::solidImage(QSize(320, 200), qRgb(0, 128, 0)));
         editor.setMediaBytes(redBytes);
         const QString generation = QString::number(thumbnails.generation());
         const QImage none = request(provider, generation + QStringLiteral("/0"));
         QCOMPARE(none.size(), FilterThumbnails::thumbnailSize);
         QCOMPARE(none.pixel(80, 50), qRgb(0, 128, 0));
 
-        editor.setMediaBytes(png(solid(QSize(320, 200), qRgb(0, 0, 255))));
+        editor.setMediaBytes(testsupport::encode(testsupport::solidImage(QSize(320, 200), qRgb(0, 0, 255))));
         QCOMPARE(
             request(provider, QString::number(thumbnails.generation()) + QStringLiteral("/0")).pixel(80, 50),
             qRgb(0, 0, 255));
@@ -148,7 +133,8 @@ private slots:
     {
         QFETCH(QSize, image);
         QFETCH(QSize, small);
-        const QList<QImage> all = FilterThumbnails::make(png(solid(image, qRgb(10, 200, 30))));
+        const QList<QImage> all =
+            FilterThumbnails::make(testsupport::encode(testsupport::solidImage(image, qRgb(10, 200, 30))));
         QCOMPARE(all.size(), PhotoFilters::count());
         for (const QImage &thumbnail : all)
             QCOMPARE(thumbnail.size(), small);
