@@ -127,8 +127,7 @@ void ProjectController::parseProject(const QByteArray &bytes, Loaded *loaded)
 
 void ProjectController::openFile(const QString &path)
 {
-    const quint64 generation = ++m_openGeneration;
-    QtConcurrent::run([path] {
+    startOpen(path, [path] {
         Loaded loaded;
         QByteArray bytes;
         // Only the start tells a project from a picture; pictures go the way of every import, with their
@@ -144,48 +143,44 @@ void ProjectController::openFile(const QString &path)
             loaded.pictureBytes = std::move(bytes);
         }
         return loaded;
-    }).then(this, [this, path, generation](const Loaded &loaded) {
-        if (generation != m_openGeneration)
-            return;
-        if (!loaded.error.isEmpty()) {
-            failOpen(path, loaded.error, loaded.isProject);
-            return;
-        }
-        if (loaded.isProject) {
-            applyLoaded(path, loaded);
-            return;
-        }
-        AnalyticsEvents::logEvent(QStringLiteral("import-media"));
-        m_media->decodeMedia(loaded.pictureBytes);
     });
 }
 
 void ProjectController::openProject(const QString &path)
 {
-    const quint64 generation = ++m_openGeneration;
-    QtConcurrent::run([path] {
+    startOpen(path, [path] {
         Loaded loaded;
         QByteArray bytes;
         loaded.isProject = true;
         if (LocalFiles::readRegularFile(path, Project::maxFileBytes, &bytes, &loaded.error))
             parseProject(bytes, &loaded);
         return loaded;
-    }).then(this, [this, path, generation](const Loaded &loaded) {
-        if (generation == m_openGeneration)
-            applyLoaded(path, loaded);
     });
 }
 
 void ProjectController::openProject(const QString &path, const QByteArray &bytes)
 {
-    const quint64 generation = ++m_openGeneration;
-    QtConcurrent::run([bytes] {
+    startOpen(path, [bytes] {
         Loaded loaded;
         parseProject(bytes, &loaded);
         return loaded;
-    }).then(this, [this, path, generation](const Loaded &loaded) {
-        if (generation == m_openGeneration)
-            applyLoaded(path, loaded);
+    });
+}
+
+void ProjectController::startOpen(const QString &path, std::function<Loaded()> load)
+{
+    const quint64 generation = ++m_openGeneration;
+    QtConcurrent::run(std::move(load)).then(this, [this, path, generation](const Loaded &loaded) {
+        if (generation != m_openGeneration)
+            return;
+        if (!loaded.isProject && loaded.error.isEmpty()) {
+            AnalyticsEvents::logEvent(QStringLiteral("import-media"));
+            m_media->decodeMedia(loaded.pictureBytes);
+        } else if (!loaded.project) {
+            failOpen(path, loaded.error, loaded.isProject);
+        } else {
+            applyLoaded(path, *loaded.project, loaded.media);
+        }
     });
 }
 
@@ -197,15 +192,10 @@ void ProjectController::failOpen(const QString &path, const QString &error, bool
     emit openFailed(path, error);
 }
 
-void ProjectController::applyLoaded(const QString &path, const Loaded &loaded)
+void ProjectController::applyLoaded(const QString &path, const Project &project, const QImage &media)
 {
-    if (!loaded.project) {
-        failOpen(path, loaded.error, true);
-        return;
-    }
-    const Project &project = *loaded.project;
     if (project.design.hasMedia())
-        m_editor->setDecodedMedia(project.design.mediaBytes, loaded.media);
+        m_editor->setDecodedMedia(project.design.mediaBytes, media);
     m_editor->setDesign(project.design);
     m_editor->updateDimensionFields();
     setPath(path);

@@ -8,9 +8,12 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 namespace vellumo {
 
 class EditorController;
+struct Project;
 class MediaController;
 
 // Project files (".vellumo", see Project): saving the design with its pictures and drawings, opening one
@@ -71,7 +74,10 @@ private:
     void closeWindow();
     struct Loaded;
     static void parseProject(const QByteArray &bytes, Loaded *loaded);
-    void applyLoaded(const QString &path, const Loaded &loaded);
+    // Runs `load` on a worker; its result, if no later open came first, imports the picture, opens the
+    // project or reports the failure.
+    void startOpen(const QString &path, std::function<Loaded()> load);
+    void applyLoaded(const QString &path, const Project &project, const QImage &media);
     void failOpen(const QString &path, const QString &error, bool isProject);
 
     EditorController *m_editor;
