@@ -6,6 +6,7 @@
 // at them (the timed loop never encodes).
 #include "BenchDesign.h"
 #include "BenchMain.h"
+#include "render/ColorMatrix.h"
 #include "render/DesignRenderer.h"
 #include "render/PhotoFilters.h"
 #include "render/ScreenRenderer.h"
@@ -254,6 +255,47 @@ BENCHMARK(BM_ExportWithDeviceAtRatio2_1)
     ->UseRealTime()
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
+
+// The photo filter's colour matrix pass alone over a HiDPI editor frame (2320 x 1740), through the SSE2 and
+// the AVX2 code: an opaque frame, and one whose lower half is translucent (alpha falling from 255 to 0
+// along each line, as across a soft shadow). "rows" 16 is one band of the on-screen renderer, which
+// filters each band right after painting it, while it is still in the cache (the same pass over all
+// 1740 rows is also held up by memory; its time per row is the band's over 16). The pass runs in place
+// again and again; with the alpha row kept, the alpha (all that decides the work) stays the same.
+void BM_ColorMatrixPass(benchmark::State &state)
+{
+    using ColorMatrices::detail::Path;
+    const auto path = Path(state.range(0));
+    if (!ColorMatrices::detail::available(path)) {
+        state.SkipWithError("this processor does not run that path");
+        return;
+    }
+    const bool translucent = state.range(1) != 0;
+    const int rows = int(state.range(2));
+    QImage image(2320, rows, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            // The band holds half of each kind too.
+            const bool lower = rows == 1740 ? y >= rows / 2 : y % 2 == 1;
+            const int alpha = translucent && lower ? 255 - x * 256 / image.width() : 255;
+            line[x] = qPremultiply(qRgba(x % 256, y % 256, (x + y) % 256, alpha));
+        }
+    }
+    const ColorMatrix &matrix = PhotoFilters::at(1).matrix;
+    for (auto _ : state) {
+        ColorMatrices::detail::applyWith(image, matrix, path);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetLabel(path == Path::Sse2 ? "sse2" : "avx2");
+}
+BENCHMARK(BM_ColorMatrixPass)
+    ->ArgNames({"path", "translucent", "rows"})
+    ->ArgsProduct({{int(ColorMatrices::detail::Path::Sse2), int(ColorMatrices::detail::Path::Avx2)},
+                   {0, 1},
+                   {1740, 16}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -8,6 +8,16 @@
 #include <emmintrin.h>
 #endif
 
+// The AVX2 code is compiled for that instruction set function by function and chosen at run time, so the
+// binary still runs on processors without it.
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__)) &&                                       \
+    (defined(__GNUC__) || defined(__clang__))
+#define VELLUMO_COLOR_MATRIX_AVX2 1
+#include <immintrin.h>
+
+#include <cstring>
+#endif
+
 namespace vellumo::ColorMatrices {
 
 bool isIdentity(const ColorMatrix &matrix)
@@ -107,6 +117,7 @@ void applyPortable(QImage &image, const ColorMatrix &m)
 #endif
 
 #if defined(__SSE2__)
+namespace {
 // Four lanes hold one pixel's channels in memory order (blue, green, red, alpha); the matrix is four
 // column vectors in that order plus the offsets. The saturating packs do the clamping to 0..255.
 void applySse2(QImage &image, const ColorMatrix &m)
@@ -187,19 +198,274 @@ void applySse2(QImage &image, const ColorMatrix &m)
         }
     }
 }
+} // namespace
 #endif
 
-void apply(QImage &image, const ColorMatrix &m)
+#if defined(VELLUMO_COLOR_MATRIX_AVX2)
+namespace {
+// The AVX2 pass gives the SSE2 pass's bytes exactly. Two things make that hold:
+// - every lane does the float operations of the SSE2 code for its pixel, in the same order (and without
+//   fused multiply-adds, which round once instead of twice: "fma" stays out of the target list);
+// - the SSE2 pass sums an opaque pixel in a different order depending on whether it went through the
+//   four-pixel step or the one-pixel step, which can move a channel by one. So this pass takes the same
+//   decision for every pixel: at x, four opaque pixels x..x+3 make a four-pixel step, anything else a
+//   one-pixel step. Eight opaque pixels are two four-pixel steps; a run of pixels before the next
+//   possible four-pixel step goes through the one-pixel arithmetic, eight lanes at a time.
+#define VELLUMO_AVX2 __attribute__((target("avx2"), always_inline)) inline
+
+struct Avx2Constants {
+    // The four-pixel step: one output channel per register, alpha 255 folded into the offsets.
+    __m256 rr, rg, rb, ro, gr, gg, gb, go, br, bg, bb, bo;
+    // The one-pixel step, per output channel: offset, then the factors of blue, green, red and alpha in
+    // the order the SSE2 code adds them.
+    __m256 off[4], fromBlue[4], fromGreen[4], fromRed[4], fromAlpha[4];
+};
+
+// The four-pixel step's rounding: half up, clamped to 0..255. Its clamp below zero is left to the
+// saturating packs (a sum below -0.5 stays negative, NaN converts to INT_MIN); so is NaN's 0, which is why
+// 255 is the first operand of the minimum (that returns the second one when either is NaN).
+VELLUMO_AVX2 __m256i opaqueRound(__m256 x)
+{
+    return _mm256_cvttps_epi32(_mm256_add_ps(_mm256_min_ps(_mm256_set1_ps(255.f), x), _mm256_set1_ps(0.5f)));
+}
+
+// The four-pixel step's arithmetic on eight opaque pixels.
+VELLUMO_AVX2 __m256i opaqueStep(const Avx2Constants &k, __m256i px)
+{
+    const __m256i byteMask = _mm256_set1_epi32(0xFF);
+    const __m256 b = _mm256_cvtepi32_ps(_mm256_and_si256(px, byteMask));
+    const __m256 g = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(px, 8), byteMask));
+    const __m256 r = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(px, 16), byteMask));
+    const __m256 nr = _mm256_add_ps(_mm256_add_ps(k.ro, _mm256_mul_ps(k.rr, r)),
+                                    _mm256_add_ps(_mm256_mul_ps(k.rg, g), _mm256_mul_ps(k.rb, b)));
+    const __m256 ng = _mm256_add_ps(_mm256_add_ps(k.go, _mm256_mul_ps(k.gr, r)),
+                                    _mm256_add_ps(_mm256_mul_ps(k.gg, g), _mm256_mul_ps(k.gb, b)));
+    const __m256 nb = _mm256_add_ps(_mm256_add_ps(k.bo, _mm256_mul_ps(k.br, r)),
+                                    _mm256_add_ps(_mm256_mul_ps(k.bg, g), _mm256_mul_ps(k.bb, b)));
+    // Per 128-bit half (four pixels): the bytes b0..b3 g0..g3 r0..r3 a0..a3, then back into pixel order.
+    const __m256i blueGreen = _mm256_packs_epi32(opaqueRound(nb), opaqueRound(ng));
+    const __m256i redAlpha = _mm256_packs_epi32(opaqueRound(nr), byteMask);
+    const __m256i planes = _mm256_packus_epi16(blueGreen, redAlpha);
+    const __m256i toPixels = _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 0, 4, 8,
+                                              12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+    return _mm256_shuffle_epi8(planes, toPixels);
+}
+
+// One output channel of the one-pixel step, rounded half up and clamped to 0..255 as its saturating
+// packs do (a sum too large for an int converts to INT_MIN there, and so ends as 0 here too).
+VELLUMO_AVX2 __m256i pixelChannel(const Avx2Constants &k, int c, __m256 b, __m256 g, __m256 r, __m256 a)
+{
+    __m256 out = _mm256_add_ps(k.off[c], _mm256_mul_ps(k.fromBlue[c], b));
+    out = _mm256_add_ps(out, _mm256_mul_ps(k.fromGreen[c], g));
+    out = _mm256_add_ps(out, _mm256_mul_ps(k.fromRed[c], r));
+    out = _mm256_add_ps(out, _mm256_mul_ps(k.fromAlpha[c], a));
+    const __m256i rounded =
+        _mm256_cvttps_epi32(_mm256_add_ps(_mm256_max_ps(out, _mm256_setzero_ps()), _mm256_set1_ps(0.5f)));
+    return _mm256_min_epi32(_mm256_max_epi32(rounded, _mm256_setzero_si256()), _mm256_set1_epi32(255));
+}
+
+// qPremultiply on one channel (values and alpha in 0..255, so the 16-bit products are exact). With alpha
+// 255 it gives the channel back, so it needs no test for opaque results.
+VELLUMO_AVX2 __m256i premultiplyChannel(__m256i v, __m256i alpha)
+{
+    const __m256i t = _mm256_mullo_epi16(v, alpha);
+    return _mm256_srli_epi32(
+        _mm256_add_epi32(_mm256_add_epi32(t, _mm256_srli_epi32(t, 8)), _mm256_set1_epi32(0x80)), 8);
+}
+
+// The one-pixel step's arithmetic on eight pixels of any alpha: divided by their alpha, the matrix, the
+// result multiplied by its alpha again. Keeping the alpha row, transparent pixels stay as they are.
+VELLUMO_AVX2 __m256i pixelStep(const Avx2Constants &k, bool keepsAlpha, __m256i px)
+{
+    const __m256i byteMask = _mm256_set1_epi32(0xFF);
+    const __m256i alpha = _mm256_srli_epi32(px, 24);
+    const __m256 a = _mm256_cvtepi32_ps(alpha);
+    __m256 b = _mm256_cvtepi32_ps(_mm256_and_si256(px, byteMask));
+    __m256 g = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(px, 8), byteMask));
+    __m256 r = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(px, 16), byteMask));
+    // Alpha 0 and 255 are not divided; a factor of exactly 1 leaves those lanes as they are.
+    const __m256i untouched = _mm256_or_si256(_mm256_cmpeq_epi32(alpha, _mm256_setzero_si256()),
+                                              _mm256_cmpeq_epi32(alpha, byteMask));
+    const __m256 factor = _mm256_blendv_ps(_mm256_div_ps(_mm256_set1_ps(255.f), a), _mm256_set1_ps(1.f),
+                                           _mm256_castsi256_ps(untouched));
+    b = _mm256_mul_ps(b, factor);
+    g = _mm256_mul_ps(g, factor);
+    r = _mm256_mul_ps(r, factor);
+
+    const __m256i nb = pixelChannel(k, 0, b, g, r, a);
+    const __m256i ng = pixelChannel(k, 1, b, g, r, a);
+    const __m256i nr = pixelChannel(k, 2, b, g, r, a);
+    const __m256i na = keepsAlpha ? alpha : pixelChannel(k, 3, b, g, r, a);
+    const __m256i out = _mm256_or_si256(
+        _mm256_or_si256(premultiplyChannel(nb, na), _mm256_slli_epi32(premultiplyChannel(ng, na), 8)),
+        _mm256_or_si256(_mm256_slli_epi32(premultiplyChannel(nr, na), 16), _mm256_slli_epi32(na, 24)));
+    if (!keepsAlpha)
+        return out;
+    return _mm256_blendv_epi8(out, px, _mm256_cmpeq_epi32(alpha, _mm256_setzero_si256()));
+}
+
+// Writes the first `count` lanes of `out` over the `left` pixels at `dst` (through `tail` when fewer
+// than eight are left), keeping the lanes after them as loaded (`px`).
+VELLUMO_AVX2 void storeLanes(QRgb *dst, int left, QRgb *tail, __m256i px, __m256i out, int count)
+{
+    if (count < 8) {
+        const __m256i first =
+            _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        out = _mm256_blendv_epi8(px, out, first);
+    }
+    if (left >= 8) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst), out);
+    } else {
+        _mm256_store_si256(reinterpret_cast<__m256i *>(tail), out);
+        std::memcpy(dst, tail, size_t(left) * sizeof(QRgb));
+    }
+}
+
+VELLUMO_AVX2 __m256 splat(double v)
+{
+    return _mm256_set1_ps(float(v));
+}
+
+__attribute__((target("avx2"))) void applyAvx2(QImage &image, const ColorMatrix &m)
+{
+    Avx2Constants k;
+    k.rr = splat(m[0]), k.rg = splat(m[1]), k.rb = splat(m[2]), k.ro = splat(m[3] * 255 + m[4]);
+    k.gr = splat(m[5]), k.gg = splat(m[6]), k.gb = splat(m[7]), k.go = splat(m[8] * 255 + m[9]);
+    k.br = splat(m[10]), k.bg = splat(m[11]), k.bb = splat(m[12]), k.bo = splat(m[13] * 255 + m[14]);
+    // Output channels in memory order: blue (row 2), green (row 1), red (row 0), alpha (row 3).
+    static constexpr int rowOf[4] = {2, 1, 0, 3};
+    for (int c = 0; c < 4; ++c) {
+        const int row = rowOf[c] * 5;
+        k.off[c] = splat(m[row + 4]);
+        k.fromBlue[c] = splat(m[row + 2]);
+        k.fromGreen[c] = splat(m[row + 1]);
+        k.fromRed[c] = splat(m[row]);
+        k.fromAlpha[c] = splat(m[row + 3]);
+    }
+    const bool keepsAlpha = m[15] == 0 && m[16] == 0 && m[17] == 0 && m[18] == 1 && m[19] == 0;
+    const __m256i alphaMask = _mm256_set1_epi32(int(0xFF000000u));
+
+    alignas(32) QRgb tail[8];
+    const int width = image.width();
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width;) {
+            // Stretches of opaque pixels, most of a canvas, eight at a time.
+            if (keepsAlpha) {
+                while (x + 8 <= width) {
+                    const __m256i px = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(line + x));
+                    if (!_mm256_testc_si256(px, alphaMask))
+                        break;
+                    _mm256_storeu_si256(reinterpret_cast<__m256i *>(line + x), opaqueStep(k, px));
+                    x += 8;
+                }
+                if (x >= width)
+                    break;
+            }
+
+            const int left = width - x;
+            // The end of a line goes through a buffer, padded with transparent pixels (never opaque).
+            __m256i px;
+            if (left >= 8) {
+                px = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(line + x));
+            } else {
+                _mm256_store_si256(reinterpret_cast<__m256i *>(tail), _mm256_setzero_si256());
+                std::memcpy(tail, line + x, size_t(left) * sizeof(QRgb));
+                px = _mm256_load_si256(reinterpret_cast<const __m256i *>(tail));
+            }
+
+            int run = 8; // pixels from x that take the one-pixel step
+            if (keepsAlpha) {
+                const __m256i alphas = _mm256_and_si256(px, alphaMask);
+                const unsigned clear = unsigned(_mm256_movemask_ps(
+                    _mm256_castsi256_ps(_mm256_cmpeq_epi32(alphas, _mm256_setzero_si256()))));
+                if (clear == 0xFF) {
+                    x += 8;
+                    continue;
+                }
+                // Bit i: a four-pixel step can start at x + i (pixels past the line are not opaque).
+                unsigned opaqueBits =
+                    unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(alphas, alphaMask))));
+                for (int i = 8; i < 11 && i < left; ++i)
+                    opaqueBits |= unsigned(qAlpha(line[x + i]) == 255) << i;
+                const unsigned quadStarts =
+                    opaqueBits & (opaqueBits >> 1) & (opaqueBits >> 2) & (opaqueBits >> 3);
+                if (quadStarts & 1) {
+                    storeLanes(line + x, left, tail, px, opaqueStep(k, px), 4);
+                    x += 4;
+                    continue;
+                }
+                if (quadStarts & 0xFF)
+                    run = __builtin_ctz(quadStarts);
+            }
+            run = std::min(run, left);
+            storeLanes(line + x, left, tail, px, pixelStep(k, keepsAlpha, px), run);
+            x += run;
+        }
+    }
+}
+#undef VELLUMO_AVX2
+
+bool cpuHasAvx2()
+{
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+} // namespace
+#endif
+
+namespace detail {
+
+bool available(Path path)
+{
+    switch (path) {
+    case Path::Best:
+        return true;
+    case Path::Sse2:
+#if defined(__SSE2__)
+        return true;
+#else
+        return false;
+#endif
+    case Path::Avx2:
+#if defined(VELLUMO_COLOR_MATRIX_AVX2)
+        return cpuHasAvx2();
+#else
+        return false;
+#endif
+    }
+    return false;
+}
+
+void applyWith(QImage &image, const ColorMatrix &m, Path path)
 {
     if (image.isNull() || isIdentity(m))
         return;
     if (image.format() != QImage::Format_ARGB32_Premultiplied)
         image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    if (!available(path))
+        path = Path::Best;
+#if defined(VELLUMO_COLOR_MATRIX_AVX2)
+    if (path == Path::Avx2 || (path == Path::Best && cpuHasAvx2())) {
+        applyAvx2(image, m);
+        return;
+    }
+#endif
 #if defined(__SSE2__)
     applySse2(image, m);
 #else
     applyPortable(image, m);
 #endif
+}
+
+} // namespace detail
+
+void apply(QImage &image, const ColorMatrix &m)
+{
+    detail::applyWith(image, m, detail::Path::Best);
 }
 
 } // namespace vellumo::ColorMatrices

@@ -31,6 +31,21 @@ QRgb applyToColor(const ColorMatrix &matrix, QRgb straight);
 // converted to Format_ARGB32_Premultiplied if it has another format.
 void apply(QImage &image, const ColorMatrix &matrix);
 
+// The vector code paths `apply` chooses between at run time, named so that tests and benchmarks can hold
+// them against each other: every path gives the same bytes for every image and matrix, and only the
+// time differs. Nothing else should need these.
+namespace detail {
+enum class Path {
+    Best, // what `apply` uses: AVX2 where the processor has it, else SSE2 (or the portable code)
+    Sse2, // four opaque pixels per step, translucent ones one at a time: the reference the others match
+    Avx2  // eight pixels per step, translucent ones too
+};
+// Whether `path` was built for this architecture and this processor runs it.
+bool available(Path path);
+// `apply` through `path`; a path that is not available runs as Best.
+void applyWith(QImage &image, const ColorMatrix &matrix, Path path);
+} // namespace detail
+
 } // namespace ColorMatrices
 
 } // namespace vellumo

@@ -1,12 +1,47 @@
 #include "render/ColorMatrix.h"
 #include "render/PhotoFilters.h"
 
+#include <QRandomGenerator>
 #include <QSet>
 #include <QTest>
 
 #include <cmath>
+#include <vector>
 
 using namespace vellumo;
+
+namespace {
+
+// A line of pixels as a canvas has them, and worse: runs of opaque and of fully transparent pixels of
+// every length (so that four- and eight-pixel steps start anywhere), translucent stretches, lone
+// translucent pixels inside opaque runs, and a few values that are not valid premultiplied colours.
+std::vector<QRgb> mixedPixels(QRandomGenerator &random, int count)
+{
+    std::vector<QRgb> pixels;
+    while (int(pixels.size()) < count) {
+        const int kind = random.bounded(6);
+        const int length = 1 + random.bounded(kind == 3 ? 3 : 21);
+        for (int i = 0; i < length; ++i) {
+            const QRgb straight = random.generate() & 0xFFFFFFu;
+            int alpha = 255;
+            if (kind == 2)
+                alpha = 0;
+            else if (kind == 3 || kind == 4)
+                alpha = random.bounded(256);
+            if (kind == 5)
+                pixels.push_back(random.generate()); // any bits, colour above alpha included
+            else
+                pixels.push_back(qPremultiply((straight & 0xFFFFFFu) | (uint(alpha) << 24)));
+        }
+    }
+    pixels.resize(size_t(count));
+    return pixels;
+}
+
+// Pixels that the matrix pass must not write: the rest of each image line's memory after its width.
+constexpr QRgb lineEndGuard = 0x5A3C1E0Fu;
+
+} // namespace
 
 class TestPhotoFilters : public QObject {
     Q_OBJECT
@@ -145,6 +180,86 @@ private slots:
         ColorMatrices::apply(clear,
                              PhotoFilters::at(PhotoFilters::indexOf(QStringLiteral("AddictiveRed"))).matrix);
         QCOMPARE(clear.pixel(0, 0), qRgba(0, 0, 0, 0));
+    }
+
+    // The vector code paths against each other: whatever the processor runs must give exactly the bytes
+    // of the SSE2 code, which every earlier result was made with.
+    void everyVectorPathGivesTheSameBytes_data()
+    {
+        QTest::addColumn<int>("filter"); // an index into the filter list, or -1 to -3 for the ones below
+        for (int i = 1; i < PhotoFilters::count(); ++i)
+            QTest::newRow(qPrintable(PhotoFilters::at(i).name)) << i;
+        QTest::newRow("alpha from every channel") << -1;
+        QTest::newRow("sums beyond the int range") << -2;
+        QTest::newRow("factors beyond the float range") << -3;
+    }
+
+    void everyVectorPathGivesTheSameBytes()
+    {
+        using ColorMatrices::detail::Path;
+        QFETCH(int, filter);
+        constexpr double huge = 1e39; // infinite as a float: sums of infinities, and infinity x 0 (NaN)
+        ColorMatrix matrix;
+        if (filter == -1) {
+            // Alpha is made from all four channels, and the colour rows read alpha.
+            matrix = {0.9,  0.2, -0.1, 0.3,  -12, 0.1, 0.7, 0.2, -0.2, 30,
+                      -0.3, 0.4, 1.1,  0.05, 7.5, 0.2, 0.1, 0.3, 0.6,  20.25};
+        } else if (filter == -2) {
+            // Sums far past 2^31 either way, through which the clamping to 0..255 must hold.
+            matrix = {3e9, -1e9, 0.5, 0, 12, -4e9, 2, 1, 0, -3, 1e10, 1e10, 1e10, 0, 0, 0, 0, 0, 1, 0};
+        } else if (filter == -3) {
+            matrix = {huge, 0.5, 0, 0, 0, -huge, huge, 0, 0, 0, 0.3, 0, -huge, 0, 9, 0, 0, 0, 1, 0};
+        } else {
+            matrix = PhotoFilters::at(filter).matrix;
+        }
+        // Best is what the renderers call; it is the SSE2 code itself where AVX2 is missing.
+        const bool avx2 = ColorMatrices::detail::available(Path::Avx2);
+        for (const Path path : {Path::Avx2, Path::Best}) {
+            if (!ColorMatrices::detail::available(path))
+                continue;
+            QRandomGenerator random(quint32(1000 + filter));
+            for (const int width : {1, 2, 3, 4, 5, 7, 8, 9, 11, 12, 15, 16, 17, 31, 64, 101, 258}) {
+                const int height = 5;
+                const int stride = width + 9;
+                const std::vector<QRgb> pixels = mixedPixels(random, width * height);
+                std::vector<QRgb> reference(size_t(stride * height), lineEndGuard);
+                for (int y = 0; y < height; ++y)
+                    std::copy_n(pixels.begin() + y * width, width, reference.begin() + y * stride);
+                std::vector<QRgb> tested = reference;
+                QImage referenceImage(reinterpret_cast<uchar *>(reference.data()), width, height,
+                                      stride * int(sizeof(QRgb)), QImage::Format_ARGB32_Premultiplied);
+                QImage testedImage(reinterpret_cast<uchar *>(tested.data()), width, height,
+                                   stride * int(sizeof(QRgb)), QImage::Format_ARGB32_Premultiplied);
+                ColorMatrices::detail::applyWith(referenceImage, matrix, Path::Sse2);
+                ColorMatrices::detail::applyWith(testedImage, matrix, path);
+                QCOMPARE(testedImage.constBits(), reinterpret_cast<const uchar *>(tested.data())); // in place
+                for (size_t i = 0; i < tested.size(); ++i) {
+                    const int x = int(i) % stride, y = int(i) / stride;
+                    if (x >= width)
+                        QCOMPARE(tested[i], lineEndGuard);
+                    if (tested[i] != reference[i])
+                        QFAIL(qPrintable(
+                            QStringLiteral("path %1, width %2, pixel (%3, %4): %5 from %6, expected %7")
+                                .arg(int(path))
+                                .arg(width)
+                                .arg(x)
+                                .arg(y)
+                                .arg(tested[i], 8, 16, QLatin1Char('0'))
+                                .arg(pixels[size_t(y * width + x)], 8, 16, QLatin1Char('0'))
+                                .arg(reference[i], 8, 16, QLatin1Char('0'))));
+                }
+                // The matrix must have changed pixels, or the comparison would prove little.
+                if (width >= 16) {
+                    bool changed = false;
+                    for (int y = 0; y < height && !changed; ++y)
+                        changed = !std::equal(pixels.begin() + y * width, pixels.begin() + (y + 1) * width,
+                                              reference.begin() + y * stride);
+                    QVERIFY(changed);
+                }
+            }
+        }
+        if (!avx2)
+            QSKIP("this processor has no AVX2: only the SSE2 code was run");
     }
 };
 
