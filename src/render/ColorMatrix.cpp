@@ -221,9 +221,10 @@ struct Avx2Constants {
     __m256 off[4], fromBlue[4], fromGreen[4], fromRed[4], fromAlpha[4];
 };
 
-// The four-pixel step's rounding: half up, clamped to 0..255. Its clamp below zero is left to the
-// saturating packs (a sum below -0.5 stays negative, NaN converts to INT_MIN); so is NaN's 0, which is why
-// 255 is the first operand of the minimum (that returns the second one when either is NaN).
+// The four-pixel step's rounding, half up and clamped to 0..255, one instruction shorter than the SSE2
+// code's: the clamp below zero is left to the saturating packs that follow (a sum below -0.5 stays
+// negative and a NaN converts to INT_MIN; both end as 0 there, as they do in the SSE2 code). 255 is the
+// first operand of the minimum, which returns its second one when either is NaN, so a NaN stays one.
 VELLUMO_AVX2 __m256i opaqueRound(__m256 x)
 {
     return _mm256_cvttps_epi32(_mm256_add_ps(_mm256_min_ps(_mm256_set1_ps(255.f), x), _mm256_set1_ps(0.5f)));
