@@ -32,9 +32,17 @@ void copyRows(QImage &band, int top, const QImage &source, QPoint sourceOffset);
 // Source-over of `layer`, untransformed, with its pixel (0, 0) on frame pixel `at`, times `opacity`.
 void drawOverRows(QImage &band, int top, const QImage &layer, QPoint at, double opacity = 1.0);
 
-// Source-over of `layer` through a projective map from layer pixel coordinates to target pixel
-// coordinates, sampled bilinearly (QPainter's smooth transformation), times `opacity`, by a painter on a
-// band whose coordinates are the frame's.
+// Source-over of `layer` through a projective map from layer pixel coordinates to frame pixel
+// coordinates, times `opacity`. Each frame pixel's centre is mapped back into the layer and sampled
+// bilinearly in 256ths of a pixel, pixels outside the layer counting as transparent; frame pixels that
+// would see the layer from behind are left alone. For tilted layers: QPainter's projective path (a
+// generic fetch per pixel) takes about twice as long; its affine paths are faster than this one.
+void drawTransformedRows(QImage &band, int top, const QImage &layer, const QTransform &layerToTarget,
+                         double opacity = 1.0);
+
+// Source-over of `layer` through an affine map from layer pixel coordinates to target pixel coordinates,
+// sampled bilinearly (QPainter's smooth transformation), times `opacity`, by a painter on a band whose
+// coordinates are the frame's.
 void paintTransformed(QPainter &painter, const QImage &layer, const QTransform &layerToTarget,
                       double opacity);
 

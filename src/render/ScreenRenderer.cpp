@@ -184,6 +184,8 @@ const QImage &ScreenRenderer::render(const Design &design, const QRectF &region,
     const double opacity = std::clamp(design.mediaOpacity / 100.0, 0.0, 1.0);
     const QRect groupRows =
         group ? LayerCompositor::reachedRows(m_group, groupToFrame, frame.rect()) : QRect();
+    // QPainter's affine paths are the fastest; a tilted group has a sampler of its own.
+    const bool tilted = group && groupToFrame.type() == QTransform::TxProject;
     const bool annotations = prepareAnnotations(design, region, scale, size);
     const ColorMatrix &matrix = PhotoFilters::byName(design.filter).matrix;
     const bool filtered = !ColorMatrices::isIdentity(matrix);
@@ -195,9 +197,9 @@ const QImage &ScreenRenderer::render(const Design &design, const QRectF &region,
         QImage &band = bands[size_t(index)];
         const int top = index * LayerCompositor::bandRows;
         const QRect rows(0, top, size.width(), band.height());
-        const bool painted = (background && !wholeOrigin) || (group && rows.intersects(groupRows));
+        const bool groupRow = group && rows.intersects(groupRows);
         std::optional<QPainter> painter;
-        if (painted) {
+        if ((background && !wholeOrigin) || (groupRow && !tilted)) {
             painter.emplace(&band);
             painter->translate(0, -top);
         }
@@ -209,7 +211,9 @@ const QImage &ScreenRenderer::render(const Design &design, const QRectF &region,
                 LayerCompositor::paintTransformed(*painter, *background,
                                                   QTransform::fromTranslate(-origin.x(), -origin.y()), 1.0);
         }
-        if (group && rows.intersects(groupRows))
+        if (groupRow && tilted)
+            LayerCompositor::drawTransformedRows(band, top, m_group, groupToFrame, opacity);
+        else if (groupRow)
             LayerCompositor::paintTransformed(*painter, m_group, groupToFrame, opacity);
         painter.reset();
         if (annotations)

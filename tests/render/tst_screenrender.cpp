@@ -385,6 +385,89 @@ private slots:
         QCOMPARE(target.pixel(2, 0), qRgba(0, 255, 0, 255));
         QCOMPARE(target.pixel(3, 0), qRgba(0, 0, 255, 255));
     }
+
+    // The tilted group's own sampler against QPainter's projective path, over a frame in bands (odd
+    // widths exercise the columns left over after groups of four).
+    void tiltSamplerMatchesPainter_data()
+    {
+        QTest::addColumn<QTransform>("map");
+        QTest::addColumn<double>("opacity");
+        QTest::addColumn<QSize>("frame");
+        const auto tilt = [](double aroundY, double aroundX, QPointF at, double scale) {
+            QTransform t;
+            t.translate(at.x(), at.y());
+            t.rotate(aroundY, Qt::YAxis);
+            t.rotate(aroundX, Qt::XAxis);
+            t.scale(scale, scale);
+            t.translate(-160, -100);
+            return t;
+        };
+        QTest::newRow("tilted") << tilt(30, -20, {200, 150}, 1.0) << 1.0 << QSize(401, 300);
+        QTest::newRow("tilted, translucent") << tilt(-25, 15, {200, 150}, 1.1) << 0.6 << QSize(403, 300);
+        QTest::newRow("steep, magnified") << tilt(70, 10, {210, 160}, 1.7) << 1.0 << QSize(418, 333);
+        QTest::newRow("minified, past the frame's edge")
+            << tilt(20, 35, {30, 40}, 0.45) << 0.9 << QSize(250, 170);
+        QTest::newRow("turned, not tilted")
+            << QTransform().translate(120, 90).rotate(33) << 1.0 << QSize(400, 400);
+    }
+
+    void tiltSamplerMatchesPainter()
+    {
+        QFETCH(QTransform, map);
+        QFETCH(double, opacity);
+        QFETCH(QSize, frame);
+        // A layer like the group's: a picture with a transparent margin and antialiased edges.
+        QImage layer(320, 200, QImage::Format_ARGB32_Premultiplied);
+        layer.fill(Qt::transparent);
+        {
+            QPainter p(&layer);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(20, 20, 60, 90));
+            p.drawRoundedRect(QRectF(3, 6, 314, 190), 14, 14);
+            p.drawImage(QRectF(8, 8, 300, 180), capture());
+        }
+        QImage expected(frame, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(qRgba(40, 160, 90, 255));
+        QImage actual = expected;
+        {
+            QPainter p(&expected);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.setOpacity(opacity);
+            p.setTransform(map);
+            p.drawImage(0, 0, layer);
+        }
+        for (int top = 0; top < actual.height(); top += LayerCompositor::bandRows) {
+            QImage band(actual.scanLine(top), actual.width(),
+                        std::min(LayerCompositor::bandRows, actual.height() - top), actual.bytesPerLine(),
+                        actual.format());
+            LayerCompositor::drawTransformedRows(band, top, layer, map, opacity);
+        }
+        const Difference diff = compare(actual, expected);
+        qInfo("max %d, mean %.3f, over 2 levels %.4f %%", diff.max, diff.mean, diff.over2 * 100);
+        QVERIFY2(diff.mean < 0.3, qPrintable(QString::number(diff.mean)));
+        QVERIFY2(diff.over2 < 0.01, qPrintable(QString::number(diff.over2)));
+    }
+
+    // A map under which part of the frame sees the layer's plane from behind: nothing is drawn there, in
+    // particular no mirrored copy of the layer (where the homogeneous point and its weight are both
+    // negative, their ratio lands inside the layer).
+    void tiltSamplerLeavesWhatLiesBehind()
+    {
+        QImage layer(200, 100, QImage::Format_ARGB32_Premultiplied);
+        layer.fill(qRgba(200, 30, 30, 255));
+        // Layer (x, y) -> (x, y) / (1 - x / 100), then 450 pixels to the right: frame column X + 450
+        // maps back to layer column X / (1 + X / 100), which is behind the viewer for X < -100.
+        const QTransform map = QTransform(1, 0, -0.01, 0, 1, 0, 0, 0, 1) * QTransform::fromTranslate(450, 0);
+        QImage frame(500, 32, QImage::Format_ARGB32_Premultiplied);
+        const QRgb blue = qRgba(0, 0, 255, 255);
+        frame.fill(blue);
+        LayerCompositor::drawTransformedRows(frame, 0, layer, map, 1.0);
+        QCOMPARE(frame.pixel(470, 10), qRgba(200, 30, 30, 255)); // X = 20: layer column 16.7
+        QCOMPARE(frame.pixel(400, 10), blue);                    // X = -50: left of the layer
+        QCOMPARE(frame.pixel(150, 10), blue);                    // X = -300: behind, would be column 150
+        QCOMPARE(frame.pixel(20, 10), blue);
+    }
 };
 
 QTEST_MAIN(TestScreenRender)
