@@ -21,15 +21,6 @@ namespace vellumo {
 
 namespace {
 
-// Intermediate pictures are made at a resolution rounded up to a quarter power of two, so that a scale
-// slider moving a little does not make them again.
-double quantizeScale(double scale)
-{
-    if (scale <= 0)
-        return 1.0;
-    return std::pow(2.0, std::ceil(std::log2(scale) * 4.0 - 1e-9) / 4.0);
-}
-
 // A blurred shadow holds no detail finer than its blur, so its mask needs no more resolution than a
 // few pixels per sigma; large blurs are then cheap whatever the size of the box.
 constexpr double pixelsPerSigma = 4.0;
@@ -325,9 +316,11 @@ void DesignRenderer::paintGroupPart(QPainter &painter, const Design &d, const Im
     paintWatermark(painter, d, layout, localScale);
 }
 
-double DesignRenderer::quantizedScale(double scale)
+double DesignRenderer::quantizedScale(double scale, int stepsPerOctave)
 {
-    return quantizeScale(scale);
+    if (scale <= 0)
+        return 1.0;
+    return std::pow(2.0, std::ceil(std::log2(scale) * stepsPerOctave - 1e-9) / stepsPerOctave);
 }
 
 QRectF DesignRenderer::groupPartBounds(const Design &d, const ImageGroupLayout &layout, GroupPart part)
@@ -400,7 +393,7 @@ void DesignRenderer::paintShadow(QPainter &painter, const Design &d, const Image
     }
 
     const ShadowKey key{layout.boxRect.size(), layout.radius, d.shadowBlur, d.shadowSpread,
-                        std::min(quantizeScale(localScale), pixelsPerSigma / sigma)};
+                        std::min(quantizedScale(localScale), pixelsPerSigma / sigma)};
     const ShadowMask &mask = shadowMask(key);
     const TintKey tintKey{key, color.rgba()};
     const QImage *tinted = m_tintedShadows.find(tintKey);
@@ -581,7 +574,7 @@ void DesignRenderer::paintDeviceMockup(QPainter &painter, const Design &d, const
 void DesignRenderer::paintDeviceShadow(QPainter &painter, const Device &device, double frameScale)
 {
     const double sigma = deviceShadowSigma * std::max(device.frameSize.width(), device.frameSize.height());
-    DeviceShadowKey key{device.key, std::min(quantizeScale(frameScale), pixelsPerSigma / sigma)};
+    DeviceShadowKey key{device.key, std::min(quantizedScale(frameScale), pixelsPerSigma / sigma)};
     const ShadowMask *mask = m_deviceShadows.find(key);
     if (!mask) {
         const double s = key.maskScale;
@@ -612,7 +605,7 @@ void DesignRenderer::paintWatermark(QPainter &painter, const Design &d, const Im
     if (layout.labelRect.isNull())
         return;
     const double longer = std::max(d.canvasSize.width(), d.canvasSize.height());
-    LabelKey key{d.watermarkText, longer, quantizeScale(localScale)};
+    LabelKey key{d.watermarkText, longer, quantizedScale(localScale)};
     const QImage *label = m_labels.find(key);
     if (!label) {
         ++m_statistics.labelRenders;
@@ -620,7 +613,7 @@ void DesignRenderer::paintWatermark(QPainter &painter, const Design &d, const Im
         label = &m_labels.insert(std::move(key), std::move(image));
     }
     const double bleed = WatermarkLabel::bleed();
-    const double labelScale = quantizeScale(localScale);
+    const double labelScale = quantizedScale(localScale);
     painter.drawImage(
         QRectF(layout.labelRect.topLeft() - QPointF(bleed, bleed), QSizeF(label->size()) / labelScale),
         *label);

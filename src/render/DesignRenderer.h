@@ -110,9 +110,10 @@ public:
     // whole shape is filled with the brush, as an export does.
     void setImageInteriorDrawn(bool on) { m_imageInteriorDrawn = on; }
 
-    // Resolutions of intermediate pictures are rounded up to a quarter power of two, so that a slider
-    // moving a little does not make them again.
-    static double quantizedScale(double scale);
+    // Resolutions of intermediate pictures are rounded up to a power of two in `stepsPerOctave` steps
+    // (quarter powers unless said otherwise), so that a slider moving a little does not make them again.
+    // Not positive: 1.
+    static double quantizedScale(double scale, int stepsPerOctave = 4);
 
     // Pixel size of a logical size at a pixel ratio. Rounds up, allowing for the binary fractions of
     // ratios such as 1.1.

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace vellumo {
 
@@ -76,7 +77,7 @@ std::vector<QRect> without(const QRect &area, const QRect &hole)
     return parts;
 }
 
-// Makes every pixel of `layer` outside `keep` (which may be empty) transparent.
+// Makes every pixel of `layer` outside `keep` transparent.
 void clearAround(QImage &layer, const QRect &keep)
 {
     const QRect inside = keep & layer.rect();
@@ -235,7 +236,7 @@ bool ScreenRenderer::prepareGroup(const Design &design, const QRectF &region, do
     // at every frame: eighth powers of two, so that the layers hold at most a ninth more pixels a side
     // than the screen shows (every pixel of them is painted again when the frame or the image changes).
     const double shown = scale * design.mediaScale / 100.0;
-    const double r = shown > 0 ? std::pow(2.0, std::ceil(std::log2(shown) * 8.0 - 1e-9) / 8.0) : 1.0;
+    const double r = DesignRenderer::quantizedScale(shown, 8);
     const auto pixels = [r](const QRectF &local) {
         const QPoint topLeft(int(std::floor(local.left() * r)), int(std::floor(local.top() * r)));
         const QPoint bottomRight(int(std::ceil(local.right() * r)), int(std::ceil(local.bottom() * r)));
@@ -278,10 +279,11 @@ bool ScreenRenderer::prepareGroup(const Design &design, const QRectF &region, do
     box.shadowOpacity = box.shadowBlur = box.shadowSpread = box.shadowDistance = 0;
     const bool newResolution = r != m_groupResolution;
     // The rounding alone changes only the corners: of the box, and of the shadow as far as it is blurred.
-    const auto onlyRadius = [&](const Design &was, const Design &now) {
-        Design same = was;
-        same.mediaRadius = now.mediaRadius;
-        return same == now;
+    const auto onlyRadius = [](const Design &was, Design &now) {
+        const double radius = std::exchange(now.mediaRadius, was.mediaRadius);
+        const bool same = was == now;
+        now.mediaRadius = radius;
+        return same;
     };
     // The corners' reach from the box's corner points: the rounding (before it is limited to half a
     // side, so that the shadow's shape, which may be larger, is covered too), the frame inside which the
@@ -304,15 +306,14 @@ bool ScreenRenderer::prepareGroup(const Design &design, const QRectF &region, do
         if (!m_box.isNull() && !newResolution && boxPixels == m_boxPixels && onlyRadius(m_boxDrawn, box)) {
             boxCorners = pixelsIn(corners(layout.boxRect, corner), m_boxPixels.topLeft(), m_box.rect());
             for (const QRect &area : boxCorners) {
-                QImage part = pixelsOf(m_box, area);
-                clearAround(part, QRect());
+                pixelsOf(m_box, area).fill(Qt::transparent);
                 paintPart(m_box, m_boxPixels.topLeft(), DesignRenderer::GroupPart::Box, area, QRect());
             }
             ++m_statistics.cornerRepaints;
         } else {
             m_boxPixels = boxPixels;
             LayerCompositor::reuseStorage(m_box, m_boxStorage, m_boxPixels.size());
-            clearAround(m_box, QRect());
+            m_box.fill(Qt::transparent);
             paintPart(m_box, m_boxPixels.topLeft(), DesignRenderer::GroupPart::Box, m_box.rect(), QRect());
         }
         m_boxDrawn = std::move(box);
@@ -338,8 +339,7 @@ bool ScreenRenderer::prepareGroup(const Design &design, const QRectF &region, do
                 local.push_back(QRectF(QRectF(area.translated(m_boxPixels.topLeft())).topLeft() / r,
                                        QSizeF(area.size()) / r));
             for (const QRect &area : pixelsIn(local, m_groupPixels.topLeft(), m_group.rect())) {
-                QImage part = pixelsOf(m_group, area);
-                clearAround(part, QRect());
+                pixelsOf(m_group, area).fill(Qt::transparent);
                 paintPart(m_group, m_groupPixels.topLeft(), DesignRenderer::GroupPart::Shadow, area, QRect());
                 drawOverIn(m_group, m_box, boxAt, area);
             }
