@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace vellumo {
 
@@ -189,7 +190,15 @@ const QImage *DesignRenderer::backgroundLayer(const Design &d, double scale, boo
                       d.backgroundBorderColor.rgba()};
     const QImage *image = m_backgrounds.find(key);
     if (!image) {
-        QImage layer(pixelSize(d.canvasSize, scale), QImage::Format_ARGB32_Premultiplied);
+        // A slider that changes the background at every frame would otherwise free a screen's worth of
+        // pixels and fault in fresh ones each time, which costs as much as painting them: the entry
+        // about to be dropped lends its pixels when nobody else holds them.
+        const QSize size = pixelSize(d.canvasSize, scale);
+        std::optional<QImage> old = m_backgrounds.takeLeastRecent();
+        QImage layer = old && old->size() == size && old->format() == QImage::Format_ARGB32_Premultiplied &&
+                               old->isDetached()
+                           ? std::move(*old)
+                           : QImage(size, QImage::Format_ARGB32_Premultiplied);
         layer.fill(Qt::transparent);
         {
             QPainter p(&layer);

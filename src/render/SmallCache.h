@@ -30,6 +30,18 @@ public:
         return m_entries[0]->second;
     }
 
+    // When the cache is full, removes the least recently used entry and gives its value back, so that
+    // what it holds (a picture's pixels) can be reused for the entry about to be inserted.
+    std::optional<Value> takeLeastRecent()
+    {
+        if (m_count < Capacity)
+            return std::nullopt;
+        std::optional<Value> value = std::move(m_entries[Capacity - 1]->second);
+        m_entries[Capacity - 1].reset();
+        --m_count;
+        return value;
+    }
+
     void clear()
     {
         for (auto &entry : m_entries)

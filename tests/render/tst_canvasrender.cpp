@@ -222,6 +222,26 @@ private slots:
         renderer.renderCanvas(d, 1);
         QCOMPARE(renderer.statistics().backgroundPaints, 2);
     }
+
+    // A background slider paints a new layer at every step, into the pixels of the one it drops: nothing
+    // of the dropped layer may show through (a rounder corner leaves more of the layer transparent), and
+    // a layer someone still holds is not written into.
+    void backgroundLayerReusedAcrossSteps()
+    {
+        Design d = plainDesign();
+        DesignRenderer renderer;
+        QImage held;
+        for (const double radius : {0.0, 40.0, 120.0, 10.0}) {
+            d.backgroundRadius = radius;
+            const QImage shown = renderer.renderCanvas(d, 0.5);
+            if (held.isNull())
+                held = *renderer.backgroundLayer(d, 0.5);
+            QCOMPARE(shown, DesignRenderer().renderCanvas(d, 0.5));
+        }
+        d.backgroundRadius = 0;
+        QCOMPARE(held, *DesignRenderer().backgroundLayer(d, 0.5));
+        QCOMPARE(renderer.statistics().backgroundPaints, 4);
+    }
 };
 
 QTEST_MAIN(TestCanvasRender)
