@@ -13,10 +13,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace vellumo {
 
@@ -189,6 +191,8 @@ const QImage *DesignRenderer::backgroundLayer(const Design &d, double scale, boo
                       d.backgroundBorderWidth,
                       d.backgroundBorderColor.rgba()};
     const QImage *image = m_backgrounds.find(key);
+    if (!image && m_backgroundEdgesRepainted)
+        image = repaintBackgroundEdges(key, d, scale);
     if (!image) {
         // A slider that changes the background at every frame would otherwise free a screen's worth of
         // pixels and fault in fresh ones each time, which costs as much as painting them: the entry
@@ -210,6 +214,63 @@ const QImage *DesignRenderer::backgroundLayer(const Design &d, double scale, boo
         image = &m_backgrounds.insert(std::move(key), std::move(layer));
     }
     return image;
+}
+
+const QImage *DesignRenderer::repaintBackgroundEdges(const BackgroundKey &key, const Design &d, double scale)
+{
+    // A kept layer that differs in the corners' radius alone, or in the border's width alone, is painted
+    // again only where those reach: the four corners, or the four edges as far in as the border and the
+    // corners go. A slider on either then repaints a small part of a screen-sized layer at each step.
+    // Mind the rest of the layer is as it was: the spans of a rounded shape start elsewhere in the
+    // corners' rows, which can move a gradient's value there by a level.
+    auto *kept = m_backgrounds.findBy([&](const BackgroundKey &k) {
+        if ((k.radius == key.radius) == (k.borderWidth == key.borderWidth))
+            return false;
+        BackgroundKey same = k;
+        same.radius = key.radius;
+        same.borderWidth = key.borderWidth;
+        return same == key;
+    });
+    if (!kept)
+        return nullptr;
+    const QRectF box(QPointF(0, 0), d.canvasSize);
+    const double longer = std::max(box.width(), box.height());
+    const double shorter = std::min(box.width(), box.height());
+    const auto rounding = [&](double radius) {
+        return std::clamp(radius * longer * 0.001, 0.0, shorter / 2);
+    };
+    // A pixel of antialiasing and one of rounding to whole pixels beyond what the shapes reach.
+    const double margin = 2.0 / scale;
+    std::vector<QRectF> parts;
+    if (kept->first.radius != key.radius) {
+        const double side = std::max(rounding(kept->first.radius), rounding(key.radius)) + margin;
+        parts = {QRectF(box.topLeft(), QSizeF(side, side)),
+                 QRectF(box.topRight() - QPointF(side, 0), QSizeF(side, side)),
+                 QRectF(box.bottomLeft() - QPointF(0, side), QSizeF(side, side)),
+                 QRectF(box.bottomRight() - QPointF(side, side), QSizeF(side, side))};
+    } else {
+        const double depth =
+            std::max({kept->first.borderWidth, key.borderWidth, rounding(key.radius)}) + margin;
+        parts = {QRectF(0, 0, box.width(), depth), QRectF(0, box.height() - depth, box.width(), depth),
+                 QRectF(0, 0, depth, box.height()), QRectF(box.width() - depth, 0, depth, box.height())};
+    }
+    QImage &layer = kept->second;
+    QRegion region;
+    for (const QRectF &part : parts)
+        region += QRectF(part.topLeft() * scale, part.size() * scale).toAlignedRect() & layer.rect();
+    {
+        QPainter p(&layer);
+        p.setClipRegion(region);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(layer.rect(), Qt::transparent);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        p.scale(scale, scale);
+        paintBackgroundLayer(p, d);
+    }
+    kept->first = key;
+    ++m_statistics.backgroundEdgeRepaints;
+    return &layer;
 }
 
 void DesignRenderer::paintBackgroundLayer(QPainter &p, const Design &d)

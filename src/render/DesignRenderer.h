@@ -110,6 +110,12 @@ public:
     // whole shape is filled with the brush, as an export does.
     void setImageInteriorDrawn(bool on) { m_imageInteriorDrawn = on; }
 
+    // On, a background layer that differs from a kept one in the corners' radius alone, or in the
+    // border's width alone, is painted again only at its corners or edges (the screen's sliders). A
+    // gradient then may differ from a whole paint by a level here and there, where QPainter's spans begin
+    // elsewhere; exports keep this off and are painted whole.
+    void setBackgroundEdgesRepainted(bool on) { m_backgroundEdgesRepainted = on; }
+
     // Resolutions of intermediate pictures are rounded up to a power of two in `stepsPerOctave` steps
     // (quarter powers unless said otherwise), so that a slider moving a little does not make them again.
     // Not positive: 1.
@@ -124,6 +130,7 @@ public:
     struct Statistics {
         int shadowBlurs = 0;
         int backgroundPaints = 0;
+        int backgroundEdgeRepaints = 0; // background layers brought up to date at their corners or edges
         int labelRenders = 0;
         int mediaLevels = 0;
         int deviceShadows = 0;
@@ -141,6 +148,7 @@ private:
     void paintCanvasContent(QPainter &painter, const Design &design, double scale);
     void paintBackground(QPainter &painter, const Design &design, double scale);
     static void paintBackgroundLayer(QPainter &painter, const Design &design);
+    const QImage *repaintBackgroundEdges(const BackgroundKey &key, const Design &design, double scale);
     void paintImageGroup(QPainter &painter, const Design &design, const ImageGroupLayout &layout,
                          double scale);
     void paintGroupContent(QPainter &painter, const Design &design, const ImageGroupLayout &layout,
@@ -180,6 +188,7 @@ private:
     std::vector<QImage> m_mediaLevels;
     std::vector<QImage> m_mediaTextures;
     bool m_imageInteriorDrawn = false;
+    bool m_backgroundEdgesRepainted = false;
     qint64 m_opaqueKey = 0;
     bool m_opaque = false;
 };

@@ -134,6 +134,7 @@ void placeBox(QImage &group, const QImage &box, QPoint at, const QRect &opaque)
 ScreenRenderer::ScreenRenderer()
 {
     m_renderer.setImageInteriorDrawn(true);
+    m_renderer.setBackgroundEdgesRepainted(true);
 }
 
 const QImage &ScreenRenderer::render(const Design &design, const QRectF &region, double scale)

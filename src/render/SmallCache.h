@@ -22,6 +22,19 @@ public:
         return nullptr;
     }
 
+    // The most recent entry whose key satisfies `match`, or null; it becomes the most recent entry. Its
+    // key may be changed in place (the value brought up to date for another key).
+    template <typename Match> std::pair<Key, Value> *findBy(const Match &match)
+    {
+        for (int i = 0; i < m_count; ++i) {
+            if (match(m_entries[i]->first)) {
+                touch(i);
+                return &*m_entries[0];
+            }
+        }
+        return nullptr;
+    }
+
     Value &insert(Key key, Value value)
     {
         const int slot = m_count < Capacity ? m_count++ : Capacity - 1;

@@ -9,6 +9,8 @@
 #include <cmath>
 
 using namespace vellumo;
+
+Q_DECLARE_METATYPE(vellumo::Design)
 using fixtures::plainDesign;
 using fixtures::straight;
 
@@ -223,24 +225,98 @@ private slots:
         QCOMPARE(renderer.statistics().backgroundPaints, 2);
     }
 
-    // A background slider paints a new layer at every step, into the pixels of the one it drops: nothing
-    // of the dropped layer may show through (a rounder corner leaves more of the layer transparent), and
-    // a layer someone still holds is not written into.
-    void backgroundLayerReusedAcrossSteps()
+    // Background sliders: each step brings the kept layer up to date. With edges repainted (the screen)
+    // only the corners or edges are painted when only the radius or only the border's width moved: the
+    // layer may then differ from a whole paint by a level where a gradient's spans begin elsewhere.
+    // Otherwise (exports) each step is painted whole, into the pixels of the layer it replaces when
+    // nobody holds them, and gives a fresh renderer's bytes.
+    void backgroundStepsMatchAFreshPaint_data()
     {
+        QTest::addColumn<Design>("base");
+        QTest::addColumn<QString>("slider");
+        QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<bool>("edges");
+        QTest::addColumn<int>("edgeRepaints");
         Design d = plainDesign();
-        DesignRenderer renderer;
-        QImage held;
-        for (const double radius : {0.0, 40.0, 120.0, 10.0}) {
-            d.backgroundRadius = radius;
-            const QImage shown = renderer.renderCanvas(d, 0.5);
-            if (held.isNull())
-                held = *renderer.backgroundLayer(d, 0.5);
-            QCOMPARE(shown, DesignRenderer().renderCanvas(d, 0.5));
+        d.backgroundType = BackgroundType::Gradient;
+        d.linearGradient = {
+            {QColor(0xFFD558C8), QColor(0xFF24D292)}, Alignment::bottomLeft, Alignment::topRight};
+        const QList<double> radii{0, 40, 120, 10, 500, 0};
+        QTest::newRow("radius") << d << "radius" << radii << true << 5;
+        QTest::newRow("radius, painted whole") << d << "radius" << radii << false << 0;
+        d.backgroundBorderColor = QColor(255, 255, 255, 150);
+        d.backgroundRadius = 60;
+        QTest::newRow("border, rounder than it is wide")
+            << d << "border" << QList<double>{0, 8, 30, 2} << true << 3;
+        d.backgroundRadius = 10;
+        QTest::newRow("border, wider than the rounding")
+            << d << "border" << QList<double>{4, 90, 20} << true << 2;
+        QTest::newRow("border, painted whole") << d << "border" << QList<double>{4, 90, 20} << false << 0;
+        d.backgroundBorderWidth = 12;
+        QTest::newRow("radius inside a border") << d << "radius" << QList<double>{10, 70, 0} << true << 2;
+        Design photo = plainDesign();
+        photo.backgroundType = BackgroundType::File;
+        QImage picture(300, 200, QImage::Format_ARGB32_Premultiplied);
+        {
+            QPainter p(&picture);
+            p.fillRect(picture.rect(), QLinearGradient(0, 0, 300, 200));
+            for (int y = 0; y < 200; y += 20)
+                p.fillRect(QRect(0, y, 300, 10), QColor(200, 60, 40));
         }
-        d.backgroundRadius = 0;
-        QCOMPARE(held, *DesignRenderer().backgroundLayer(d, 0.5));
-        QCOMPARE(renderer.statistics().backgroundPaints, 4);
+        photo.pictures.background = picture;
+        QTest::newRow("photo, radius") << photo << "radius" << QList<double>{0, 200, 30} << true << 2;
+        QTest::newRow("colour") << d << "colour" << QList<double>{0, 1, 2, 3} << true << 0;
+    }
+
+    void backgroundStepsMatchAFreshPaint()
+    {
+        QFETCH(Design, base);
+        QFETCH(QString, slider);
+        QFETCH(QList<double>, values);
+        QFETCH(bool, edges);
+        QFETCH(int, edgeRepaints);
+        const double scale = 0.75;
+        Design d = base;
+        DesignRenderer renderer;
+        renderer.setBackgroundEdgesRepainted(edges);
+        QImage held; // the first layer, held as a frame would be: never written into
+        QImage first;
+        for (const double value : values) {
+            if (slider == "radius") {
+                d.backgroundRadius = value;
+            } else if (slider == "border") {
+                d.backgroundBorderWidth = value;
+            } else {
+                d.backgroundType = BackgroundType::Solid;
+                d.solidColor = QColor::fromHsv(int(value) * 70, 200, 220);
+            }
+            const QImage layer = *renderer.backgroundLayer(d, scale);
+            const QImage whole = *DesignRenderer().backgroundLayer(d, scale);
+            if (edges) {
+                QCOMPARE(layer.size(), whole.size());
+                for (int y = 0; y < layer.height(); ++y) {
+                    const auto *a = reinterpret_cast<const uchar *>(layer.constScanLine(y));
+                    const auto *b = reinterpret_cast<const uchar *>(whole.constScanLine(y));
+                    for (int i = 0; i < layer.width() * 4; ++i) {
+                        if (std::abs(int(a[i]) - int(b[i])) > 1)
+                            QFAIL(qPrintable(
+                                QStringLiteral("value %1: pixel %2, %3 differs by more than a level")
+                                    .arg(value)
+                                    .arg(i / 4)
+                                    .arg(y)));
+                    }
+                }
+            } else {
+                QCOMPARE(layer, whole);
+            }
+            if (held.isNull()) {
+                held = layer;
+                first = layer.copy();
+            }
+        }
+        QCOMPARE(held, first);
+        QCOMPARE(renderer.statistics().backgroundEdgeRepaints, edgeRepaints);
+        QCOMPARE(renderer.statistics().backgroundPaints, int(values.size()) - edgeRepaints);
     }
 };
 
