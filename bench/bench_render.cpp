@@ -240,6 +240,43 @@ BENCHMARK(BM_EditorFrameWithDevice)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
+// A photo background (a 2400 x 1600 picture, as a camera or a photo library gives): an editor frame after
+// a step of the background's radius or border slider.
+void BM_EditorFrameOnPhoto(benchmark::State &state)
+{
+    Design d = defaultDesign();
+    QImage photo(2400, 1600, QImage::Format_RGB32);
+    {
+        QPainter p(&photo);
+        QLinearGradient g(0, 0, 2400, 1600);
+        g.setColorAt(0, QColor(30, 60, 110));
+        g.setColorAt(1, QColor(230, 170, 90));
+        p.fillRect(photo.rect(), g);
+        for (int i = 0; i < 40; ++i)
+            p.fillRect(QRect((i * 157) % 2300, (i * 89) % 1500, 120, 90), QColor::fromHsv(i * 9, 120, 200));
+    }
+    d.backgroundType = BackgroundType::File;
+    d.pictures.background = photo;
+    const auto slider = Slider(state.range(0));
+    const double scale = editorScale(d, state.range(1) ? 2 : 1);
+    const QRectF canvas(QPointF(0, 0), d.canvasSize);
+    ScreenRenderer screen;
+    QImage image = screen.render(d, canvas, scale);
+    int step = 0;
+    for (auto _ : state) {
+        moveSlider(d, slider, step++ % 40);
+        image = screen.render(d, canvas, scale);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetLabel(sliderNames[slider]);
+}
+BENCHMARK(BM_EditorFrameOnPhoto)
+    ->ArgNames({"slider", "hidpi"})
+    ->ArgsProduct({{BackgroundRadius, BackgroundBorder}, {0, 1}})
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
 void BM_ExportWithDeviceAtRatio2_1(benchmark::State &state)
 {
     Design d = defaultDesign();

@@ -312,9 +312,12 @@ void DesignRenderer::paintBackgroundLayer(QPainter &p, const Design &d)
         const double k = std::max(box.width() / picture.width(), box.height() / picture.height());
         const QPointF offset((box.width() - picture.width() * k) / 2,
                              (box.height() - picture.height() * k) / 2);
-        p.fillPath(shape, textureBrush(paddedTexture(d.pictures.background),
-                                       QTransform::fromScale(k, k) *
-                                           QTransform::fromTranslate(offset.x(), offset.y())));
+        const qint64 key = d.pictures.background.cacheKey();
+        const QImage *padded = m_paddedBackgrounds.find(key);
+        if (!padded)
+            padded = &m_paddedBackgrounds.insert(key, paddedTexture(d.pictures.background));
+        p.fillPath(shape, textureBrush(*padded, QTransform::fromScale(k, k) *
+                                                    QTransform::fromTranslate(offset.x(), offset.y())));
     }
 
     if (d.backgroundBorderWidth > 0) {

@@ -147,7 +147,7 @@ private:
 
     void paintCanvasContent(QPainter &painter, const Design &design, double scale);
     void paintBackground(QPainter &painter, const Design &design, double scale);
-    static void paintBackgroundLayer(QPainter &painter, const Design &design);
+    void paintBackgroundLayer(QPainter &painter, const Design &design);
     const QImage *repaintBackgroundEdges(const BackgroundKey &key, const Design &design, double scale);
     void paintImageGroup(QPainter &painter, const Design &design, const ImageGroupLayout &layout,
                          double scale);
@@ -178,6 +178,10 @@ private:
     Console m_console{QStringLiteral("DesignRenderer")};
     Statistics m_statistics;
     SmallCache<BackgroundKey, QImage> m_backgrounds;
+    // The background picture with a border of repeated edge pixels, by the picture's cache key: a
+    // background slider repaints the layer at every step, and copying a large photo each time would cost
+    // more than the painting.
+    SmallCache<qint64, QImage, 1> m_paddedBackgrounds;
     SmallCache<ShadowKey, ShadowMask> m_shadowMasks;
     SmallCache<TintKey, QImage> m_tintedShadows;
     SmallCache<LabelKey, QImage> m_labels;
