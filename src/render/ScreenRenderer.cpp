@@ -233,11 +233,23 @@ bool ScreenRenderer::prepareGroup(const Design &design, const QRectF &region, do
     const double opacity = std::clamp(design.mediaOpacity / 100.0, 0.0, 1.0);
     if (!layout.present || opacity <= 0)
         return false;
-    // At least the resolution the group is shown at, in steps so that a scale slider does not repaint it
-    // at every frame: eighth powers of two, so that the layers hold at most a ninth more pixels a side
-    // than the screen shows (every pixel of them is painted again when the frame or the image changes).
+    Design group = groupPart(design);
+    Design box = group;
+    box.shadowColor = {};
+    box.shadowOpacity = box.shadowBlur = box.shadowSpread = box.shadowDistance = 0;
+    // The layers' resolution. When they are painted anyway (what they show changed), the resolution the
+    // group is shown at: the frame then only moves them, and they hold no more pixels than it shows.
+    // While only the transform changes, the kept one, as long as it is at least the shown one and at
+    // most an eighth power of two above it; else that next eighth power of two up, so that a scale slider
+    // does not repaint them at every frame.
     const double shown = scale * design.mediaScale / 100.0;
-    const double r = DesignRenderer::quantizedScale(shown, 8);
+    const double stepUp = DesignRenderer::quantizedScale(shown, 8);
+    const bool stale = m_box.isNull() || m_group.isNull() || !(box == m_boxDrawn) || !(group == m_groupDrawn);
+    double r = stepUp;
+    if (stale && shown > 0)
+        r = shown;
+    else if (!stale && m_groupResolution >= shown && m_groupResolution <= stepUp)
+        r = m_groupResolution;
     const auto pixels = [r](const QRectF &local) {
         const QPoint topLeft(int(std::floor(local.left() * r)), int(std::floor(local.top() * r)));
         const QPoint bottomRight(int(std::ceil(local.right() * r)), int(std::ceil(local.bottom() * r)));
@@ -274,10 +286,6 @@ bool ScreenRenderer::prepareGroup(const Design &design, const QRectF &region, do
         return out;
     };
 
-    Design group = groupPart(design);
-    Design box = group;
-    box.shadowColor = {};
-    box.shadowOpacity = box.shadowBlur = box.shadowSpread = box.shadowDistance = 0;
     const bool newResolution = r != m_groupResolution;
     // The rounding alone changes only the corners: of the box, and of the shadow as far as it is blurred.
     const auto onlyRadius = [](const Design &was, Design &now) {
