@@ -1,5 +1,7 @@
 #include "ColorMatrix.h"
 
+#include "CpuFeatures.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -8,11 +10,7 @@
 #include <emmintrin.h>
 #endif
 
-// The AVX2 code is compiled for that instruction set function by function and chosen at run time, so the
-// binary still runs on processors without it.
-#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__)) &&                                       \
-    (defined(__GNUC__) || defined(__clang__))
-#define VELLUMO_COLOR_MATRIX_AVX2 1
+#if defined(VELLUMO_AVX2_DISPATCH)
 #include <immintrin.h>
 
 #include <cstring>
@@ -201,7 +199,7 @@ void applySse2(QImage &image, const ColorMatrix &m)
 } // namespace
 #endif
 
-#if defined(VELLUMO_COLOR_MATRIX_AVX2)
+#if defined(VELLUMO_AVX2_DISPATCH)
 namespace {
 // The AVX2 pass gives the SSE2 pass's bytes exactly. Two things make that hold:
 // - every lane does the float operations of the SSE2 code for its pixel, in the same order (and without
@@ -407,14 +405,6 @@ __attribute__((target("avx2"))) void applyAvx2(QImage &image, const ColorMatrix 
 }
 #undef VELLUMO_AVX2
 
-bool cpuHasAvx2()
-{
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return has;
-}
 } // namespace
 #endif
 
@@ -432,7 +422,7 @@ bool available(Path path)
         return false;
 #endif
     case Path::Avx2:
-#if defined(VELLUMO_COLOR_MATRIX_AVX2)
+#if defined(VELLUMO_AVX2_DISPATCH)
         return cpuHasAvx2();
 #else
         return false;
@@ -449,7 +439,7 @@ void applyWith(QImage &image, const ColorMatrix &m, Path path)
         image.convertTo(QImage::Format_ARGB32_Premultiplied);
     if (!available(path))
         path = Path::Best;
-#if defined(VELLUMO_COLOR_MATRIX_AVX2)
+#if defined(VELLUMO_AVX2_DISPATCH)
     if (path == Path::Avx2 || (path == Path::Best && cpuHasAvx2())) {
         applyAvx2(image, m);
         return;

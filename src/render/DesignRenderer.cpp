@@ -24,6 +24,12 @@ namespace vellumo {
 
 namespace {
 
+// The background's corner radius: per mille of the canvas's longer side.
+double backgroundRounding(const QSizeF &canvas, double perMille)
+{
+    return perMille * std::max(canvas.width(), canvas.height()) * 0.001;
+}
+
 // A blurred shadow holds no detail finer than its blur, so its mask needs no more resolution than a
 // few pixels per sigma; large blurs are then cheap whatever the size of the box.
 constexpr double pixelsPerSigma = 4.0;
@@ -234,20 +240,18 @@ const QImage *DesignRenderer::repaintBackgroundEdges(const BackgroundKey &key, c
     if (!kept)
         return nullptr;
     const QRectF box(QPointF(0, 0), d.canvasSize);
-    const double longer = std::max(box.width(), box.height());
+    // As far as the rounded shapes reach: within half the shorter side.
     const double shorter = std::min(box.width(), box.height());
-    const auto rounding = [&](double radius) {
-        return std::clamp(radius * longer * 0.001, 0.0, shorter / 2);
+    const auto rounding = [&](double perMille) {
+        return std::clamp(backgroundRounding(d.canvasSize, perMille), 0.0, shorter / 2);
     };
     // A pixel of antialiasing and one of rounding to whole pixels beyond what the shapes reach.
     const double margin = 2.0 / scale;
     std::vector<QRectF> parts;
     if (kept->first.radius != key.radius) {
         const double side = std::max(rounding(kept->first.radius), rounding(key.radius)) + margin;
-        parts = {QRectF(box.topLeft(), QSizeF(side, side)),
-                 QRectF(box.topRight() - QPointF(side, 0), QSizeF(side, side)),
-                 QRectF(box.bottomLeft() - QPointF(0, side), QSizeF(side, side)),
-                 QRectF(box.bottomRight() - QPointF(side, side), QSizeF(side, side))};
+        const auto squares = cornerSquares(box, side);
+        parts.assign(squares.begin(), squares.end());
     } else {
         const double depth =
             std::max({kept->first.borderWidth, key.borderWidth, rounding(key.radius)}) + margin;
@@ -276,8 +280,7 @@ const QImage *DesignRenderer::repaintBackgroundEdges(const BackgroundKey &key, c
 void DesignRenderer::paintBackgroundLayer(QPainter &p, const Design &d)
 {
     const QRectF box(QPointF(0, 0), d.canvasSize);
-    const double longer = std::max(box.width(), box.height());
-    const double radius = d.backgroundRadius * longer * 0.001;
+    const double radius = backgroundRounding(d.canvasSize, d.backgroundRadius);
     const QPainterPath shape = roundedRectPath(box, radius);
 
     if (d.backgroundType == BackgroundType::Solid) {

@@ -1,5 +1,7 @@
 #include "LayerCompositor.h"
 
+#include "CpuFeatures.h"
+
 #include <QPainter>
 #include <QThreadPool>
 
@@ -318,8 +320,7 @@ void sampleRowSse2(const Source &source, const RowMap &m, quint32 alpha, quint32
     sampleRowBody(source, m, alpha, dst, x0, x1);
 }
 
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#define VELLUMO_AVX2_DISPATCH 1
+#if defined(VELLUMO_AVX2_DISPATCH)
 // The same code in the AVX encoding. Besides the wider registers it needs no more: the point is that
 // where another library has left the upper halves of the vector registers in use, every legacy SSE
 // instruction may wait on them, which on some machines makes the SSE2 build several times slower.
@@ -333,8 +334,7 @@ void sampleRowSse2(const Source &source, const RowMap &m, quint32 alpha, quint32
 void sampleRow(const Source &source, const RowMap &m, quint32 alpha, quint32 *dst, int x0, int x1)
 {
 #if defined(VELLUMO_AVX2_DISPATCH)
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2) {
+    if (cpuHasAvx2()) {
         sampleRowAvx2(source, m, alpha, dst, x0, x1);
         return;
     }

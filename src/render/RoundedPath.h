@@ -4,6 +4,7 @@
 #include <QRectF>
 
 #include <algorithm>
+#include <array>
 
 namespace vellumo {
 
@@ -18,6 +19,15 @@ inline QPainterPath roundedRectPath(const QRectF &rect, double radius)
     else
         path.addRect(rect);
     return path;
+}
+
+// Squares of `side` in the four corners of `rect`: what a change of the corners' rounding can reach.
+inline std::array<QRectF, 4> cornerSquares(const QRectF &rect, double side)
+{
+    const QSizeF size(side, side);
+    return {QRectF(rect.topLeft(), size), QRectF(rect.topRight() - QPointF(side, 0), size),
+            QRectF(rect.bottomLeft() - QPointF(0, side), size),
+            QRectF(rect.bottomRight() - QPointF(side, side), size)};
 }
 
 } // namespace vellumo

@@ -5,6 +5,7 @@
 #include "ImageGroupLayout.h"
 #include "LayerCompositor.h"
 #include "PhotoFilters.h"
+#include "RoundedPath.h"
 
 #include "annotations/AnnotationPainter.h"
 
@@ -244,11 +245,12 @@ bool ScreenRenderer::prepareGroup(const Design &design, const QRectF &region, do
     // does not repaint them at every frame.
     const double shown = scale * design.mediaScale / 100.0;
     const double stepUp = DesignRenderer::quantizedScale(shown, 8);
-    const bool stale = m_box.isNull() || m_group.isNull() || !(box == m_boxDrawn) || !(group == m_groupDrawn);
+    const bool boxStale = m_box.isNull() || !(box == m_boxDrawn);
+    const bool groupStale = m_group.isNull() || !(group == m_groupDrawn);
     double r = stepUp;
-    if (stale && shown > 0)
+    if ((boxStale || groupStale) && shown > 0)
         r = shown;
-    else if (!stale && m_groupResolution >= shown && m_groupResolution <= stepUp)
+    else if (!boxStale && !groupStale && m_groupResolution >= shown && m_groupResolution <= stepUp)
         r = m_groupResolution;
     const auto pixels = [r](const QRectF &local) {
         const QPoint topLeft(int(std::floor(local.left() * r)), int(std::floor(local.top() * r)));
@@ -300,16 +302,14 @@ bool ScreenRenderer::prepareGroup(const Design &design, const QRectF &region, do
     const double radius = std::max(layout.radius, 0.0);
     const double rounding = std::max(radius, m_boxRadius);
     const double corner = rounding + std::abs(layout.borderWidth) + 2.0 / r;
-    const auto corners = [&](const QRectF &rect, double side) {
-        return std::vector<QRectF>{QRectF(rect.topLeft(), QSizeF(side, side)),
-                                   QRectF(rect.topRight() - QPointF(side, 0), QSizeF(side, side)),
-                                   QRectF(rect.bottomLeft() - QPointF(0, side), QSizeF(side, side)),
-                                   QRectF(rect.bottomRight() - QPointF(side, side), QSizeF(side, side))};
+    const auto corners = [](const QRectF &rect, double side) {
+        const auto squares = cornerSquares(rect, side);
+        return std::vector<QRectF>(squares.begin(), squares.end());
     };
 
     bool boxChanged = false;
     std::vector<QRect> boxCorners; // the only parts repainted, when not all of it
-    if (m_box.isNull() || newResolution || !(box == m_boxDrawn)) {
+    if (boxStale || newResolution) {
         const QRect boxPixels =
             pixels(DesignRenderer::groupPartBounds(design, layout, DesignRenderer::GroupPart::Box));
         if (!m_box.isNull() && !newResolution && boxPixels == m_boxPixels && onlyRadius(m_boxDrawn, box)) {
@@ -330,7 +330,7 @@ bool ScreenRenderer::prepareGroup(const Design &design, const QRectF &region, do
         boxChanged = true;
         ++m_statistics.boxLayers;
     }
-    if (m_group.isNull() || newResolution || boxChanged || !(group == m_groupDrawn)) {
+    if (groupStale || newResolution || boxChanged) {
         const QRect groupPixels = pixels(DesignRenderer::groupContentBounds(design, layout));
         const QPoint boxAt = m_boxPixels.topLeft() - groupPixels.topLeft();
         if (!boxCorners.empty() && groupPixels == m_groupPixels && onlyRadius(m_groupDrawn, group)) {

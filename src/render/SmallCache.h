@@ -13,13 +13,8 @@ public:
     // The value stored under `key`, or null. A hit becomes the most recent entry.
     Value *find(const Key &key)
     {
-        for (int i = 0; i < m_count; ++i) {
-            if (m_entries[i]->first == key) {
-                touch(i);
-                return &m_entries[0]->second;
-            }
-        }
-        return nullptr;
+        std::pair<Key, Value> *entry = findBy([&](const Key &k) { return k == key; });
+        return entry ? &entry->second : nullptr;
     }
 
     // The most recent entry whose key satisfies `match`, or null; it becomes the most recent entry. Its
