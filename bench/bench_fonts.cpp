@@ -1,7 +1,7 @@
 // The font picker filters the whole family list again on every keystroke; this measures one keystroke:
 // the shipped list's filter alone, and the picker controller's search with its analytics event and
 // property changes. The goal is well under 1 ms per keystroke.
-#include "app/FontsScreenController.h"
+#include "app/fonts/FontsScreenController.h"
 #include "services/FontFamilyList.h"
 
 #include <QCoreApplication>

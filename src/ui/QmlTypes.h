@@ -3,7 +3,7 @@
 // Registrations of the C++ controllers and services that QML uses. Each controller reaches QML as a
 // singleton whose instance is the one the service registry holds, owned by C++.
 
-#include "app/AppService.h"
+#include "app/startup/AppService.h"
 #include "core/ServiceRegistry.h"
 #include "core/Translations.h"
 #include "design/EditorController.h"

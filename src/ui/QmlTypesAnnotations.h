@@ -7,7 +7,7 @@
 
 #include "QmlTypes.h"
 #include "annotations/AnnotationLayer.h"
-#include "app/AnnotationControlsController.h"
+#include "app/annotations/AnnotationControlsController.h"
 #include "ui/editor/AnnotationLayerItem.h"
 
 namespace vellumo::qml {

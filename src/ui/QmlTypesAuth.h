@@ -4,8 +4,8 @@
 // panel's controller and the welcome screen's controller (one per screen, made by QML).
 
 #include "QmlTypes.h"
-#include "app/AuthWidgetController.h"
-#include "app/WelcomeScreenController.h"
+#include "app/welcome/AuthWidgetController.h"
+#include "app/welcome/WelcomeScreenController.h"
 #include "services/SupabaseAuthService.h"
 
 namespace vellumo::qml {

@@ -3,8 +3,8 @@
 // QML registrations of screen capture: the ScreenshotService singleton (the registry's instance), the
 // capture modes as `ScreenshotMode.Region` and so on, and the hotkey table that writes the shortcuts.
 
-#include "app/HotkeyTable.h"
-#include "app/ScreenshotService.h"
+#include "app/actions/HotkeyTable.h"
+#include "app/media/ScreenshotService.h"
 #include "core/ServiceRegistry.h"
 #include "platform/ScreenshotMode.h"
 

@@ -4,11 +4,11 @@
 // developer page: one controller per screen or panel, made by QML.
 
 #include "QmlTypes.h"
-#include "app/AboutScreenController.h"
-#include "app/ConsentWidgetController.h"
-#include "app/DebugScreenController.h"
-#include "app/FeedbackScreenController.h"
-#include "app/RateWidgetController.h"
+#include "app/about/AboutScreenController.h"
+#include "app/about/DebugScreenController.h"
+#include "app/feedback/ConsentWidgetController.h"
+#include "app/feedback/FeedbackScreenController.h"
+#include "app/feedback/RateWidgetController.h"
 
 namespace vellumo::qml {
 

@@ -5,7 +5,7 @@
 // (`FontCatalogue`, a registry singleton) whose typefaces the previews ask for.
 
 #include "QmlTypes.h"
-#include "app/FontsScreenController.h"
+#include "app/fonts/FontsScreenController.h"
 #include "services/FontCatalogue.h"
 
 namespace vellumo::qml {

@@ -5,8 +5,8 @@
 // sheet makes for itself (`UnsplashWidgetController { }`) so that it lives as long as the sheet.
 
 #include "QmlTypes.h"
-#include "app/ImageControlsController.h"
-#include "app/UnsplashWidgetController.h"
+#include "app/background/ImageControlsController.h"
+#include "app/background/UnsplashWidgetController.h"
 #include "services/UnsplashService.h"
 
 namespace vellumo::qml {

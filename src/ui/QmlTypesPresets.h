@@ -4,8 +4,8 @@
 // commands of the window.
 
 #include "QmlTypes.h"
-#include "app/PresetsController.h"
-#include "app/ProjectController.h"
+#include "app/presets/PresetsController.h"
+#include "app/presets/ProjectController.h"
 
 namespace vellumo::qml {
 

@@ -1,7 +1,7 @@
 #include "AuthTestSupport.h"
 
-#include "app/AuthWidgetController.h"
-#include "app/WelcomeScreenController.h"
+#include "app/welcome/AuthWidgetController.h"
+#include "app/welcome/WelcomeScreenController.h"
 #include "core/PlatformInfo.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "AuthTestSupport.h"
 
-#include "app/DeepLinks.h"
+#include "app/startup/DeepLinks.h"
 #include "core/PlatformInfo.h"
 #include "platform/IncomingLinks.h"
 #include "platform/LinuxUrlSchemeRegistrar.h"

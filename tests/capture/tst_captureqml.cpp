@@ -3,7 +3,7 @@
 
 #include "CaptureFakes.h"
 
-#include "app/ScreenshotService.h"
+#include "app/media/ScreenshotService.h"
 #include "core/PlatformInfo.h"
 #include "core/ServiceRegistry.h"
 

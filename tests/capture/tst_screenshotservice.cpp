@@ -5,7 +5,7 @@
 #include "CaptureFakes.h"
 
 #include "../media/MediaFixtures.h"
-#include "app/ScreenshotService.h"
+#include "app/media/ScreenshotService.h"
 #include "core/AnalyticsEvents.h"
 #include "core/ServiceRegistry.h"
 #include "design/EditorController.h"

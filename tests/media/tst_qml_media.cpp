@@ -1,6 +1,6 @@
 #include "Images.h"
 #include "QuickTestSetup.h"
-#include "app/Actions.h"
+#include "app/actions/Actions.h"
 #include "core/PlatformInfo.h"
 #include "core/ServiceRegistry.h"
 #include "core/Translations.h"

@@ -1,6 +1,6 @@
 #include "RenderRun.h"
-#include "app/RenderCommand.h"
-#include "app/RenderOptions.h"
+#include "app/cli/RenderCommand.h"
+#include "app/cli/RenderOptions.h"
 
 #include <QDir>
 #include <QFile>

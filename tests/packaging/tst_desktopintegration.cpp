@@ -1,6 +1,6 @@
 #include "LogCapture.h"
-#include "app/CommandLine.h"
-#include "app/LaunchRequests.h"
+#include "app/cli/CommandLine.h"
+#include "app/startup/LaunchRequests.h"
 #include "core/LocalFiles.h"
 #include "platform/IncomingLinks.h"
 #include "platform/LinuxUrlSchemeRegistrar.h"

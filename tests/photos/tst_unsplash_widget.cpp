@@ -5,8 +5,8 @@
 #include "LogCapture.h"
 #include "PhotosTestSupport.h"
 
-#include "app/ImageControlsController.h"
-#include "app/UnsplashWidgetController.h"
+#include "app/background/ImageControlsController.h"
+#include "app/background/UnsplashWidgetController.h"
 #include "core/AnalyticsEvents.h"
 #include "core/ServiceRegistry.h"
 #include "core/Translations.h"

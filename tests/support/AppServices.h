@@ -2,8 +2,8 @@
 
 // Only tests that link the application's libraries include this header; the support library itself
 // stays below them, so it is header-only.
-#include "app/App.h"
-#include "app/Startup.h"
+#include "app/startup/App.h"
+#include "app/startup/Startup.h"
 #include "core/ServiceRegistry.h"
 #include "core/Translations.h"
 #include "core/Utils.h"

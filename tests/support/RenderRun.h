@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Images.h"
-#include "app/RenderCommand.h"
-#include "app/RenderOptions.h"
+#include "app/cli/RenderCommand.h"
+#include "app/cli/RenderOptions.h"
 
 #include <QByteArray>
 #include <QColor>

@@ -2,9 +2,9 @@
 
 #include "AppServices.h"
 
-#include "app/AppLock.h"
-#include "app/AuthenticationMiddleware.h"
-#include "app/MainScreenController.h"
+#include "app/lock/AppLock.h"
+#include "app/navigation/AuthenticationMiddleware.h"
+#include "app/shell/MainScreenController.h"
 #include "core/PlatformInfo.h"
 #include "design/EditorController.h"
 

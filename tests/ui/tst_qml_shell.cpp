@@ -1,6 +1,6 @@
 #include "QuickTestSetup.h"
 #include "TestSupport.h"
-#include "app/BundledLicenses.h"
+#include "app/about/BundledLicenses.h"
 
 #include <QQmlEngine>
 #include <QQmlEngineExtensionPlugin>

@@ -1,4 +1,4 @@
-#include "AboutScreenController.h"
+#include "app/about/AboutScreenController.h"
 
 #include "core/LicenseRegistry.h"
 #include "core/PlatformInfo.h"

@@ -1,6 +1,6 @@
-#include "BundledLicenses.h"
+#include "app/about/BundledLicenses.h"
 
-#include "ScreenTable.h"
+#include "app/navigation/ScreenTable.h"
 #include "core/LicenseRegistry.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "DebugScreenController.h"
+#include "app/about/DebugScreenController.h"
 
 #include "core/ServiceRegistry.h"
 #include "core/UIUtils.h"

@@ -1,6 +1,6 @@
-#include "Action.h"
+#include "app/actions/Action.h"
 
-#include "HotkeyTable.h"
+#include "app/actions/HotkeyTable.h"
 #include "core/Translations.h"
 #include "design/EditorController.h"
 

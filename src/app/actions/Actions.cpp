@@ -1,8 +1,8 @@
-#include "Actions.h"
+#include "app/actions/Actions.h"
 
-#include "MainScreenController.h"
-#include "ProjectController.h"
-#include "ScreenshotService.h"
+#include "app/media/ScreenshotService.h"
+#include "app/presets/ProjectController.h"
+#include "app/shell/MainScreenController.h"
 #include "core/PlatformInfo.h"
 #include "core/ServiceRegistry.h"
 #include "core/Translations.h"

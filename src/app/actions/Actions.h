@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Action.h"
+#include "app/actions/Action.h"
 #include "core/Console.h"
 #include "core/Service.h"
 

@@ -1,7 +1,7 @@
-#include "HotkeyTable.h"
+#include "app/actions/HotkeyTable.h"
 
-#include "Action.h"
-#include "Actions.h"
+#include "app/actions/Action.h"
+#include "app/actions/Actions.h"
 #include "core/PlatformInfo.h"
 #include "core/Utils.h"
 

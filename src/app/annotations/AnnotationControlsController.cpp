@@ -1,6 +1,6 @@
-#include "AnnotationControlsController.h"
+#include "app/annotations/AnnotationControlsController.h"
 
-#include "Navigator.h"
+#include "app/navigation/Navigator.h"
 #include "core/ServiceRegistry.h"
 #include "design/EditorController.h"
 #include "media/MediaController.h"

@@ -1,4 +1,4 @@
-#include "ImageControlsController.h"
+#include "app/background/ImageControlsController.h"
 
 #include "core/ServiceRegistry.h"
 #include "core/Translations.h"

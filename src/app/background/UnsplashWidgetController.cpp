@@ -1,6 +1,6 @@
-#include "UnsplashWidgetController.h"
+#include "app/background/UnsplashWidgetController.h"
 
-#include "ImageControlsController.h"
+#include "app/background/ImageControlsController.h"
 #include "core/AnalyticsEvents.h"
 #include "core/ServiceRegistry.h"
 #include "core/Utils.h"

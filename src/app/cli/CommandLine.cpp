@@ -1,7 +1,7 @@
-#include "CommandLine.h"
+#include "app/cli/CommandLine.h"
 
-#include "LaunchRequests.h"
-#include "RenderCommand.h"
+#include "app/cli/RenderCommand.h"
+#include "app/startup/LaunchRequests.h"
 #include "core/LocalFiles.h"
 #include "platform/IncomingLinks.h"
 

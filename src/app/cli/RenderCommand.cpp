@@ -1,4 +1,4 @@
-#include "RenderCommand.h"
+#include "app/cli/RenderCommand.h"
 
 #include "annotations/AnnotationJson.h"
 #include "core/LocalFiles.h"

@@ -2,7 +2,7 @@
 
 #include "annotations/Annotation.h"
 
-#include "RenderOptions.h"
+#include "app/cli/RenderOptions.h"
 
 #include <QByteArray>
 #include <QImage>

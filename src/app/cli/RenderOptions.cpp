@@ -1,4 +1,4 @@
-#include "RenderOptions.h"
+#include "app/cli/RenderOptions.h"
 
 #include "design/MediaAlignmentItems.h"
 #include "design/SizeItems.h"

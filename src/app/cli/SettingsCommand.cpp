@@ -1,4 +1,4 @@
-#include "SettingsCommand.h"
+#include "app/cli/SettingsCommand.h"
 
 #include "core/DeploymentSettings.h"
 #include "persistence/Persistence.h"

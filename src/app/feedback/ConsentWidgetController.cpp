@@ -1,6 +1,6 @@
-#include "ConsentWidgetController.h"
+#include "app/feedback/ConsentWidgetController.h"
 
-#include "AboutScreenController.h"
+#include "app/about/AboutScreenController.h"
 #include "core/ServiceRegistry.h"
 #include "core/Utils.h"
 #include "persistence/Persistence.h"

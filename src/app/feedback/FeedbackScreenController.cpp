@@ -1,6 +1,6 @@
-#include "FeedbackScreenController.h"
+#include "app/feedback/FeedbackScreenController.h"
 
-#include "NavigationObserver.h"
+#include "app/navigation/NavigationObserver.h"
 #include "core/PlatformInfo.h"
 #include "core/Translations.h"
 #include "core/UIUtils.h"

@@ -1,4 +1,4 @@
-#include "RatePrompt.h"
+#include "app/feedback/RatePrompt.h"
 
 #include "core/PlatformInfo.h"
 #include "core/ServiceRegistry.h"

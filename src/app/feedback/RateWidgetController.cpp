@@ -1,7 +1,7 @@
-#include "RateWidgetController.h"
+#include "app/feedback/RateWidgetController.h"
 
-#include "FeedbackScreenController.h"
-#include "NavigationObserver.h"
+#include "app/feedback/FeedbackScreenController.h"
+#include "app/navigation/NavigationObserver.h"
 #include "core/Translations.h"
 #include "core/UIUtils.h"
 #include "core/Utils.h"

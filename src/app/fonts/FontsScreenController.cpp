@@ -1,7 +1,7 @@
-#include "FontsScreenController.h"
+#include "app/fonts/FontsScreenController.h"
 
-#include "AnnotationControlsController.h"
-#include "Navigator.h"
+#include "app/annotations/AnnotationControlsController.h"
+#include "app/navigation/Navigator.h"
 #include "core/AnalyticsEvents.h"
 #include "core/ServiceRegistry.h"
 #include "services/FontFamilyList.h"

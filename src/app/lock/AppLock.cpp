@@ -1,6 +1,6 @@
-#include "AppLock.h"
+#include "app/lock/AppLock.h"
 
-#include "Navigator.h"
+#include "app/navigation/Navigator.h"
 #include "core/ServiceRegistry.h"
 #include "persistence/Persistence.h"
 #include "persistence/PinHash.h"

@@ -1,6 +1,6 @@
-#include "UnlockScreenController.h"
+#include "app/lock/UnlockScreenController.h"
 
-#include "AppLock.h"
+#include "app/lock/AppLock.h"
 #include "core/ServiceRegistry.h"
 #include "services/ConfigService.h"
 

@@ -1,4 +1,4 @@
-#include "ScreenshotService.h"
+#include "app/media/ScreenshotService.h"
 
 #include "core/AnalyticsEvents.h"
 #include "core/ServiceRegistry.h"

@@ -1,4 +1,4 @@
-#include "AppPages.h"
+#include "app/navigation/AppPages.h"
 
 namespace vellumo {
 

@@ -1,4 +1,4 @@
-#include "AuthCallbackMiddleware.h"
+#include "app/navigation/AuthCallbackMiddleware.h"
 
 #include "core/DeploymentSettings.h"
 #include "core/ServiceRegistry.h"

@@ -1,4 +1,4 @@
-#include "AuthenticationMiddleware.h"
+#include "app/navigation/AuthenticationMiddleware.h"
 
 #include "core/ServiceRegistry.h"
 #include "persistence/Persistence.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RouteRedirect.h"
+#include "app/navigation/RouteRedirect.h"
 
 #include <functional>
 #include <optional>

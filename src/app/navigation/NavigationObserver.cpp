@@ -1,6 +1,6 @@
-#include "NavigationObserver.h"
+#include "app/navigation/NavigationObserver.h"
 
-#include "Navigator.h"
+#include "app/navigation/Navigator.h"
 
 namespace vellumo {
 

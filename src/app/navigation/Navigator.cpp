@@ -1,8 +1,8 @@
-#include "Navigator.h"
+#include "app/navigation/Navigator.h"
 
-#include "AuthCallbackMiddleware.h"
-#include "AuthenticationMiddleware.h"
-#include "ScreenTable.h"
+#include "app/navigation/AuthCallbackMiddleware.h"
+#include "app/navigation/AuthenticationMiddleware.h"
+#include "app/navigation/ScreenTable.h"
 
 namespace vellumo {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppPages.h"
+#include "app/navigation/AppPages.h"
 #include "core/Console.h"
 #include "core/Utils.h"
 #include "design/EditorController.h"

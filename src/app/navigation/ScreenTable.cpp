@@ -1,4 +1,4 @@
-#include "ScreenTable.h"
+#include "app/navigation/ScreenTable.h"
 
 namespace vellumo {
 

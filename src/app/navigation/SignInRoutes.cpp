@@ -1,7 +1,7 @@
-#include "SignInRoutes.h"
+#include "app/navigation/SignInRoutes.h"
 
-#include "AuthCallbackMiddleware.h"
-#include "Navigator.h"
+#include "app/navigation/AuthCallbackMiddleware.h"
+#include "app/navigation/Navigator.h"
 #include "services/SupabaseAuthService.h"
 
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "PresetsController.h"
+#include "app/presets/PresetsController.h"
 
 #include "core/ServiceRegistry.h"
 #include "core/Translations.h"

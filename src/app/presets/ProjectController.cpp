@@ -1,4 +1,4 @@
-#include "ProjectController.h"
+#include "app/presets/ProjectController.h"
 
 #include "core/AnalyticsEvents.h"
 #include "core/LocalFiles.h"

@@ -1,4 +1,4 @@
-#include "DrawerMenuController.h"
+#include "app/shell/DrawerMenuController.h"
 
 #include "core/ServiceRegistry.h"
 

@@ -1,4 +1,4 @@
-#include "ConfigurationStartup.h"
+#include "app/startup/ConfigurationStartup.h"
 
 #include "core/Console.h"
 #include "core/ServiceRegistry.h"

@@ -1,6 +1,6 @@
-#include "DeepLinks.h"
+#include "app/startup/DeepLinks.h"
 
-#include "Navigator.h"
+#include "app/navigation/Navigator.h"
 #include "core/PlatformInfo.h"
 #include "core/ServiceRegistry.h"
 #include "platform/IncomingLinks.h"

@@ -1,4 +1,4 @@
-#include "GuardedApplication.h"
+#include "app/startup/GuardedApplication.h"
 
 #include "core/UncaughtErrors.h"
 

@@ -1,7 +1,7 @@
-#include "LaunchRequests.h"
+#include "app/startup/LaunchRequests.h"
 
-#include "ProjectController.h"
-#include "ScreenshotService.h"
+#include "app/media/ScreenshotService.h"
+#include "app/presets/ProjectController.h"
 #include "core/AnalyticsEvents.h"
 #include "core/Console.h"
 #include "core/LocalFiles.h"

@@ -1,4 +1,4 @@
-#include "WindowSizeKeeper.h"
+#include "app/startup/WindowSizeKeeper.h"
 
 #include "core/ServiceRegistry.h"
 #include "persistence/Persistence.h"

@@ -1,4 +1,4 @@
-#include "AuthWidgetController.h"
+#include "app/welcome/AuthWidgetController.h"
 
 #include "core/AnalyticsEvents.h"
 #include "core/NotificationsManager.h"

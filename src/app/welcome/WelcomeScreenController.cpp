@@ -1,4 +1,4 @@
-#include "WelcomeScreenController.h"
+#include "app/welcome/WelcomeScreenController.h"
 
 #include "core/DeploymentSettings.h"
 #include "core/ServiceRegistry.h"

@@ -1,7 +1,7 @@
 #include "AnnotationLayerItem.h"
 
 #include "annotations/AnnotationPainter.h"
-#include "app/AnnotationControlsController.h"
+#include "app/annotations/AnnotationControlsController.h"
 #include "core/ServiceRegistry.h"
 
 #include <QCursor>

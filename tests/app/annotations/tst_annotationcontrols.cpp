@@ -4,8 +4,8 @@
 
 #include "AppServices.h"
 #include "Images.h"
-#include "app/AnnotationControlsController.h"
-#include "app/MainScreenController.h"
+#include "app/annotations/AnnotationControlsController.h"
+#include "app/shell/MainScreenController.h"
 #include "core/ServiceRegistry.h"
 #include "design/EditorController.h"
 #include "media/MediaController.h"

@@ -1,7 +1,7 @@
 // `vellumo settings`: listing, reading and writing settings on a box file, and the clear refusals: an
 // unknown key, a value of the wrong type, a box held by another process, a foreign or damaged file.
 
-#include "app/SettingsCommand.h"
+#include "app/cli/SettingsCommand.h"
 #include "persistence/Persistence.h"
 #include "settingsbox/BoxCipher.h"
 #include "settingsbox/SettingsBox.h"

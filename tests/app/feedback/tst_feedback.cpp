@@ -1,9 +1,9 @@
 #include "LogCapture.h"
 
-#include "app/FeedbackScreenController.h"
-#include "app/NavigationObserver.h"
-#include "app/RatePrompt.h"
-#include "app/RateWidgetController.h"
+#include "app/feedback/FeedbackScreenController.h"
+#include "app/feedback/RatePrompt.h"
+#include "app/feedback/RateWidgetController.h"
+#include "app/navigation/NavigationObserver.h"
 #include "core/PlatformInfo.h"
 #include "core/ServiceRegistry.h"
 #include "core/Translations.h"

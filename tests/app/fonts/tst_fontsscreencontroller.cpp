@@ -1,8 +1,8 @@
 // The font picker's controller: what a search shows and sends, and that a pick reaches the text tool only
 // for a family of the catalogue.
-#include "app/AnnotationControlsController.h"
-#include "app/FontsScreenController.h"
-#include "app/Startup.h"
+#include "app/annotations/AnnotationControlsController.h"
+#include "app/fonts/FontsScreenController.h"
+#include "app/startup/Startup.h"
 #include "core/AnalyticsEvents.h"
 #include "core/ServiceRegistry.h"
 #include "core/Utils.h"

@@ -1,8 +1,8 @@
-#include "app/AppPages.h"
-#include "app/AuthCallbackMiddleware.h"
-#include "app/AuthenticationMiddleware.h"
-#include "app/Navigator.h"
-#include "app/ScreenTable.h"
+#include "app/navigation/AppPages.h"
+#include "app/navigation/AuthCallbackMiddleware.h"
+#include "app/navigation/AuthenticationMiddleware.h"
+#include "app/navigation/Navigator.h"
+#include "app/navigation/ScreenTable.h"
 #include "core/Console.h"
 #include "core/Utils.h"
 

@@ -2,8 +2,8 @@
 // is marked as not built yet and really has none; every name that a route, a tab, a side-menu section or
 // a QML file asks for is in the table.
 
-#include "app/AppPages.h"
-#include "app/ScreenTable.h"
+#include "app/navigation/AppPages.h"
+#include "app/navigation/ScreenTable.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "../services/ConfigFixtures.h"
 #include "../services/FakeFunctionsServer.h"
 
-#include "app/ConfigurationStartup.h"
+#include "app/startup/ConfigurationStartup.h"
 #include "core/PlatformInfo.h"
 #include "core/ServiceRegistry.h"
 #include "core/Translations.h"

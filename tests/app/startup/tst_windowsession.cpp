@@ -2,10 +2,10 @@
 // window opened at the stored size (and never below its minimum), every resize stored, and the session
 // count raised by one at every start, so that it reads 2 after the very first one.
 
-#include "app/AppService.h"
-#include "app/GuardedApplication.h"
-#include "app/Startup.h"
-#include "app/WindowSizeKeeper.h"
+#include "app/startup/AppService.h"
+#include "app/startup/GuardedApplication.h"
+#include "app/startup/Startup.h"
+#include "app/startup/WindowSizeKeeper.h"
 #include "core/Console.h"
 #include "core/PlatformInfo.h"
 #include "core/ServiceRegistry.h"
