@@ -31,4 +31,5 @@ if [ "$(cat "$dir/.source-list" 2>/dev/null)" != "$sources" ]; then
   find "$dir" -path '*_autogen/timestamp' -delete
   echo "$sources" > "$dir/.source-list"
 fi
-cmake --build "$dir" -j "$(nproc)"
+# VELLUMO_JOBS caps the parallel compiles (several builds sharing one machine).
+cmake --build "$dir" -j "${VELLUMO_JOBS:-$(nproc)}"
