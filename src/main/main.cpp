@@ -20,6 +20,7 @@
 #include <QQuickWindow>
 
 #include <cstdio>
+#include <memory>
 
 Q_IMPORT_QML_PLUGIN(VellumoPlugin)
 
@@ -92,7 +93,10 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    QQmlApplicationEngine engine;
+    // The interface uses the services, so it goes first at the end: the registry disposes of them only
+    // once no binding can evaluate against them any more.
+    auto interface = std::make_unique<QQmlApplicationEngine>();
+    QQmlApplicationEngine &engine = *interface;
     // The interface's errors (bindings, types, scripts) go to error reporting, which logs them on its
     // console and decides whether to send them; the interface carries on.
     QObject::connect(&engine, &QQmlApplicationEngine::warnings, &engine,
@@ -108,6 +112,7 @@ int main(int argc, char **argv)
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Vellumo/Main.qml")));
     if (engine.rootObjects().isEmpty()) {
         console.error(QStringLiteral("the interface could not be loaded"));
+        interface.reset();
         ServiceRegistry::instance().clear();
         return 1;
     }
@@ -131,6 +136,7 @@ int main(int argc, char **argv)
     }
 
     const int code = app.exec();
+    interface.reset();
     ServiceRegistry::instance().clear();
     return code;
 }

@@ -1,6 +1,7 @@
 #include "Settings.h"
 
 #include "core/PlatformInfo.h"
+#include "core/Translations.h"
 
 namespace vellumo {
 
@@ -34,11 +35,20 @@ QVariant yes()
     return true;
 }
 
+QStringList themes()
+{
+    return {QStringLiteral("system"), QStringLiteral("light"), QStringLiteral("dark")};
+}
+QStringList languages()
+{
+    return Translations::codes();
+}
+
 using T = SettingType;
 using Id = SettingId;
 
 const std::array<SettingDefinition, Settings::Count> s_table{{
-    {Id::LocaleCode, "localeCode", "locale-code", T::Text, english},
+    {Id::LocaleCode, "localeCode", "locale-code", T::Text, english, false, languages},
     {Id::Consented, "consented", "consented", T::Bool, no},
     {Id::CrashReporting, "crashReporting", "crash-reporting", T::Bool, onUnlessApple},
     {Id::Analytics, "analytics", "analytics", T::Bool, onUnlessApple},
@@ -53,7 +63,7 @@ const std::array<SettingDefinition, Settings::Count> s_table{{
     {Id::WindowHeight, "windowHeight", "window-height", T::Real, []() -> QVariant { return 850.0; }},
     {Id::MinimizeToTray, "minimizeToTray", "minimize-to-tray", T::Bool, no},
     {Id::LaunchAtStartup, "launchAtStartup", "launch-at-startup", T::Bool, yes},
-    {Id::Theme, "theme", "theme", T::Text, dark},
+    {Id::Theme, "theme", "theme", T::Text, dark, false, themes},
     {Id::MaxUnlockAttempts, "maxUnlockAttempts", "max-unlock-attempts", T::Integer,
      []() -> QVariant { return qint64(10); }},
     {Id::TimeLockDuration, "timeLockDuration", "time-lock-duration", T::Integer,
@@ -83,6 +93,11 @@ const SettingDefinition *Settings::find(const QString &key)
             return &row;
     }
     return nullptr;
+}
+
+bool Settings::allows(const SettingDefinition &setting, const QString &value)
+{
+    return !setting.allowedValues || setting.allowedValues().contains(value);
 }
 
 QString Settings::typeName(SettingType type)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <array>
@@ -48,6 +49,9 @@ struct SettingDefinition {
     QVariant (*defaultValue)();
     // Holds a credential (the sign-in session and its tokens): never shown unless asked for.
     bool secret = false;
+    // A text setting with a closed set of values: the values it takes, in the order a message lists them;
+    // nullptr for any value of its type.
+    QStringList (*allowedValues)() = nullptr;
 };
 
 class Settings {
@@ -58,6 +62,8 @@ public:
     static const SettingDefinition &definition(SettingId id) { return table()[std::size_t(id)]; }
     // The row of a key, or nullptr.
     static const SettingDefinition *find(const QString &key);
+    // Whether a text value is one the row takes (any value where the row names no set).
+    static bool allows(const SettingDefinition &setting, const QString &value);
 
     // "text", "bool", "integer", "real".
     static QString typeName(SettingType type);

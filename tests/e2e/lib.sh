@@ -149,13 +149,29 @@ e2e_await_variant() {
   fail "title bar variant is not $2: $(xprop -id "$1" _GTK_THEME_VARIANT)"
 }
 
-# Ctrl+Q, as a user ends the app (so it closes the settings box), to the window under the pointer; fails
-# unless the app has ended within 5 s.
-e2e_quit_app() {
-  xdotool key ctrl+q
-  for _ in $(seq 1 50); do
-    kill -0 "$E2E_APP_PID" 2>/dev/null || return 0
+# Waits up to 10 s for the app to end and fails unless it ended with exit status 0; $1 says how it was
+# asked to end.
+e2e_expect_exit() {
+  local how="$1" rc=0
+  for _ in $(seq 1 100); do
+    kill -0 "$E2E_APP_PID" 2>/dev/null || break
     sleep 0.1
   done
-  fail "Ctrl+Q did not end the application"
+  kill -0 "$E2E_APP_PID" 2>/dev/null && fail "$how did not end the application"
+  wait "$E2E_APP_PID" || rc=$?
+  [ "$rc" -eq 0 ] || fail "$how ended the application with exit status $rc"
+}
+
+# Ctrl+Q, as a user ends the app (so it closes the settings box), to the window under the pointer; fails
+# unless the app has ended with exit status 0.
+e2e_quit_app() {
+  xdotool key ctrl+q
+  e2e_expect_exit "Ctrl+Q"
+}
+
+# The window's close button as a window manager passes it on (WM_DELETE_WINDOW to the window $1); fails
+# unless the app has ended with exit status 0.
+e2e_close_window() {
+  python3 "$(dirname "${BASH_SOURCE[0]}")/close_window.py" "$1" || fail "could not ask window $1 to close"
+  e2e_expect_exit "Closing the window"
 }

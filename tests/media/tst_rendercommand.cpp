@@ -103,6 +103,14 @@ private slots:
         QTest::newRow("tilt") << QStringList{"a", "-o", "b", "--tilt", "5"} << "bad tilt";
         QTest::newRow("missing value") << QStringList{"a", "-o"} << "needs a value";
         QTest::newRow("unknown") << QStringList{"a", "-o", "b", "--frobnicate", "1"} << "unknown option";
+        QTest::newRow("unknown, last")
+            << QStringList{"a", "-o", "b", "--bogus"} << "unknown option '--bogus'";
+        QTest::newRow("short value option, last")
+            << QStringList{"a", "-o", "b", "-q"} << "option -q needs a value";
+        QTest::newRow("value option of a list, last")
+            << QStringList{"a", "-o", "b", "--shadow-blur"} << "option --shadow-blur needs a value";
+        QTest::newRow("prefix of a value option, last")
+            << QStringList{"a", "-o", "b", "--shadow-"} << "unknown option '--shadow-'";
     }
     void badOptions()
     {

@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -75,6 +76,17 @@ QString alignmentNames(const auto &items)
     for (const AlignmentItem &item : items)
         names << QLatin1String(item.name);
     return names.join(QStringLiteral(", "));
+}
+
+// Whether the help lists the option as one that takes a value ("--scale PERCENT", "-o, --output PATH",
+// "--shadow-opacity N, ..."): an option given last without its value is then missing the value, any
+// other one is unknown.
+bool listedWithValue(const QString &name)
+{
+    const QRegularExpression entry(
+        QStringLiteral("(^|[\\s,])%1(, --[a-z-]+)? [A-Z]").arg(QRegularExpression::escape(name)),
+        QRegularExpression::MultilineOption);
+    return RenderOptions::helpText().contains(entry);
 }
 
 } // namespace
@@ -242,7 +254,8 @@ std::optional<RenderOptions> RenderOptions::parse(const QStringList &arguments, 
         }
         const std::optional<QString> v = take();
         if (!v)
-            return fail(QStringLiteral("option %1 needs a value").arg(name));
+            return fail(listedWithValue(name) ? QStringLiteral("option %1 needs a value").arg(name)
+                                              : QStringLiteral("unknown option '%1'").arg(name));
         const QString &val = *v;
         if (!o.preset.isEmpty())
             o.presetOverrides << name;

@@ -223,6 +223,14 @@ int runSettingsCommand(const QStringList &args, QTextStream &out, QTextStream &e
                     << '\n';
                 return Usage;
             }
+            if (!Settings::allows(*setting, command->operands[1])) {
+                err << Prefix
+                    << QStringLiteral("\"%1\" takes one of %2, not \"%3\"")
+                           .arg(key, setting->allowedValues().join(QStringLiteral(", ")),
+                                command->operands[1])
+                    << '\n';
+                return Usage;
+            }
         }
     }
 

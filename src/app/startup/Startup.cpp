@@ -35,6 +35,7 @@
 #include "services/ConfigService.h"
 #include "services/CrashlyticsService.h"
 #include "services/FontCatalogue.h"
+#include "services/ReportScrubber.h"
 #include "services/SupabaseAuthService.h"
 #include "services/UnsplashService.h"
 
@@ -95,6 +96,10 @@ void Startup::registerServices()
     registry.registerLazy<ImageControlsController>(
         [] { return std::make_unique<ImageControlsController>(); });
     registry.registerLazy<FontCatalogue>([] { return std::make_unique<FontCatalogue>(); });
+    // Error reporting comes into being before everything that may report, so that the registry, which
+    // disposes of the newest first, disposes of it last: an error raised while another service goes away
+    // still has somewhere to go.
+    registry.get<CrashlyticsService>();
 
     SignInRoutes::install(registry.registerImmediate<SupabaseAuthService>());
     registry.registerImmediate<AnalyticsService>();
@@ -156,7 +161,13 @@ void Startup::registerServices()
 
 void Startup::recordInterfaceError(const QString &description, const QString &file, int line, int column)
 {
-    CrashlyticsService::to()->recordInterfaceError(description, file, line, column);
+    // find, not get: an error raised while the services are disposed of at the end has no service left
+    // to go to and must not throw from there.
+    if (CrashlyticsService *service = ServiceRegistry::instance().find<CrashlyticsService>())
+        service->recordInterfaceError(description, file, line, column);
+    else
+        Console(QStringLiteral("CrashlyticsService"))
+            .error(QStringLiteral("interface error after shutdown: ") + ReportScrubber::scrub(description));
 }
 
 void Startup::run()

@@ -182,6 +182,9 @@ private slots:
         QTest::newRow("text") << "theme"
                               << "light"
                               << "light";
+        QTest::newRow("language") << "locale-code"
+                                  << "zh-TW"
+                                  << "zh-TW";
         QTest::newRow("integer") << "session-count"
                                  << "17"
                                  << "17";
@@ -241,6 +244,16 @@ private slots:
         QTest::newRow("bool given a word")
             << QStringList{"set", "skip-auth", "maybe"}
             << "vellumo settings: \"skip-auth\" takes a bool value, not \"maybe\"\n";
+        QTest::newRow("theme outside its set")
+            << QStringList{"set", "theme", "purple"}
+            << "vellumo settings: \"theme\" takes one of system, light, dark, not \"purple\"\n";
+        QTest::newRow("language without a table")
+            << QStringList{"set", "locale-code", "xx"}
+            << "vellumo settings: \"locale-code\" takes one of en, es, de, fr, ja, it, nl, ru, zh-CN, zh-TW, "
+               "not \"xx\"\n";
+        QTest::newRow("theme in another case")
+            << QStringList{"set", "theme", "Dark"}
+            << "vellumo settings: \"theme\" takes one of system, light, dark, not \"Dark\"\n";
         QTest::newRow("no command") << QStringList{} << "vellumo settings: no command given\n";
         QTest::newRow("unknown command")
             << QStringList{"remove", "theme"} << "vellumo settings: unknown command \"remove\"\n";

@@ -10,6 +10,7 @@
 #include "persistence/Persistence.h"
 #include "platform/ConnectivityService.h"
 #include "platform/XdgStartAtLogin.h"
+#include "services/CrashlyticsService.h"
 #include "services/SupabaseAuthService.h"
 
 #include <QFile>
@@ -96,6 +97,31 @@ private slots:
         QCOMPARE(app->editor(), EditorController::to());
         QCOMPARE(registry.startOrder().count("AppService"), 1);
         QVERIFY(app->isDark());
+    }
+
+    // The registry disposes of the newest first; error reporting must be older than everything that can
+    // report while it goes away (an interface binding re-evaluated as the editor is destroyed).
+    void errorReportingOutlivesEveryService()
+    {
+        PlatformInfo::setOverride(PlatformInfo::Platform::Linux);
+        Startup startup;
+        startup.run();
+        auto &registry = ServiceRegistry::instance();
+        const QStringList started = registry.startOrder();
+        QVERIFY(started.indexOf("CrashlyticsService") >= 0);
+        QVERIFY(started.indexOf("CrashlyticsService") < started.indexOf("SupabaseAuthService"));
+        QVERIFY(started.indexOf("CrashlyticsService") < started.indexOf("EditorController"));
+
+        bool reportingThere = false;
+        QObject::connect(EditorController::to(), &QObject::destroyed, [&reportingThere] {
+            reportingThere = ServiceRegistry::instance().find<CrashlyticsService>() != nullptr;
+            Startup::recordInterfaceError("TypeError: Cannot read property 'x' of null", "qrc:/Main.qml", 1,
+                                          1);
+        });
+        registry.clear();
+        QVERIFY(reportingThere);
+        // Once everything is gone an interface error is only logged, never thrown.
+        Startup::recordInterfaceError("late", "qrc:/Main.qml", 1, 1);
     }
 
     // Start-up only prepares the start at login; the settings switch registers and removes it and stores
