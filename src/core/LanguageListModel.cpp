@@ -32,6 +32,8 @@ QVariant LanguageListModel::data(const QModelIndex &index, int role) const
         return table.texts.value(QStringLiteral("language"));
     case SelectedRole:
         return index.row() == m_selected;
+    case NativeNameRole:
+        return table.texts.value(QStringLiteral("language_native"));
     default:
         return {};
     }
@@ -39,7 +41,13 @@ QVariant LanguageListModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> LanguageListModel::roleNames() const
 {
-    return {{CodeRole, "code"}, {TitleRole, "title"}, {SubtitleRole, "subtitle"}, {SelectedRole, "selected"}};
+    // Not "title" and "subtitle": a delegate's required properties of those names would hide the row's
+    // own, and the rows would show nothing.
+    return {{CodeRole, "code"},
+            {TitleRole, "englishName"},
+            {SubtitleRole, "languageWord"},
+            {SelectedRole, "selected"},
+            {NativeNameRole, "nativeName"}};
 }
 
 int LanguageListModel::selectedIndex() const

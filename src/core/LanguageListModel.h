@@ -8,7 +8,8 @@ namespace vellumo {
 class Translations;
 
 // The language list of the settings screen: one row per translation table, in table order, showing the
-// language's English name ("language_string") over the word "Language" in that language ("language").
+// language's name in that language ("language_native", so a reader finds their own language whatever is
+// shown now) over its English name ("language_string").
 // Choosing a row makes that language current and stores it through the translations' language store.
 class LanguageListModel : public QAbstractListModel {
     Q_OBJECT
@@ -16,7 +17,7 @@ class LanguageListModel : public QAbstractListModel {
     Q_PROPERTY(int count READ count CONSTANT FINAL)
 
 public:
-    enum Role { CodeRole = Qt::UserRole + 1, TitleRole, SubtitleRole, SelectedRole };
+    enum Role { CodeRole = Qt::UserRole + 1, TitleRole, SubtitleRole, SelectedRole, NativeNameRole };
     Q_ENUM(Role)
 
     explicit LanguageListModel(Translations *translations, QObject *parent = nullptr);

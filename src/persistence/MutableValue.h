@@ -51,6 +51,10 @@ public:
         return defaultValue();
     }
 
+    // Whether the box holds a value for the key (one written by this or an earlier run), as opposed to
+    // the default read while nothing was ever stored.
+    bool isStored() const { return detail::storedSetting(m_owner, m_setting).has_value(); }
+
     // Stores the value and notifies every listener of Persistence once. While the box is not open the
     // write is dropped and nobody is notified.
     void setVal(const T &value) { detail::storeSetting(m_owner, m_setting, SettingValues::toBox(value)); }

@@ -8,6 +8,9 @@
 #include "core/PlatformInfo.h"
 #include "design/EditorController.h"
 
+#include <QGuiApplication>
+#include <QPalette>
+
 using namespace vellumo;
 
 TestSupport::TestSupport(QObject *parent)
@@ -34,6 +37,18 @@ void TestSupport::setSignedIn(bool signedIn)
 void TestSupport::setImported()
 {
     testsupport::importSomething(EditorController::to());
+}
+
+void TestSupport::setSystemDark(bool dark)
+{
+    if (!dark) {
+        QGuiApplication::setPalette(QPalette());
+        return;
+    }
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+    palette.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+    QGuiApplication::setPalette(palette);
 }
 
 void TestSupport::resetState()

@@ -16,6 +16,8 @@ public:
     Q_INVOKABLE void setSignedIn(bool signedIn);
     // An image and a stock-photo background, as an import leaves them.
     Q_INVOKABLE void setImported();
+    // A desktop with dark (or, false, its own) colours, as a dark desktop theme gives the application.
+    Q_INVOKABLE void setSystemDark(bool dark);
     // The editor and the main screen's values as at start.
     Q_INVOKABLE void resetState();
 

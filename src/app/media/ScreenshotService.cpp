@@ -18,6 +18,9 @@ namespace {
 // Time for the window manager, and a compositor's minimise animation, to take the window off the screen
 // before the screen is frozen for a hidden region capture.
 constexpr int kMinimiseSettleMs = 350;
+// A capture that keeps the window waits this long first: what was just closed (the menu that started
+// it) is then repainted away by the window and the compositor (a frame or two each).
+constexpr int kRepaintSettleMs = 120;
 } // namespace
 
 ScreenshotService::ScreenshotService(QObject *parent)
@@ -93,7 +96,7 @@ void ScreenshotService::takeScreenshot(ScreenshotMode mode, bool hide, Finished 
         // the window if it is on screen.
         const bool minimise = mode == ScreenshotMode::Region && hide;
         if (!minimise) {
-            capture(mode, finished);
+            QTimer::singleShot(kRepaintSettleMs, this, [this, mode, finished] { capture(mode, finished); });
             return;
         }
         m_window->minimize();
@@ -106,6 +109,7 @@ void ScreenshotService::capture(ScreenshotMode mode, Finished finished)
     // The separator is "/" on every platform; Qt's file functions take it everywhere.
     const QString path =
         captureFolder() + QLatin1Char('/') + captureFileName(QDateTime::currentMSecsSinceEpoch());
+    m_console.debug(QStringLiteral("capturing: ") + capture::screenshotModeName(mode));
     try {
         m_facility->capture(mode, path, [this, mode, finished](const CaptureResult &result) {
             afterCapture(mode, result, finished);

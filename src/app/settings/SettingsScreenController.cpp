@@ -18,6 +18,10 @@
 
 #include <QTimer>
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 namespace vellumo {
 
 namespace {
@@ -133,11 +137,39 @@ void SettingsScreenController::chooseQuality(double value)
     m_console.error(QStringLiteral("no export quality of ") + QString::number(value));
 }
 
+QVariantList SettingsScreenController::lockDurations(qint64 current)
+{
+    static constexpr qint64 offered[] = {30, 60, 120, 300, 600, 1800};
+    std::vector<qint64> seconds(std::begin(offered), std::end(offered));
+    if (current > 0 && std::find(seconds.begin(), seconds.end(), current) == seconds.end())
+        seconds.insert(std::upper_bound(seconds.begin(), seconds.end(), current), current);
+    QVariantList list;
+    for (const qint64 value : seconds) {
+        // Whole minutes read as minutes; anything else stays in seconds, so no chip rounds.
+        const bool minutes = value >= 60 && value % 60 == 0;
+        list.append(QVariantMap{{QStringLiteral("seconds"), value},
+                                {QStringLiteral("key"), minutes ? QStringLiteral("duration_minutes")
+                                                                : QStringLiteral("duration_seconds")},
+                                {QStringLiteral("n"), minutes ? value / 60 : value}});
+    }
+    return list;
+}
+
+bool SettingsScreenController::chooseLockDuration(qint64 seconds)
+{
+    if (seconds <= 0) {
+        m_console.error(QStringLiteral("no lock duration of ") + QString::number(seconds));
+        return false;
+    }
+    if (Persistence *settings = persistence())
+        settings->writeTimeLockDuration(seconds);
+    return true;
+}
+
 bool SettingsScreenController::launchAtStartup() const
 {
     auto *app = ServiceRegistry::instance().find<AppService>();
-    Persistence *settings = persistence();
-    return app && settings && settings->readLaunchAtStartup() && app->startAtLogin()->isEnabled();
+    return app && app->startAtLogin()->isEnabled();
 }
 
 bool SettingsScreenController::setLaunchAtStartup(bool enabled)

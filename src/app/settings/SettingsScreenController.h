@@ -44,9 +44,13 @@ public:
     Q_INVOKABLE bool finishThemeChange(bool darkInForce, double windowWidth);
 
     Q_INVOKABLE void chooseQuality(double value);
-    // On when the setting says so and the system has the registration: the stored default is on, but
-    // nothing is registered until the user turns the switch on, and the switch shows what will happen
-    // at the next login.
+    // [{seconds, key, n}]: the inactivity times offered for the lock, with `current` among them when
+    // it is another (set on the command line); key and n make the chip's text ("@n min").
+    Q_INVOKABLE static QVariantList lockDurations(qint64 current);
+    // Stores "time-lock-duration"; anything but a positive number of seconds is refused.
+    Q_INVOKABLE bool chooseLockDuration(qint64 seconds);
+    // What is registered with the system, so the switch shows what the next login does (the first start
+    // registers what the setting says; a user's own entry or the desktop's settings may differ since).
     bool launchAtStartup() const;
     // Registers or removes the start at login; false when the system refused (the switch stays).
     Q_INVOKABLE bool setLaunchAtStartup(bool enabled);

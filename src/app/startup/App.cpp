@@ -11,6 +11,8 @@
 #include "persistence/Persistence.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QPalette>
 
 namespace vellumo {
 
@@ -41,6 +43,14 @@ QString App::themeModeFromSetting(const QString &stored)
         stored == QLatin1String("dark"))
         return stored;
     return QStringLiteral("dark");
+}
+
+bool App::systemPrefersDark()
+{
+    // The rule the Material style resolves its System theme by (a light window text in the desktop's
+    // palette), so the title bar and the interface agree on what "system" is.
+    const QColor text = QGuiApplication::palette().color(QPalette::WindowText);
+    return text.red() > 128 && text.green() > 128 && text.blue() > 128;
 }
 
 QString App::initialRoute() const
@@ -106,7 +116,8 @@ void App::readSettings()
     if (locale.isEmpty())
         locale = QStringLiteral("en");
     if (AppService *service = ServiceRegistry::instance().find<AppService>())
-        service->setIsDark(theme == QLatin1String("dark"));
+        service->setIsDark(theme == QLatin1String("dark") ||
+                           (theme == QLatin1String("system") && systemPrefersDark()));
     if (Translations::instance().languageCode() != locale)
         Translations::instance().setLanguageCode(locale);
     if (m_themeMode != theme) {

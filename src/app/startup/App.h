@@ -46,6 +46,8 @@ public:
 
     // "system", "light" or "dark" from a stored value; anything else is the default "dark".
     static QString themeModeFromSetting(const QString &stored);
+    // Whether the desktop's colours are dark: what the "system" theme shows.
+    static bool systemPrefersDark();
 
 signals:
     void themeModeChanged();

@@ -203,6 +203,15 @@ void AppService::initLaunchAtStartup()
         return;
     startAtLogin()->setup(ConfigService::shownName(), QCoreApplication::applicationFilePath());
     m_console.debug(QStringLiteral("initLaunchAtStartup"));
+    // The first start does what the stored default says; the value is stored then, so later starts
+    // leave the registration to the switch (and to the desktop's own start-up settings, which a
+    // registration made at every start would overrule).
+    Persistence *persistence = ServiceRegistry::instance().find<Persistence>();
+    if (!persistence || !persistence->isOpen() || persistence->launchAtStartup().isStored())
+        return;
+    const bool wanted = persistence->launchAtStartup().val();
+    if (!setLaunchAtStartup(wanted))
+        persistence->writeLaunchAtStartup(wanted);
 }
 
 bool AppService::setLaunchAtStartup(bool enabled)

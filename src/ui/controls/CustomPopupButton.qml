@@ -12,6 +12,8 @@ ToolButton {
     property string tooltip
     property var entries: []
     property bool busy: false
+    // See EntriesMenu.actAfterClosing.
+    property bool actAfterClosing: false
     readonly property alias menu: menu
 
     // An entry was chosen.
@@ -48,6 +50,7 @@ ToolButton {
 
     EntriesMenu {
         id: menu
+        actAfterClosing: root.actAfterClosing
         onChosen: entry => root.chosen(entry)
     }
 }

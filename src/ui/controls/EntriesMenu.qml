@@ -11,6 +11,16 @@ Menu {
     id: menu
 
     property var entries: []
+    // Whether a chosen entry waits until the menu has closed (its exit transition included): an entry
+    // that captures the screen must not find the menu in the picture.
+    property bool actAfterClosing: false
+    property var pendingEntry: null
+
+    function act(entry) {
+        if (typeof entry.action === "function")
+            entry.action()
+        menu.chosen(entry)
+    }
 
     // An entry was chosen (after its own action, if it has one).
     signal chosen(var entry)
@@ -23,6 +33,13 @@ Menu {
         for (let i = 0; i < count; ++i)
             widest = Math.max(widest, itemAt(i).implicitWidth)
         return widest + leftPadding + rightPadding
+    }
+
+    onClosed: {
+        const entry = pendingEntry
+        pendingEntry = null
+        if (entry)
+            act(entry)
     }
 
     Instantiator {
@@ -64,9 +81,10 @@ Menu {
                 }
             }
             onTriggered: {
-                if (typeof modelData.action === "function")
-                    modelData.action()
-                menu.chosen(modelData)
+                if (menu.actAfterClosing)
+                    menu.pendingEntry = modelData
+                else
+                    menu.act(modelData)
             }
         }
         onObjectAdded: (index, object) => menu.insertItem(index, object)

@@ -26,6 +26,12 @@ Column {
         nameField.selectAll()
     }
 
+    // A preset's file is gone once deleted, so the menu's Delete asks first.
+    function confirmDelete(name) {
+        deleteDialog.name = name
+        deleteDialog.open()
+    }
+
     function finishNaming() {
         const name = nameField.text.trim()
         if (name.length === 0)
@@ -34,6 +40,44 @@ Column {
                                          : PresetsController.saveCurrent(name)
         if (done)
             naming = false
+    }
+
+    Dialog {
+        id: deleteDialog
+        objectName: "deletePresetDialog"
+        property string name
+        parent: Overlay.overlay
+        modal: true
+        focus: true
+        x: (parent.width - width) / 2
+        y: (parent.height - height) / 2
+        width: Math.min(400, parent.width - 32)
+        title: Tr.t("delete_preset_title", Tr.revision)
+        Overlay.modal: Rectangle {
+            color: Style.scrim
+        }
+        Label {
+            objectName: "deletePresetText"
+            width: parent.width
+            text: Tr.tw("delete_preset_text", {"name": deleteDialog.name}, Tr.revision)
+            wrapMode: Text.Wrap
+        }
+        footer: DialogButtonBox {
+            Button {
+                objectName: "deletePresetCancel"
+                text: Tr.t("cancel", Tr.revision)
+                flat: true
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            }
+            Button {
+                objectName: "deletePresetConfirm"
+                text: Tr.t("delete", Tr.revision)
+                flat: true
+                Material.foreground: Style.error
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
+        }
+        onAccepted: PresetsController.remove(name)
     }
 
     Label {
@@ -84,7 +128,7 @@ Column {
                         }
                         MenuItem {
                             text: Tr.t("delete", Tr.revision)
-                            onTriggered: PresetsController.remove(row.modelData)
+                            onTriggered: panel.confirmDelete(row.modelData)
                         }
                     }
                 }

@@ -39,13 +39,15 @@ Page {
             ToolButton {
                 objectName: "needHelpButton"
                 text: Tr.t("need_help", Tr.revision)
-                onClicked: Navigator.toNamed("/feedback")
+                // As a dialog in front on wide windows (it replaces this one), as a page on narrow ones.
+                onClicked: Utils.adaptiveRouteOpen("/feedback")
             }
         }
     }
 
     Flickable {
         id: flick
+        objectName: "settingsList"
         anchors.fill: parent
         contentWidth: width
         contentHeight: list.implicitHeight + 40
@@ -178,10 +180,12 @@ Page {
                     model: Tr.languages
                     SettingsRow {
                         required property int index
-                        required property string title
-                        required property string subtitle
+                        required property string nativeName
+                        required property string englishName
                         required property bool selected
                         objectName: "languageRow"
+                        title: nativeName
+                        subtitle: englishName
                         chosen: selected
                         onClicked: Tr.languages.choose(index)
                     }
@@ -204,6 +208,32 @@ Page {
                         else
                             AppLock.turnOff()
                         checked = Qt.binding(() => AppLock.enabled)
+                    }
+                }
+                Label {
+                    Layout.topMargin: 8
+                    leftPadding: 16
+                    text: Tr.t("lock_after", Tr.revision)
+                    font.pixelSize: 15
+                }
+                Flow {
+                    objectName: "lockDurations"
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 16
+                    Layout.bottomMargin: 8
+                    spacing: 10
+                    Repeater {
+                        model: screen.controller.lockDurations(Persistence.timeLockDuration)
+                        Button {
+                            required property var modelData
+                            objectName: "lockDuration_" + modelData.seconds
+                            text: Tr.tw(modelData.key, {"n": modelData.n}, Tr.revision)
+                            highlighted: Persistence.timeLockDuration === modelData.seconds
+                            flat: !highlighted
+                            Accessible.checkable: true
+                            Accessible.checked: highlighted
+                            onClicked: screen.controller.chooseLockDuration(modelData.seconds)
+                        }
                     }
                 }
                 SettingsRow {

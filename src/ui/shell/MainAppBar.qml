@@ -48,6 +48,8 @@ ToolBar {
             iconName: "screenshot_monitor"
             tooltip: Tr.t("take_a_screenshot", Tr.revision)
             entries: () => Actions.menu(Actions.CaptureMenu)
+            // The capture starts once the menu is off the screen.
+            actAfterClosing: true
             onChosen: entry => Actions.trigger(entry.id)
         }
 

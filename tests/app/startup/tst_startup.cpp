@@ -12,6 +12,8 @@
 #include "platform/XdgStartAtLogin.h"
 #include "services/CrashlyticsService.h"
 #include "services/SupabaseAuthService.h"
+#include "settingsbox/BoxCipher.h"
+#include "settingsbox/SettingsBox.h"
 
 #include <QFile>
 #include <QLocale>
@@ -124,9 +126,10 @@ private slots:
         Startup::recordInterfaceError("late", "qrc:/Main.qml", 1, 1);
     }
 
-    // Start-up only prepares the start at login; the settings switch registers and removes it and stores
-    // the setting only when the system took the change.
-    void launchAtStartupFollowsTheSwitch()
+    // A fresh installation: the first start registers what the stored default says (on) and stores it;
+    // later starts leave the registration as the user set it. The switch registers and removes it and
+    // stores the setting only when the system took the change.
+    void launchAtStartupFirstStartAndSwitch()
     {
         PlatformInfo::setOverride(PlatformInfo::Platform::Linux);
         Startup startup;
@@ -134,23 +137,37 @@ private slots:
         QTemporaryDir folder;
         AppService *app = AppService::to();
         app->setStartAtLogin(std::make_unique<XdgStartAtLogin>(folder.path()));
+        // A settings box of a fresh installation.
+        QTemporaryDir boxFolder;
+        Persistence *persistence = ServiceRegistry::instance().get<Persistence>();
+        persistence->open(
+            SettingsBox::open(BoxPaths::forFile(boxFolder.filePath("persistence").toStdString()),
+                              Persistence::cipherFromBase64(QByteArray(32, 'k').toBase64())));
+        QVERIFY(!persistence->launchAtStartup().isStored());
         app->initLaunchAtStartup();
         auto *autostart = static_cast<XdgStartAtLogin *>(app->startAtLogin());
         QCOMPARE(autostart->name(), QString("Vellumo"));
         QCOMPARE(autostart->program(), QCoreApplication::applicationFilePath());
-        QVERIFY(!QFile::exists(autostart->entryPath()));
+        QVERIFY(autostart->isEnabled());
+        QVERIFY(persistence->launchAtStartup().isStored());
+        QVERIFY(persistence->readLaunchAtStartup());
 
-        Persistence *persistence = ServiceRegistry::instance().get<Persistence>();
         QVERIFY(app->setLaunchAtStartup(false));
+        QVERIFY(!QFile::exists(autostart->entryPath()));
         QVERIFY(!persistence->readLaunchAtStartup());
+        // The next start keeps the user's choice.
+        app->initLaunchAtStartup();
+        QVERIFY(!QFile::exists(autostart->entryPath()));
         QVERIFY(app->setLaunchAtStartup(true));
         QVERIFY(autostart->isEnabled());
         QVERIFY(persistence->readLaunchAtStartup());
-        QVERIFY(app->setLaunchAtStartup(false));
-        QVERIFY(!QFile::exists(autostart->entryPath()));
-        QVERIFY(!persistence->readLaunchAtStartup());
+        // Removed outside the application (the desktop's start-up settings): a start does not put it back.
+        QVERIFY(QFile::remove(autostart->entryPath()));
+        app->initLaunchAtStartup();
+        QVERIFY(!autostart->isEnabled());
 
         // Refused by the system: the setting keeps its value.
+        QVERIFY(app->setLaunchAtStartup(false));
         QFile own(autostart->entryPath());
         QVERIFY(own.open(QIODevice::WriteOnly));
         own.write("[Desktop Entry]\nType=Application\nName=Mine\nExec=true\n");

@@ -96,14 +96,24 @@ Item {
         function test_captureMenuOnLinux() {
             TestSupport.setPlatform("linux")
             compare(menuLabels(button("captureMenu")), ["Portion", "Window", "Full screen", "Portion (Don't hide)"])
-            // The entry reaches the capture service.
+            // The entry reaches the capture service, and the grab starts only once the menu is off the
+            // screen (closed, its fade-out done).
             TestSupport.clearLog()
             const capture = button("captureMenu")
             mouseClick(capture)
             tryCompare(capture.menu, "opened", true)
+            let menuShownAtGrab = null
+            const watch = () => {
+                if (menuShownAtGrab === null && logged("ScreenshotService: capturing: screen"))
+                    menuShownAtGrab = capture.menu.visible
+            }
+            TestSupport.logLinesChanged.connect(watch)
             mouseClick(capture.menu.itemAt(2))
-            verify(TestSupport.logLines.indexOf("ScreenshotService: takeScreenshot: screen, hide: false") >= 0,
-                   TestSupport.logLines.join("\n"))
+            tryVerify(() => logged("ScreenshotService: takeScreenshot: screen, hide: false"), 2000,
+                      TestSupport.logLines.join("\n"))
+            tryVerify(() => menuShownAtGrab !== null, 2000, TestSupport.logLines.join("\n"))
+            TestSupport.logLinesChanged.disconnect(watch)
+            compare(menuShownAtGrab, false)
         }
 
         function logged(line) {

@@ -173,8 +173,12 @@ Item {
             const other = expand(screen, "otherSection")
             const launch = findChild(other, "launchSwitch")
             verify(launch.visible)
-            // Stored default on, nothing registered yet: the switch shows what the next login does.
-            verify(!launch.checked)
+            // The switch shows what is registered (the first start registered the stored default).
+            compare(launch.checked, screen.controller.launchAtStartup)
+            if (launch.checked) {
+                mouseClick(launch)
+                tryCompare(launch, "checked", false)
+            }
             mouseClick(launch)
             tryCompare(launch, "checked", true)
             verify(Persistence.launchAtStartup)
