@@ -24,6 +24,11 @@ Flickable {
     boundsBehavior: Flickable.StopAtBounds
     clip: true
 
+    StripScroll {
+        flickable: strip
+        fadeColor: Style.panelCard
+    }
+
     Row {
         id: chips
         anchors.verticalCenter: parent.verticalCenter

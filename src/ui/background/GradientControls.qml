@@ -30,6 +30,13 @@ ListView {
     clip: true
     model: BackgroundChoices.gradientPresets.length
 
+    StripScroll {
+        flickable: strip
+        fadeColor: Style.panelCard
+        selectedIndex: strip.editor.backgroundType === BackgroundType.Gradient
+                       && BackgroundChoices.selectedPresets.length > 0 ? BackgroundChoices.selectedPresets[0] : -1
+    }
+
     header: Row {
         BarButton {
             objectName: "autoButton"

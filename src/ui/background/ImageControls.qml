@@ -47,6 +47,21 @@ Item {
         model: ImageControlsController.items
         cacheBuffer: 400
 
+        StripScroll {
+            flickable: strip
+            fadeColor: Style.panelCard
+            selectedIndex: {
+                if (root.editor.backgroundType !== BackgroundType.Url)
+                    return -1
+                const items = ImageControlsController.items
+                for (let i = 0; i < items.length; ++i) {
+                    if (items[i].regular === root.editor.backgroundUrl)
+                        return i
+                }
+                return -1
+            }
+        }
+
         delegate: Row {
             id: entry
             required property var modelData

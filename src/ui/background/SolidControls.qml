@@ -48,6 +48,22 @@ ListView {
         }
     }
 
+    StripScroll {
+        flickable: strip
+        fadeColor: Style.panelCard
+        // The tile of the chosen colour (tiles start at the table's entry 1).
+        selectedIndex: {
+            if (strip.editor.backgroundType !== BackgroundType.Solid)
+                return -1
+            const colors = BackgroundChoices.solidColors
+            for (let i = 1; i < colors.length; ++i) {
+                if (ColorText.sameColor(colors[i], strip.editor.solidColor))
+                    return i - 1
+            }
+            return -1
+        }
+    }
+
     Component {
         id: pickerSheet
         CustomColorPicker {

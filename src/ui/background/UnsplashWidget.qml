@@ -118,6 +118,11 @@ Item {
                 boundsBehavior: Flickable.StopAtBounds
                 model: controller.results
 
+                StripScroll {
+                    flickable: results
+                    fadeColor: results.Material.dialogColor
+                }
+
                 delegate: Item {
                     id: card
                     required property var modelData

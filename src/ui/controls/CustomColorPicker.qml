@@ -239,6 +239,9 @@ FocusScope {
 
             MouseArea {
                 anchors.fill: parent
+                // A drag around the ring or across the square stays the picker's, also in a sheet that
+                // scrolls.
+                preventStealing: true
                 onPressed: (mouse) => {
                     const d = Math.hypot(mouse.x - wheel.outer, mouse.y - wheel.outer)
                     const inSquare = mouse.x >= square.x && mouse.x <= square.x + square.width

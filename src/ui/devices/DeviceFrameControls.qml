@@ -22,7 +22,10 @@ Flickable {
     boundsBehavior: Flickable.StopAtBounds
     clip: true
 
-    ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AsNeeded; height: 4 }
+    StripScroll {
+        flickable: panel
+        fadeColor: Style.panelCard
+    }
 
     Row {
         id: row

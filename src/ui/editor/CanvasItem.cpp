@@ -192,8 +192,16 @@ void CanvasItem::updatePolish()
     const QRectF region = toFrame.inverted().mapRect(aligned) & QRectF(QPointF(0, 0), design.canvasSize);
     const double scale = toFrame.m11() * dpr;
     const Design drawn = paintedPart(design);
-    if (drawn == m_drawn && region == m_drawnRegion && scale == m_drawnScale)
+    if (drawn == m_drawn && region == m_drawnRegion && scale == m_drawnScale) {
+        // The same pixels at another place: the view was only moved (the side panel opened or closed
+        // and the fit is decided by the height), so the kept frame moves with the canvas.
+        const QRectF moved(aligned.topLeft(), m_frameRect.size());
+        if (moved != m_frameRect) {
+            m_frameRect = moved;
+            update();
+        }
         return;
+    }
 
     m_frame = m_screen.render(design, region, scale);
     m_frameRect = QRectF(aligned.topLeft(), QSizeF(m_frame.size()) / dpr);

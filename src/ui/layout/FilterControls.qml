@@ -33,7 +33,11 @@ ListView {
     Keys.onReturnPressed: choose(currentIndex)
     Keys.onEnterPressed: choose(currentIndex)
 
-    ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AsNeeded; height: 4 }
+    StripScroll {
+        flickable: strip
+        fadeColor: Style.panelCard
+        selectedIndex: strip.editor.hasMedia ? strip.currentIndex : -1
+    }
 
     delegate: ListItemAnimation {
         id: cell

@@ -13,6 +13,11 @@ Popup {
     property string title
     property Component action: null
     property real maxWidth: 0
+    // Set while a sheet opened from this one covers it: it is hidden, not gone (OverlayHost).
+    property bool covered: false
+    // How far the sheet has risen, 0 to 1. The place follows the height at every moment, so content that
+    // grows after the sheet opened (a panel that builds late) never pushes it below the window.
+    property real reveal: 0
 
     objectName: "controlsSheet"
     parent: Overlay.overlay
@@ -25,14 +30,16 @@ Popup {
     padding: 15
     width: maxWidth > 0 ? Math.min(maxWidth, parent.width) : parent.width
     height: Math.min(implicitHeight, parent.height * 0.8)
-    x: (parent.width - width) / 2
-    y: parent.height - height
+    x: Math.round((parent.width - width) / 2)
+    y: parent.height - height * reveal
+    // The place is ours alone: the window's edges are already kept by the height.
+    margins: -1
 
     enter: Transition {
-        NumberAnimation { property: "y"; from: sheet.parent.height; to: sheet.parent.height - sheet.height; duration: 250; easing.type: Easing.OutCubic }
+        NumberAnimation { property: "reveal"; from: 0; to: 1; duration: 250; easing.type: Easing.OutCubic }
     }
     exit: Transition {
-        NumberAnimation { property: "y"; to: sheet.parent.height; duration: 200; easing.type: Easing.InCubic }
+        NumberAnimation { property: "reveal"; to: 0; duration: 200; easing.type: Easing.InCubic }
     }
 
     background: Rectangle {
@@ -47,14 +54,20 @@ Popup {
     }
 
     contentItem: Flickable {
+        id: flick
+        objectName: "sheetFlickable"
         implicitHeight: column.implicitHeight
         contentHeight: column.implicitHeight
         clip: true
         boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {
+            policy: flick.contentHeight > flick.height + 1 ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+        }
 
         ColumnLayout {
             id: column
-            width: parent.width
+            // Beside the scroll bar when there is one, so the ends of the sliders stay free.
+            width: flick.width - (flick.ScrollBar.vertical.policy === ScrollBar.AlwaysOn ? 14 : 0)
             spacing: 0
             RowLayout {
                 Layout.fillWidth: true

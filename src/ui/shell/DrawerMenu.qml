@@ -30,6 +30,7 @@ Item {
         visible: menu.contentVisible
         sourceComponent: ScrollView {
             id: scroll
+            objectName: "menuScroll"
             contentWidth: availableWidth
 
             Column {

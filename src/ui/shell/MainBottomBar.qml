@@ -95,7 +95,7 @@ Column {
         }
     }
 
-    // 3. The tab bar, drag-scrollable with any pointer.
+    // 3. The tab bar: drag, wheel and touchpad scroll it where it is wider than the window.
     Flickable {
         id: tabFlick
         objectName: "tabBar"
@@ -105,6 +105,12 @@ Column {
         flickableDirection: Flickable.HorizontalFlick
         boundsBehavior: Flickable.StopAtBounds
         clip: true
+
+        StripScroll {
+            flickable: tabFlick
+            fadeColor: bar.Material.background
+            selectedItem: tabRow.children[MainScreenController.selectedTabIndex] || null
+        }
 
         Rectangle {
             id: pill

@@ -26,20 +26,55 @@ Item {
         dialog.open()
     }
 
+    // Sheets stack: a sheet opened from another one (the colour picker of the brush options) covers it,
+    // and closing it brings the one under it back. The covered sheet only steps aside, so the controls in
+    // it, and the handlers of whatever they opened, live until it closes itself.
+    property var coveredSheets: []
+
     function openSheet(content, title, action, width) {
-        if (host.sheet)
+        if (host.sheet) {
+            host.coveredSheets = host.coveredSheets.concat([host.sheet])
+            host.sheet.covered = true
             host.sheet.close()
+        }
         const created = controlsSheet.createObject(host, { content: content, title: title, action: action || null,
                                                            maxWidth: width > 0 ? width : 0 })
         host.sheet = created
         created.closed.connect(() => {
             if (!host) // the host is going away, and the sheet with it
                 return
-            if (host.sheet === created)
-                host.sheet = null
+            if (created.covered)
+                return
+            // The sheet made from a covered sheet's control goes first, then the covered ones.
             created.destroy()
+            if (host.sheet !== created)
+                return
+            const below = host.coveredSheets
+            if (host.closingAll) {
+                host.closingAll = false
+                host.coveredSheets = []
+                host.sheet = null
+                for (const covered of below)
+                    covered.destroy()
+                return
+            }
+            host.sheet = below.length > 0 ? below[below.length - 1] : null
+            host.coveredSheets = below.slice(0, -1)
+            if (host.sheet) {
+                host.sheet.covered = false
+                host.sheet.open()
+            }
         })
         created.open()
+    }
+
+    // Closes every sheet, the covered ones too.
+    property bool closingAll: false
+    function closeSheets() {
+        if (host.sheet) {
+            host.closingAll = true
+            host.sheet.close()
+        }
     }
 
     Connections {
@@ -57,10 +92,7 @@ Item {
     // page stack, under the overlay: the sheet would cover it, so it steps aside.
     Connections {
         target: Navigator
-        function onPageRequested() {
-            if (host.sheet)
-                host.sheet.close()
-        }
+        function onPageRequested() { host.closeSheets() }
     }
 
     SnackBar {

@@ -118,6 +118,35 @@ private slots:
         QVERIFY(m_canvas->frame().height() <= 701);
     }
 
+    // The side panel takes 400 from the editor's width, or gives it back; the window's height decides
+    // the fit, so the frame keeps its pixels and only its place changes. Frame and canvas stay centred
+    // in the area, at every step of the panel's animation.
+    void frameFollowsTheCentreWhenOnlyTheWidthChanges_data()
+    {
+        QTest::addColumn<QList<double>>("widths");
+        QTest::newRow("panel opens") << QList<double>{1100, 1000, 900, 800};
+        QTest::newRow("panel closes") << QList<double>{900, 1000, 1200};
+        QTest::newRow("to the height's fit and back") << QList<double>{700, 1200};
+    }
+
+    void frameFollowsTheCentreWhenOnlyTheWidthChanges()
+    {
+        QFETCH(QList<double>, widths);
+        importImage(QSize(400, 300), QSizeF(1000, 800));
+        QVERIFY(waitForFrame());
+        for (const double width : widths) {
+            m_canvas->setWidth(width);
+            m_canvas->setFitArea(QRectF(20, 0, width - 40, 680));
+            QTRY_VERIFY2(near(m_canvas->frameRect().center().x(), width / 2, 1.0),
+                         qPrintable(QStringLiteral("width %1: frame at %2..%3")
+                                        .arg(width)
+                                        .arg(m_canvas->frameRect().left())
+                                        .arg(m_canvas->frameRect().right())));
+            QVERIFY(near(m_canvas->canvasRect().center().x(), width / 2));
+            QVERIFY(m_canvas->frameRect().left() >= 0 && m_canvas->frameRect().right() <= width + 0.5);
+        }
+    }
+
     void everyDesignChangeRedraws_data()
     {
         QTest::addColumn<QByteArray>("property");
