@@ -187,4 +187,30 @@ QPolygonF frame(const Annotation &object, double padding)
     return matrix(object).map(QPolygonF(localBounds(object).adjusted(-pad, -pad, pad, pad)));
 }
 
+QRectF paintedBounds(const Annotation &object)
+{
+    const QPainterPath path = shapePath(object);
+    if (path.isEmpty())
+        return {};
+    // The pen reaches half its width beyond the path (round caps and joins); a pixel for antialiasing.
+    const double reach = object.kind == AnnotationKind::Text ? 1.0 : object.paint.width / 2 + 1.0;
+    return matrix(object).mapRect(path.controlPointRect().adjusted(-reach, -reach, reach, reach));
+}
+
+Annotation moved(const Annotation &object, const QTransform &move)
+{
+    // matrix() is: about the centre c, scale s and turn r, then to c + t. Followed by the move (k, q, b):
+    // about c, scale s k and turn r + q, then to move(c + t). The drawn points, and with them c, stay.
+    const double k = std::hypot(move.m11(), move.m12());
+    if (!(k > 0) || !std::isfinite(k))
+        return object;
+    const double q = std::atan2(move.m12(), move.m11());
+    Annotation out = object;
+    const QPointF c = localBounds(object).center();
+    out.transform.scale = object.transform.scale * k;
+    out.transform.rotation = std::remainder(object.transform.rotation + q, 2 * M_PI);
+    out.transform.translation = move.map(c + object.transform.translation) - c;
+    return out;
+}
+
 } // namespace vellumo::AnnotationGeometry

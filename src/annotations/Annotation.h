@@ -85,6 +85,12 @@ QPainterPath hitArea(const Annotation &object, double tolerance);
 bool hits(const Annotation &object, QPointF canvasPoint, double tolerance);
 // The selection frame: the local bounds, padded, mapped to the canvas (a rotated rectangle).
 QPolygonF frame(const Annotation &object, double padding);
+// The canvas rectangle the object's painting can reach: its stroke, arrow heads and caps included.
+QRectF paintedBounds(const Annotation &object);
+// The object as it lies after the canvas is carried by `move`, a similarity (turn, uniform scale and
+// shift, no mirroring): its drawn points stay, its transform takes up the move, so that it is drawn where
+// `move` carries it, at the same size relative to what lies under it.
+Annotation moved(const Annotation &object, const QTransform &move);
 // The two lines of an arrow head at `tip`, coming from `from`.
 QPainterPath arrowHead(QPointF from, QPointF tip, double strokeWidth);
 } // namespace AnnotationGeometry

@@ -68,6 +68,14 @@ void AnnotationChange::redo()
     m_store(m_diff.apply(m_current()));
 }
 
+void AnnotationChange::moveObjects(const QTransform &move)
+{
+    for (AnnotationDiff::Placed &p : m_diff.removed)
+        p.object = AnnotationGeometry::moved(p.object, move);
+    for (AnnotationDiff::Placed &p : m_diff.added)
+        p.object = AnnotationGeometry::moved(p.object, move);
+}
+
 bool AnnotationChange::mergeWith(const QUndoCommand *other)
 {
     const auto *next = static_cast<const AnnotationChange *>(other);

@@ -2,6 +2,7 @@
 
 #include "Annotation.h"
 
+#include <QTransform>
 #include <QUndoCommand>
 
 #include <functional>
@@ -44,6 +45,9 @@ public:
 
     quint64 mergeKey() const { return m_mergeKey; }
     const AnnotationDiff &diff() const { return m_diff; }
+    // Carries the objects the step holds along with the list's objects (AnnotationGeometry::moved), so
+    // that undoing it after the canvas moved them puts back objects where the others now are.
+    void moveObjects(const QTransform &move);
 
 private:
     AnnotationDiff m_diff;

@@ -52,6 +52,20 @@ void AnnotationLayer::setObjects(const AnnotationList &objects)
     store(numbered);
 }
 
+void AnnotationLayer::moveAll(const QTransform &move)
+{
+    cancel();
+    // The steps are ours: each one's objects are moved in place. A step is a value holder here; moving
+    // it changes neither its text nor what it merges with.
+    for (int i = 0; i < m_history.count(); ++i)
+        const_cast<AnnotationChange *>(static_cast<const AnnotationChange *>(m_history.command(i)))
+            ->moveObjects(move);
+    AnnotationList objects = m_objects;
+    for (Annotation &a : objects)
+        a = AnnotationGeometry::moved(a, move);
+    store(objects);
+}
+
 void AnnotationLayer::setSettings(const AnnotationLayerSettings &settings)
 {
     if (m_settings == settings)

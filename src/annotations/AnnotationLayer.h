@@ -48,6 +48,10 @@ public:
     int objectCount() const { return int(m_objects.size()); }
     // Replaces the list without a history step (a loaded file); ids are given anew.
     void setObjects(const AnnotationList &objects);
+    // Carries every object, and every object the history holds, by `move` (a similarity of the canvas:
+    // the image they were drawn on moved), without a history step: they stay with the image, and
+    // undoing or redoing a drawing step afterwards keeps them there. What is being drawn is dropped.
+    void moveAll(const QTransform &move);
     const AnnotationLayerSettings &settings() const { return m_settings; }
     void setSettings(const AnnotationLayerSettings &settings);
     // The canvas whose centre lines moved objects snap to.

@@ -13,9 +13,7 @@ void paint(QPainter &painter, const Annotation &object)
     // An export renders in bands, each painting every object: an object that cannot reach this band's
     // pixels is not stroked at all. The pen reaches half its width beyond the path (round caps and joins).
     if (const QPaintDevice *device = painter.device()) {
-        const double reach = object.kind == AnnotationKind::Text ? 1.0 : object.paint.width / 2 + 1.0;
-        const QRectF reached = (AnnotationGeometry::matrix(object) * painter.transform())
-                                   .mapRect(path.controlPointRect().adjusted(-reach, -reach, reach, reach));
+        const QRectF reached = painter.transform().mapRect(AnnotationGeometry::paintedBounds(object));
         if (!reached.intersects(QRectF(0, 0, device->width(), device->height())))
             return;
     }

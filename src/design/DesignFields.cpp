@@ -192,6 +192,21 @@ template <> struct Codec<BackgroundType> {
                                 BackgroundType::File, BackgroundType::Url});
     }
 };
+template <> struct Codec<DeviceOrientation> {
+    static QJsonValue write(DeviceOrientation v) { return nameOf(v); }
+    static std::optional<DeviceOrientation> read(const QJsonValue &v)
+    {
+        return enumFromJson(
+            v, {DeviceOrientation::Auto, DeviceOrientation::Portrait, DeviceOrientation::Landscape});
+    }
+};
+template <> struct Codec<DeviceFit> {
+    static QJsonValue write(DeviceFit v) { return nameOf(v); }
+    static std::optional<DeviceFit> read(const QJsonValue &v)
+    {
+        return enumFromJson(v, {DeviceFit::Cover, DeviceFit::Fit});
+    }
+};
 template <> struct Codec<GradientType> {
     static QJsonValue write(GradientType v) { return nameOf(v); }
     static std::optional<GradientType> read(const QJsonValue &v)
@@ -300,6 +315,8 @@ const std::vector<DesignFields::Field> &fields()
         field("filter", &Design::filter, Kind::Style),
         field("deviceFrameEnabled", &Design::deviceFrameEnabled, Kind::Style),
         field("device", &Design::device, Kind::Style),
+        field("deviceOrientation", &Design::deviceOrientation, Kind::Style),
+        field("deviceFit", &Design::deviceFit, Kind::Style),
     };
     return table;
 }

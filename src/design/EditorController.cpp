@@ -2,6 +2,7 @@
 
 #include "core/AnalyticsEvents.h"
 #include "core/ServiceRegistry.h"
+#include "render/ImageGroupLayout.h"
 
 #include <QMetaProperty>
 
@@ -92,7 +93,21 @@ void EditorController::setDesign(const Design &design)
     // The fields that change are found through their properties (every design field but the drawn
     // objects is one, with its notify signal), so that no second list of the fields is needed here. The
     // derived values are left to afterChange.
-    const bool drawingsChanged = !(next.annotations == m_design.annotations);
+    bool drawingsChanged = !(next.annotations == m_design.annotations);
+    // The same drawings on the same image in another place (a preset applied, a layout field among
+    // others): they follow the image. A design that brings its own drawings (an opened project, a step
+    // back in a history) keeps them as they are.
+    std::optional<QTransform> move;
+    if (!drawingsChanged && !next.annotations.isEmpty() &&
+        (move = ImageGroupLayout::imageMove(m_design, next))) {
+        if (move->isIdentity()) {
+            move.reset();
+        } else {
+            for (Annotation &a : next.annotations)
+                a = AnnotationGeometry::moved(a, *move);
+            drawingsChanged = true;
+        }
+    }
     const QMetaObject *meta = metaObject();
     QList<QMetaProperty> fields;
     QVariantList before;
@@ -111,9 +126,22 @@ void EditorController::setDesign(const Design &design)
         if (fields[i].read(this) != before[i])
             fields[i].notifySignal().invoke(this, Qt::DirectConnection);
     }
+    if (move)
+        emit drawingsMoved(*move);
     if (drawingsChanged)
         emit annotationsChanged();
     afterChange();
+}
+
+void EditorController::followImage(const Design &before)
+{
+    const std::optional<QTransform> move = ImageGroupLayout::imageMove(before, m_design);
+    if (!move || move->isIdentity())
+        return;
+    for (Annotation &a : m_design.annotations)
+        a = AnnotationGeometry::moved(a, *move);
+    emit drawingsMoved(*move);
+    emit annotationsChanged();
 }
 
 void EditorController::reset()

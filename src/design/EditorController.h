@@ -13,9 +13,11 @@
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
+#include <QTransform>
 #include <QVariantMap>
 
 #include <functional>
+#include <type_traits>
 
 namespace vellumo {
 
@@ -89,6 +91,10 @@ class EditorController : public QObject, public Service {
     Q_PROPERTY(bool deviceFrameEnabled READ deviceFrameEnabled WRITE setDeviceFrameEnabled NOTIFY
                    deviceFrameEnabledChanged FINAL)
     Q_PROPERTY(QString device READ device WRITE setDevice NOTIFY deviceChanged FINAL)
+    Q_PROPERTY(vellumo::DeviceOrientations::Type deviceOrientation READ deviceOrientation WRITE
+                   setDeviceOrientation NOTIFY deviceOrientationChanged FINAL)
+    Q_PROPERTY(
+        vellumo::DeviceFits::Type deviceFit READ deviceFit WRITE setDeviceFit NOTIFY deviceFitChanged FINAL)
     // Derived by applyGradient from the gradient settings; what the canvas paints.
     Q_PROPERTY(QVariantMap linearGradient READ linearGradientMap NOTIFY linearGradientChanged FINAL)
     Q_PROPERTY(QVariantMap radialGradient READ radialGradientMap NOTIFY radialGradientChanged FINAL)
@@ -152,6 +158,8 @@ public:
     const QString &filter() const { return m_design.filter; }
     bool deviceFrameEnabled() const { return m_design.deviceFrameEnabled; }
     const QString &device() const { return m_design.device; }
+    DeviceOrientation deviceOrientation() const { return m_design.deviceOrientation; }
+    DeviceFit deviceFit() const { return m_design.deviceFit; }
     const LinearGradientSpec &linearGradient() const { return m_design.linearGradient; }
     const RadialGradientSpec &radialGradient() const { return m_design.radialGradient; }
     QVariantMap linearGradientMap() const;
@@ -317,6 +325,14 @@ public:
         assign(&Design::deviceFrameEnabled, value, &EditorController::deviceFrameEnabledChanged);
     }
     void setDevice(const QString &value) { assign(&Design::device, value, &EditorController::deviceChanged); }
+    void setDeviceOrientation(DeviceOrientation value)
+    {
+        assign(&Design::deviceOrientation, value, &EditorController::deviceOrientationChanged);
+    }
+    void setDeviceFit(DeviceFit value)
+    {
+        assign(&Design::deviceFit, value, &EditorController::deviceFitChanged);
+    }
     // The drawing layer's objects, drawn over the image group; the layer's controller keeps them equal.
     const AnnotationList &annotations() const { return m_design.annotations; }
     void setAnnotations(const AnnotationList &value)
@@ -401,6 +417,8 @@ signals:
     void filterChanged();
     void deviceFrameEnabledChanged();
     void deviceChanged();
+    void deviceOrientationChanged();
+    void deviceFitChanged();
     void annotationsChanged();
     void linearGradientChanged();
     void radialGradientChanged();
@@ -413,16 +431,32 @@ signals:
     void designChanged();
     // Emitted first thing in reset(), for the annotation layer to clear itself.
     void aboutToReset();
+    // The drawings were carried by `move` (a similarity of the canvas) because the image moved, before
+    // annotationsChanged: the drawing layer moves its objects and its history alike instead of taking
+    // the list as a new one.
+    void drawingsMoved(const QTransform &move);
 
 private:
     template <typename T> void assign(T Design::*field, const T &value, void (EditorController::*changed)())
     {
         if (m_design.*field == value)
             return;
-        m_design.*field = value;
+        if constexpr (std::is_same_v<T, AnnotationList>) {
+            m_design.*field = value;
+        } else {
+            // Any field may move the image on the canvas (its place, size, angle, frame or device); the
+            // drawings follow within the same change.
+            const Design before = m_design.annotations.isEmpty() ? Design() : m_design;
+            m_design.*field = value;
+            if (!m_design.annotations.isEmpty())
+                followImage(before);
+        }
         emit(this->*changed)();
         afterChange();
     }
+    // Moves the drawings the way the image moved from `before` to the design now (ImageGroupLayout's
+    // imageMove), announcing drawingsMoved and annotationsChanged; nothing when it did not move.
+    void followImage(const Design &before);
     // Announces what follows from a change of the design: the derived values that changed, then
     // designChanged.
     void afterChange();

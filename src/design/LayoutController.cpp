@@ -139,6 +139,25 @@ bool LayoutController::sameAlignment(const QPointF &a, const QPointF &b)
     return a.x() == b.x() && a.y() == b.y();
 }
 
+QSizeF LayoutController::importCanvasSize(const QSizeF &media)
+{
+    // The fields show whole numbers: the side the image sets is kept whole, as the dimension form's
+    // ratio chips keep the width the field shows.
+    if (media.height() > media.width()) {
+        const double height = std::trunc(media.height());
+        return {height * 3.0 / 4.0, height};
+    }
+    const double width = std::trunc(media.width());
+    return {width, width * 3.0 / 4.0};
+}
+
+void LayoutController::applyImportCanvas()
+{
+    m_editor->setCanvasSize(importCanvasSize(m_editor->mediaSize()));
+    m_editor->updateDimensionFields();
+    m_editor->session()->setCanvasSizeError(QString());
+}
+
 void LayoutController::turnMedia(int quarterTurns)
 {
     if (quarterTurns == 0)

@@ -59,6 +59,13 @@ public:
     // Whether two alignments are the same point (a chip's selection).
     Q_INVOKABLE static bool sameAlignment(const QPointF &a, const QPointF &b);
 
+    // The canvas an import makes for an image of `media` (its turned size): a landscape or square image
+    // gets a canvas as wide as itself and three quarters of that high, a portrait one a canvas as high as
+    // itself and three quarters of that wide, so that neither is shrunk to fit.
+    static QSizeF importCanvasSize(const QSizeF &media);
+    // Sets that canvas for the design's media, rewrites the dimension fields and clears the size error.
+    void applyImportCanvas();
+
     // Turns the image by `quarterTurns` clockwise quarter turns (negative: anticlockwise); the count is
     // not wrapped and the image's size swaps on every odd turn, so the automatic canvas size and the tilt
     // follow the turned image.

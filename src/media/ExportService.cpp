@@ -47,11 +47,11 @@ Converted renderPng(const Design &design, double ratio)
         QList<QImage> bands;
         if (design.backgroundVisible) {
             bands = BandedRender::renderCanvas(design, ratio, QThread::idealThreadCount());
-        } else {
-            DesignRenderer renderer;
-            const QImage group = renderer.renderImageGroup(design, ratio);
-            if (!group.isNull())
-                bands.append(group);
+        } else if (const QRectF area = DesignRenderer::exportArea(design); !area.isEmpty()) {
+            // Without its background: the image group and the drawings, as the canvas shows them.
+            const QImage part = DesignRenderer().renderCanvasRegion(design, area, ratio);
+            if (!part.isNull())
+                bands.append(part);
         }
         if (bands.isEmpty()) {
             out.error = QStringLiteral("nothing to render");
@@ -138,8 +138,7 @@ void ExportService::convert(BytesCallback done)
     const Design design = m_editor->snapshot();
     const double quality = m_pixelRatio ? m_pixelRatio() : 100.0;
     const double ratio = exportPixelRatio(design.mediaScale, quality);
-    const QSizeF logical =
-        design.backgroundVisible ? design.canvasSize : ImageGroupLayout::compute(design).groupRect.size();
+    const QSizeF logical = DesignRenderer::exportArea(design).size();
     m_console.info(QStringLiteral("pixel ratio: %1, w: %2, h: %3")
                        .arg(QString::number(ratio), QString::number(logical.width()),
                             QString::number(logical.height())));
@@ -150,7 +149,8 @@ void ExportService::convert(BytesCallback done)
         if (done)
             done(std::nullopt);
     };
-    if (!design.backgroundVisible && !(design.hasMedia() && design.mediaVisible)) {
+    if (!design.backgroundVisible && !(design.hasMedia() && design.mediaVisible) &&
+        design.annotations.isEmpty()) {
         fail(QStringLiteral("nothing to render: the background and the image are both hidden"));
         return;
     }

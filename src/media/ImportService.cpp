@@ -11,6 +11,7 @@
 #include "core/Translations.h"
 #include "core/Utils.h"
 #include "design/EditorController.h"
+#include "design/LayoutController.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -89,9 +90,9 @@ void ImportService::applyMedia(EditorController *editor, const QByteArray &bytes
     editor->setMediaSize(size);
     editor->setCanvasSize(size);
     editor->setDeviceFrameEnabled(false);
-    editor->updateDimensionFields();
-    // As wide as the image (the width the dimension field now shows) and three quarters of that high.
-    editor->resizeCanvas(QSizeF(4, 3), std::trunc(size.width()));
+    // Landscape and square images: as wide as the image and three quarters of that high; portrait ones
+    // turned the other way.
+    LayoutController(editor).applyImportCanvas();
 }
 
 void ImportService::applyDecoded(const QByteArray &bytes, const Decoded &decoded)

@@ -108,8 +108,11 @@ struct Design {
 
     bool deviceFrameEnabled = false;
     QString device = QStringLiteral("iphone-13-pro-max"); // an entry of the device catalogue
+    DeviceOrientation deviceOrientation = DeviceOrientation::Auto;
+    DeviceFit deviceFit = DeviceFit::Cover;
 
-    // The drawn objects over the image group, in canvas coordinates; the drawing layer's list.
+    // The drawn objects over the image group, in canvas coordinates; the drawing layer's list. They
+    // belong to the image: the design state moves them with it when its place on the canvas changes.
     AnnotationList annotations;
 
     DesignPictures pictures;

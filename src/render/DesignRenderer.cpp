@@ -127,6 +127,21 @@ QImage DesignRenderer::renderCanvasRegion(const Design &design, const QRectF &re
     return out;
 }
 
+QRectF DesignRenderer::exportArea(const Design &design)
+{
+    const QRectF canvas(QPointF(0, 0), design.canvasSize);
+    if (design.backgroundVisible)
+        return canvas;
+    // What the canvas shows of a design without its background, on transparent pixels: the group and the
+    // drawings over it (filtered as the canvas shows them).
+    const ImageGroupLayout layout = ImageGroupLayout::compute(design);
+    QRectF area = layout.present ? layout.groupRect : QRectF();
+    for (const Annotation &object : design.annotations)
+        area |= AnnotationGeometry::paintedBounds(object);
+    area &= canvas;
+    return area.isValid() && !area.isEmpty() ? area : QRectF();
+}
+
 QImage DesignRenderer::renderImageGroup(const Design &design, double pixelRatio)
 {
     const ImageGroupLayout layout = ImageGroupLayout::compute(design);
@@ -148,7 +163,42 @@ void DesignRenderer::paintCanvasContent(QPainter &painter, const Design &design,
     if (design.backgroundVisible)
         paintBackground(painter, design, scale);
     paintImageGroup(painter, design, ImageGroupLayout::compute(design), scale);
+    restoreFrame(painter, design, scale);
     paintAnnotations(painter, design);
+}
+
+QPainterPath DesignRenderer::frameOutside(const Design &d)
+{
+    if (!d.backgroundVisible || (d.backgroundBorderWidth <= 0 && d.backgroundRadius <= 0))
+        return {};
+    const QRectF box(QPointF(0, 0), d.canvasSize);
+    const double radius = backgroundRounding(d.canvasSize, d.backgroundRadius);
+    const double w = std::max(0.0, d.backgroundBorderWidth);
+    const QRectF inner = box.adjusted(w, w, -w, -w);
+    QPainterPath outside;
+    outside.addRect(box);
+    if (inner.isValid())
+        outside.addPath(roundedRectPath(inner, std::max(0.0, radius - w)));
+    outside.setFillRule(Qt::OddEvenFill);
+    return outside;
+}
+
+void DesignRenderer::restoreFrame(QPainter &painter, const Design &d, double scale)
+{
+    // The background's frame (its border and what its rounded corners leave out) lies over the image
+    // group: a group turned, tilted or scaled into it is cut at the frame's inner edge, shadow and all.
+    // Painting the background again there, over nothing, gives the same pixels as painting the group
+    // clipped, and needs no clip while the group itself is painted.
+    const QPainterPath outside = frameOutside(d);
+    if (outside.isEmpty())
+        return;
+    painter.save();
+    painter.setClipPath(outside, Qt::IntersectClip);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(QRectF(QPointF(0, 0), d.canvasSize), Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    paintBackground(painter, d, scale);
+    painter.restore();
 }
 
 void DesignRenderer::paintBackground(QPainter &painter, const Design &d, double scale)
@@ -565,21 +615,14 @@ void DesignRenderer::paintImage(QPainter &painter, const Design &d, const ImageG
 {
     if (d.pictures.media.isNull() || layout.imageRect.isEmpty())
         return;
-    const QSizeF original = d.pictures.media.size();
-    const bool sideways = layout.quarterTurns % 2 == 1;
-    const QSizeF turned = sideways ? original.transposed() : original;
+    const QSizeF turned = layout.quarterTurns % 2 == 1 ? layout.pictureSize.transposed() : layout.pictureSize;
     const double fx = layout.imageRect.width() / turned.width();
     const double fy = layout.imageRect.height() / turned.height();
-
     const MediaTexture level = mediaLevel(d.pictures.media, std::max(fx, fy) * localScale);
-    // Level pixels -> original pixels -> turned about the centre -> fitted into the image rectangle.
-    const QPointF centre = layout.imageRect.center();
-    const QTransform toLocal = QTransform::fromScale(original.width() / level.size.width(),
-                                                     original.height() / level.size.height()) *
-                               QTransform::fromTranslate(-original.width() / 2, -original.height() / 2) *
-                               QTransform().rotate(90.0 * layout.quarterTurns) *
-                               QTransform::fromScale(fx, fy) *
-                               QTransform::fromTranslate(centre.x(), centre.y());
+    // Level pixels -> the layout's picture units -> the image rectangle.
+    const QTransform toLocal = QTransform::fromScale(layout.pictureSize.width() / level.size.width(),
+                                                     layout.pictureSize.height() / level.size.height()) *
+                               layout.pictureTransform;
     const QPainterPath shape = roundedRectPath(layout.imageRect, layout.radius);
     const QBrush brush = textureBrush(level.texture, toLocal);
     const QTransform device = painter.transform();
@@ -629,19 +672,18 @@ void DesignRenderer::paintDeviceMockup(QPainter &painter, const Design &d, const
     paintDeviceShadow(painter, device, localScale * f);
     painter.setTransform(toBox * outer);
 
-    DeviceMockup::paintBody(painter, device, d.pictures.media.isNull() || !mediaIsOpaque(d.pictures.media));
+    // A fitted picture leaves part of the screen to the screen's own black.
+    DeviceMockup::paintBody(painter, device,
+                            d.pictures.media.isNull() || d.deviceFit == DeviceFit::Fit ||
+                                !mediaIsOpaque(d.pictures.media));
     if (!d.pictures.media.isNull()) {
-        // The image covers the screen, centred, in its own orientation: the device turns, not the image.
-        const QSizeF original = d.pictures.media.size();
-        const QRectF screen = device.screen;
-        const double k = std::max(screen.width() / original.width(), screen.height() / original.height());
+        // The image covers (or fits into) the screen, centred, upright on the device.
+        const QTransform &toFrame = layout.pictureToFrame;
+        const double k = std::sqrt(std::abs(toFrame.determinant()));
         const MediaTexture level = mediaLevel(d.pictures.media, k * f * localScale);
-        const QTransform toFrame = QTransform::fromScale(original.width() / level.size.width(),
-                                                         original.height() / level.size.height()) *
-                                   QTransform::fromScale(k, k) *
-                                   QTransform::fromTranslate(screen.center().x() - original.width() * k / 2,
-                                                             screen.center().y() - original.height() * k / 2);
-        painter.fillPath(DeviceMockup::screenShape(device), textureBrush(level.texture, toFrame));
+        const QTransform fromLevel = QTransform::fromScale(layout.pictureSize.width() / level.size.width(),
+                                                           layout.pictureSize.height() / level.size.height());
+        painter.fillPath(DeviceMockup::screenShape(device), textureBrush(level.texture, fromLevel * toFrame));
     }
     DeviceMockup::paintFront(painter, device);
     painter.setTransform(outer);
@@ -680,7 +722,7 @@ void DesignRenderer::paintWatermark(QPainter &painter, const Design &d, const Im
 {
     if (layout.labelRect.isNull())
         return;
-    const double longer = std::max(d.canvasSize.width(), d.canvasSize.height());
+    const double longer = layout.labelLonger;
     LabelKey key{d.watermarkText, longer, quantizedScale(localScale)};
     const QImage *label = m_labels.find(key);
     if (!label) {

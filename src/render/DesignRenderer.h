@@ -7,6 +7,7 @@
 #include "core/Console.h"
 
 #include <QImage>
+#include <QPainterPath>
 #include <QRectF>
 #include <QSize>
 
@@ -79,9 +80,13 @@ public:
     // canvas shows when it is zoomed in.
     QImage renderCanvasRegion(const Design &design, const QRectF &region, double scale);
 
+    // The part of the canvas an export renders (logical coordinates): the whole canvas; with the
+    // background hidden, the image group with its margin and every drawn object that reaches beyond it,
+    // within the canvas. Empty when a hidden background leaves nothing to show.
+    static QRectF exportArea(const Design &design);
+
     // The image group alone (image box, shadow and watermark with their margin) on transparent pixels,
-    // without the filter or the annotations: the export of a design whose background is hidden. Null
-    // when there is no visible media.
+    // without the filter or the annotations. Null when there is no visible media.
     QImage renderImageGroup(const Design &design, double pixelRatio);
 
     // The image group's content in its local coordinates, before the group's rotation, opacity, tilt and
@@ -98,6 +103,11 @@ public:
     // A local rectangle the box part covers with opaque pixels whatever lies under it (empty when there
     // is none): the shadow beneath it never shows.
     QRectF opaqueBoxInterior(const Design &design, const ImageGroupLayout &layout);
+
+    // The canvas outside the background's frame (the border, and the corners its rounding leaves out), in
+    // canvas coordinates: where the image group is never seen. Empty when the background is hidden or
+    // has neither a border nor rounded corners.
+    static QPainterPath frameOutside(const Design &design);
 
     // The background layer of the whole canvas at `scale`, painted once per set of inputs; null when the
     // design has no background to paint or when the layer would be larger than any screen
@@ -148,6 +158,9 @@ private:
     void paintCanvasContent(QPainter &painter, const Design &design, double scale);
     void paintBackground(QPainter &painter, const Design &design, double scale);
     void paintBackgroundLayer(QPainter &painter, const Design &design);
+    // Paints the background again over the frame's area (frameOutside), over whatever the group put
+    // there.
+    void restoreFrame(QPainter &painter, const Design &design, double scale);
     const QImage *repaintBackgroundEdges(const BackgroundKey &key, const Design &design, double scale);
     void paintImageGroup(QPainter &painter, const Design &design, const ImageGroupLayout &layout,
                          double scale);

@@ -35,4 +35,22 @@ QString nameOf(GradientType type)
     return type == GradientType::Radial ? QStringLiteral("radial") : QStringLiteral("linear");
 }
 
+QString nameOf(DeviceOrientation orientation)
+{
+    switch (orientation) {
+    case DeviceOrientation::Auto:
+        return QStringLiteral("auto");
+    case DeviceOrientation::Portrait:
+        return QStringLiteral("portrait");
+    case DeviceOrientation::Landscape:
+        return QStringLiteral("landscape");
+    }
+    return QString();
+}
+
+QString nameOf(DeviceFit fit)
+{
+    return fit == DeviceFit::Fit ? QStringLiteral("fit") : QStringLiteral("cover");
+}
+
 } // namespace vellumo

@@ -51,10 +51,38 @@ private:
 };
 using GradientType = GradientTypes::Type;
 
+// Which way a device mockup stands. Auto stands it as the picture is shaped (before the quarter turns,
+// which turn the device and the picture together): on its side for a picture wider than high.
+class DeviceOrientations : public QObject {
+    Q_OBJECT
+public:
+    enum class Type { Auto, Portrait, Landscape };
+    Q_ENUM(Type)
+
+private:
+    DeviceOrientations() = default;
+};
+using DeviceOrientation = DeviceOrientations::Type;
+
+// How the picture fills a device's screen: covering it (centred, the overflow cut) or fitted whole
+// inside it (the screen's own black around it).
+class DeviceFits : public QObject {
+    Q_OBJECT
+public:
+    enum class Type { Cover, Fit };
+    Q_ENUM(Type)
+
+private:
+    DeviceFits() = default;
+};
+using DeviceFit = DeviceFits::Type;
+
 // The lower-case words the kinds are written as in logs ("apply: linear"): "", "file"; "", "solid",
-// "gradient", "file", "url"; "linear", "radial".
+// "gradient", "file", "url"; "linear", "radial"; "auto", "portrait", "landscape"; "cover", "fit".
 QString nameOf(MediaType type);
 QString nameOf(BackgroundType type);
 QString nameOf(GradientType type);
+QString nameOf(DeviceOrientation orientation);
+QString nameOf(DeviceFit fit);
 
 } // namespace vellumo

@@ -74,11 +74,13 @@ ImageGroupLayout ImageGroupLayout::compute(const Design &d)
         l.radius = d.mediaRadius * shorter * 0.001;
     }
 
-    // A mockup takes the place of the image at its own natural size, upright before the quarter turns.
+    // A mockup takes the place of the image at its own natural size, upright (or on its side) before the
+    // quarter turns.
     QSizeF content = natural;
     if (d.deviceFrameEnabled && (l.device = DeviceCatalogue::find(d.device))) {
+        l.deviceLandscape = standsLandscape(d, *l.device);
         content = l.device->frameSize;
-        if (l.quarterTurns % 2 == 1)
+        if ((l.quarterTurns % 2 == 1) != l.deviceLandscape)
             content.transpose();
     }
 
@@ -90,29 +92,41 @@ ImageGroupLayout ImageGroupLayout::compute(const Design &d)
     const QSizeF image = content * fit;
     l.imageRect = QRectF(QPointF(l.borderWidth, l.borderWidth), image);
     l.boxRect = QRectF(0, 0, image.width() + 2 * l.borderWidth, image.height() + 2 * l.borderWidth);
+
+    // The picture in its original orientation: the media size is the turned one.
+    const QSizeF original = l.quarterTurns % 2 == 1 ? natural.transposed() : natural;
+    l.pictureSize = original;
+    const QTransform pictureCentred =
+        QTransform::fromTranslate(-original.width() / 2, -original.height() / 2);
     if (l.device) {
         const QSizeF frame = l.device->frameSize;
         const QPointF centre = l.boxRect.center();
+        // On its side the device turns a quarter anticlockwise (its top to the left, as a phone is
+        // usually held) and the picture a quarter clockwise within it, so that the picture stays upright.
+        const double side = l.deviceLandscape ? -90.0 : 0.0;
         l.deviceTransform = QTransform::fromTranslate(-frame.width() / 2, -frame.height() / 2) *
-                            QTransform().rotate(90.0 * l.quarterTurns) * QTransform::fromScale(fit, fit) *
+                            QTransform().rotate(side + 90.0 * l.quarterTurns) *
+                            QTransform::fromScale(fit, fit) *
                             QTransform::fromTranslate(centre.x(), centre.y());
+        const QRectF screen = l.device->screen;
+        const QSizeF lying = l.deviceLandscape ? original.transposed() : original;
+        const double kx = screen.width() / lying.width(), ky = screen.height() / lying.height();
+        const double k = d.deviceFit == DeviceFit::Fit ? std::min(kx, ky) : std::max(kx, ky);
+        l.pictureToFrame = pictureCentred * QTransform().rotate(-side) * QTransform::fromScale(k, k) *
+                           QTransform::fromTranslate(screen.center().x(), screen.center().y());
+        l.pictureTransform = l.pictureToFrame * l.deviceTransform;
+    } else {
+        // One factor for both directions: the fit keeps the aspect ratio.
+        const double f = image.width() / (l.quarterTurns % 2 == 1 ? original.height() : original.width());
+        const QPointF centre = l.imageRect.center();
+        l.pictureTransform = pictureCentred * QTransform().rotate(90.0 * l.quarterTurns) *
+                             QTransform::fromScale(f, f) * QTransform::fromTranslate(centre.x(), centre.y());
     }
 
     const QSizeF group(l.boxRect.width() + 2 * l.margin, l.boxRect.height() + 2 * l.margin);
     const QPointF groupPos = Alignment::pointIn(d.mediaAlignment, cw - group.width(), ch - group.height());
     l.groupRect = QRectF(groupPos, group);
     const QPointF boxPos = groupPos + QPointF(l.margin, l.margin);
-
-    if (d.watermarkVisible && hasPicture) {
-        // The label's point named by the alignment touches the same point of the box from inside, then
-        // moves one and a half label heights outwards: down for the bottom positions, up otherwise.
-        const QSizeF size = labelSize(d.watermarkText, longer);
-        const QPointF anchor =
-            Alignment::pointIn(d.watermarkAlignment, l.boxRect.width(), l.boxRect.height());
-        QPointF topLeft = anchor - Alignment::pointIn(d.watermarkAlignment, size.width(), size.height());
-        topLeft.ry() += (d.watermarkAlignment.y() >= 1.0 ? 1.5 : -1.5) * size.height();
-        l.labelRect = QRectF(topLeft, size);
-    }
 
     // Outside in: placement, rotation about the centre, tilt about the centre, scale about the alignment
     // point. QTransform composes row vectors, so the innermost step comes first in each product.
@@ -127,9 +141,102 @@ ImageGroupLayout ImageGroupLayout::compute(const Design &d)
     const QTransform rotation = QTransform::fromTranslate(-c.x(), -c.y()) *
                                 QTransform().rotate(d.mediaRotation) *
                                 QTransform::fromTranslate(c.x(), c.y());
-    l.gestureTransform = tilt * rotation * QTransform::fromTranslate(boxPos.x(), boxPos.y());
+    const QTransform placement = QTransform::fromTranslate(boxPos.x(), boxPos.y());
+    l.gestureTransform = tilt * rotation * placement;
     l.transform = scale * l.gestureTransform;
+    l.flatTransform = scale * rotation * placement;
+
+    if (d.watermarkVisible && hasPicture)
+        placeLabel(l, d, scale * placement, longer);
     return l;
+}
+
+void ImageGroupLayout::placeLabel(ImageGroupLayout &l, const Design &d, const QTransform &toCanvas,
+                                  double longer)
+{
+    // The label's point named by the alignment touches the same point of the box from inside, then moves
+    // one and a half label heights outwards: down for the bottom positions, up otherwise.
+    const auto place = [&](double sizedFor) {
+        const QSizeF size = labelSize(d.watermarkText, sizedFor);
+        const QPointF anchor =
+            Alignment::pointIn(d.watermarkAlignment, l.boxRect.width(), l.boxRect.height());
+        QPointF topLeft = anchor - Alignment::pointIn(d.watermarkAlignment, size.width(), size.height());
+        topLeft.ry() += (d.watermarkAlignment.y() >= 1.0 ? 1.5 : -1.5) * size.height();
+        return QRectF(topLeft, size);
+    };
+    l.labelLonger = longer;
+    l.labelRect = place(longer);
+    // On a thin canvas the image fills its height, and a label sized for the longer side would reach past
+    // the canvas's edge: it is sized for a shorter side until it fits (as the group stands unturned; an
+    // angle or a tilt may still carry it out).
+    const QRectF canvas(QPointF(0, 0), d.canvasSize);
+    const QRectF box = toCanvas.mapRect(l.boxRect);
+    const bool below = d.watermarkAlignment.y() >= 1.0;
+    const double x = d.watermarkAlignment.x();
+    // Beyond the box's edge the label reaches 1.5 of its heights; across, its width from its anchor.
+    const double room = below ? canvas.bottom() - box.bottom() : box.top() - canvas.top();
+    const double across =
+        x <= 0.0   ? canvas.right() - box.left()
+        : x >= 1.0 ? box.right() - canvas.left()
+                   : 2 * std::min(box.center().x() - canvas.left(), canvas.right() - box.center().x());
+    // The text's metrics do not scale quite in proportion: a second step takes up what is left.
+    for (int step = 0; step < 2; ++step) {
+        const QRectF shown = toCanvas.mapRect(l.labelRect);
+        if (shown.isEmpty() || canvas.adjusted(-0.5, -0.5, 0.5, 0.5).contains(shown))
+            return;
+        const double factor =
+            std::min(room / (1.5 * shown.height()), across / shown.width()) * (step == 0 ? 1.0 : 0.97);
+        if (factor >= 1.0 || l.labelLonger <= minimumLabelLonger)
+            return;
+        l.labelLonger = std::max(minimumLabelLonger, l.labelLonger * std::max(factor, 0.0));
+        l.labelRect = place(l.labelLonger);
+    }
+}
+
+std::optional<QTransform> ImageGroupLayout::pictureToCanvas(const Design &design)
+{
+    const ImageGroupLayout l = compute(design);
+    if (l.imageRect.isEmpty() || l.boxRect.isEmpty())
+        return std::nullopt;
+    const QTransform t = l.pictureTransform * l.flatTransform;
+    if (!t.isInvertible() || t.determinant() <= 0)
+        return std::nullopt;
+    return t;
+}
+
+std::optional<QTransform> ImageGroupLayout::imageMove(const Design &before, const Design &after)
+{
+    // The same bytes are usually the same array: compared by address first, not byte by byte.
+    const QByteArray &a = before.mediaBytes, &b = after.mediaBytes;
+    if (!(a.constData() == b.constData() && a.size() == b.size()) && a != b)
+        return std::nullopt;
+    const std::optional<QTransform> from = pictureToCanvas(before);
+    const std::optional<QTransform> to = pictureToCanvas(after);
+    if (!from || !to)
+        return std::nullopt;
+    return from->inverted() * *to;
+}
+
+bool ImageGroupLayout::standsLandscape(const Design &d, const Device &device)
+{
+    if (device.kind != DeviceKind::Phone && device.kind != DeviceKind::Tablet)
+        return false;
+    switch (d.deviceOrientation) {
+    case DeviceOrientation::Portrait:
+        return false;
+    case DeviceOrientation::Landscape:
+        return true;
+    case DeviceOrientation::Auto:
+        break;
+    }
+    const int turns = ((d.mediaQuarterTurns % 4) + 4) % 4;
+    QSizeF original = d.mediaSize;
+    if (original.isEmpty() && !d.pictures.media.isNull()) {
+        original = d.pictures.media.size();
+    } else if (turns % 2 == 1) {
+        original.transpose();
+    }
+    return original.width() > original.height();
 }
 
 } // namespace vellumo

@@ -55,6 +55,19 @@ Design groupPart(Design d)
     return d;
 }
 
+// The frame pixels inside the background's frame and clear of its rounded corners: rows wholly inside
+// need nothing put back.
+QRectF innerSafeRect(const Design &d, const QRectF &region, double scale)
+{
+    const double w = std::max(0.0, d.backgroundBorderWidth);
+    const double radius = d.backgroundRadius * std::max(d.canvasSize.width(), d.canvasSize.height()) * 0.001;
+    const double inset = std::max(w, radius) + 1;
+    const QRectF inner = QRectF(QPointF(0, 0), d.canvasSize).adjusted(inset, inset, -inset, -inset);
+    if (!inner.isValid())
+        return {};
+    return QRectF((inner.topLeft() - region.topLeft()) * scale, inner.size() * scale);
+}
+
 bool isWhole(double v)
 {
     return std::abs(v - std::round(v)) < 1e-6;
@@ -195,6 +208,15 @@ const QImage &ScreenRenderer::render(const Design &design, const QRectF &region,
     const QPointF origin = region.topLeft() * scale;
     const bool wholeOrigin = isWhole(origin.x()) && isWhole(origin.y());
     const QPoint offset(int(std::lround(origin.x())), int(std::lround(origin.y())));
+    // Where the group meets the background's frame, the background is put back over it, as an export
+    // paints it.
+    const QPainterPath frameOutside = group ? QTransform::fromScale(scale, scale)
+                                                  .translate(-region.left(), -region.top())
+                                                  .map(DesignRenderer::frameOutside(design))
+                                            : QPainterPath();
+    const QRectF frameInner = frameOutside.isEmpty() ? QRectF() : innerSafeRect(design, region, scale);
+    const QRectF groupReach =
+        frameOutside.isEmpty() ? QRectF() : groupToFrame.mapRect(QRectF(m_group.rect()));
 
     LayerCompositor::forEachBand(int(bands.size()), [&](int index) {
         QImage &band = bands[size_t(index)];
@@ -218,6 +240,23 @@ const QImage &ScreenRenderer::render(const Design &design, const QRectF &region,
             LayerCompositor::drawTransformedRows(band, top, m_group, groupToFrame, opacity);
         else if (groupRow)
             LayerCompositor::paintTransformed(*painter, m_group, groupToFrame, opacity);
+        if (groupRow && !frameOutside.isEmpty() && !frameInner.contains(groupReach & QRectF(rows))) {
+            if (!painter) {
+                painter.emplace(&band);
+                painter->translate(0, -top);
+            }
+            painter->save();
+            painter->setClipPath(frameOutside);
+            painter->setCompositionMode(QPainter::CompositionMode_Source);
+            painter->fillRect(rows, Qt::transparent);
+            painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+            if (background && wholeOrigin)
+                painter->drawImage(-offset, *background);
+            else if (background)
+                LayerCompositor::paintTransformed(*painter, *background,
+                                                  QTransform::fromTranslate(-origin.x(), -origin.y()), 1.0);
+            painter->restore();
+        }
         painter.reset();
         if (annotations)
             LayerCompositor::drawOverRows(band, top, m_annotations, QPoint(0, 0));

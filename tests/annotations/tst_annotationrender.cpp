@@ -82,7 +82,7 @@ private slots:
         const QRgb filtered = fixtures::straight(DesignRenderer().renderCanvas(d, 1), 500, 400);
         QCOMPARE(qRed(filtered), qGreen(filtered));
         QCOMPARE(qGreen(filtered), qBlue(filtered));
-        // The image group alone (an export without the background) carries no annotations.
+        // The image group alone carries no annotations (an export without the background adds them).
         const QImage group = DesignRenderer().renderImageGroup(d, 1);
         QCOMPARE(fixtures::straight(group, group.width() / 2, group.height() / 2), qRgb(0, 0, 255));
     }

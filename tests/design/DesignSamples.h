@@ -69,6 +69,8 @@ inline const std::vector<std::pair<const char *, std::function<void(Design &)>>>
         {"filter", [](Design &d) { d.filter = QStringLiteral("Amaro"); }},
         {"deviceFrameEnabled", [](Design &d) { d.deviceFrameEnabled = true; }},
         {"device", [](Design &d) { d.device = QStringLiteral("pixel-7"); }},
+        {"deviceOrientation", [](Design &d) { d.deviceOrientation = DeviceOrientation::Landscape; }},
+        {"deviceFit", [](Design &d) { d.deviceFit = DeviceFit::Fit; }},
     };
     return samples;
 }

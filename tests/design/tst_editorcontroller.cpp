@@ -174,6 +174,8 @@ private slots:
         row("filter", QString("No Filter"));
         row("deviceFrameEnabled", false);
         row("device", QString("iphone-13-pro-max"));
+        row("deviceOrientation", QVariant::fromValue(DeviceOrientation::Auto));
+        row("deviceFit", QVariant::fromValue(DeviceFit::Cover));
     }
     void initialValues()
     {

@@ -136,7 +136,7 @@ private slots:
         dialogs.reset();
     }
 
-    void canvasIsFourThirdsOfTheWidth_data()
+    void canvasIsFourThirdsOfTheLongerSide_data()
     {
         QTest::addColumn<QSize>("image");
         QTest::addColumn<QSizeF>("canvas");
@@ -146,12 +146,20 @@ private slots:
                                     << "750";
         QTest::newRow("1920 x 1080") << QSize(1920, 1080) << QSizeF(1920, 1440) << "1920"
                                      << "1440";
-        QTest::newRow("portrait 300 x 900") << QSize(300, 900) << QSizeF(300, 225) << "300"
-                                            << "225";
+        // A portrait image gets the canvas turned: as high as the image, three quarters of that wide.
+        QTest::newRow("portrait 300 x 900") << QSize(300, 900) << QSizeF(675, 900) << "675"
+                                            << "900";
+        QTest::newRow("phone 1080 x 2340") << QSize(1080, 2340) << QSizeF(1755, 2340) << "1755"
+                                           << "2340";
+        QTest::newRow("odd height 100 x 333") << QSize(100, 333) << QSizeF(249.75, 333) << "249"
+                                              << "333";
+        // A square one is not portrait: landscape, as wide as itself.
+        QTest::newRow("square 400 x 400") << QSize(400, 400) << QSizeF(400, 300) << "400"
+                                          << "300";
         QTest::newRow("odd width 333 x 100") << QSize(333, 100) << QSizeF(333, 249.75) << "333"
                                              << "249";
     }
-    void canvasIsFourThirdsOfTheWidth()
+    void canvasIsFourThirdsOfTheLongerSide()
     {
         QFETCH(QSize, image);
         QFETCH(QSizeF, canvas);

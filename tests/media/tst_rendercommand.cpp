@@ -30,7 +30,7 @@ private slots:
         QCOMPARE(o.inputs, QStringList{"in.png"});
         QCOMPARE(o.output, QString("out.png"));
         QCOMPARE(o.quality, 100.0);
-        QCOMPARE(o.canvas, QSizeF(4, 3));
+        QVERIFY(!o.canvas); // the import's canvas for the image
         QCOMPARE(o.background, Background::BuiltInPhoto);
         QCOMPARE(o.photo, 1);
         QCOMPARE(o.scale, 90.0);
@@ -51,7 +51,7 @@ private slots:
                        "--tilt", "5,-3",     "-j",    "2"});
         QCOMPARE(o.inputs, (QStringList{"a.png", "b.png"}));
         QCOMPARE(o.quality, 200.0);
-        QCOMPARE(o.canvas, QSizeF(16, 9));
+        QCOMPARE(o.canvas.value_or(QSizeF()), QSizeF(16, 9));
         QCOMPARE(o.background, Background::Gradient);
         QCOMPARE(o.gradient, 32);
         QCOMPARE(o.scale, 80.0);
@@ -68,8 +68,9 @@ private slots:
         QCOMPARE(run.parse({"a", "-o", "b", "-b", "auto"}).background, Background::Auto);
         QCOMPARE(run.parse({"a", "-o", "b", "-b", "photo:4"}).photo, 4);
         QCOMPARE(run.parse({"a", "-o", "b", "-b", "/some/picture.jpg"}).background, Background::Picture);
-        QCOMPARE(run.parse({"a", "-o", "b", "--canvas", "original"}).canvas, QSizeF(0, 0));
-        QCOMPARE(run.parse({"a", "-o", "b", "--canvas", "1200x630"}).canvas, QSizeF(1200, 630));
+        QCOMPARE(run.parse({"a", "-o", "b", "--canvas", "original"}).canvas.value_or(QSizeF()), QSizeF(0, 0));
+        QCOMPARE(run.parse({"a", "-o", "b", "--canvas", "1200x630"}).canvas.value_or(QSizeF()),
+                 QSizeF(1200, 630));
         QCOMPARE(run.parse({"a", "-o", "b", "--shadow", "none"}).shadowOpacity, 0.0);
     }
 
@@ -475,12 +476,13 @@ private slots:
         QCOMPARE(o.shadowSpread, -20.0);
         QCOMPARE(o.shadowBlur, 150.0);
         QCOMPARE(o.shadowOpacity, 5.0);
-        QCOMPARE(o.canvas, QSizeF(1080, 1920));
+        QCOMPARE(o.canvas.value_or(QSizeF()), QSizeF(1080, 1920));
         const RenderOptions defaults = run.parse({"a", "-o", "b"});
         QCOMPARE(defaults.alignment, QPointF(0, 0));
         QCOMPARE(defaults.watermarkAlignment, QPointF(-1, 1));
         QVERIFY(defaults.mediaVisible);
-        QCOMPARE(run.parse({"a", "-o", "b", "--canvas", "YT-Banner"}).canvas, QSizeF(2048, 1152));
+        QCOMPARE(run.parse({"a", "-o", "b", "--canvas", "YT-Banner"}).canvas.value_or(QSizeF()),
+                 QSizeF(2048, 1152));
         const QString help = RenderOptions::helpText();
         for (const char *option :
              {"--align", "--opacity", "--rotation", "--turns", "--hide-media", "--watermark-position",

@@ -22,6 +22,8 @@ Design framedDesign(const QString &device)
     d.solidColor = QColor(0, 160, 0);
     d.deviceFrameEnabled = true;
     d.device = device;
+    // Upright as chosen: left to itself a phone lies on its side for this landscape picture.
+    d.deviceOrientation = DeviceOrientation::Portrait;
     return d;
 }
 

@@ -94,6 +94,10 @@ void AnnotationControlsController::onInit()
     m_layer.setCanvasSize(editor->canvasSize());
     connect(&m_layer, &AnnotationLayer::objectsChanged, editor,
             [this, editor] { editor->setAnnotations(m_layer.objects()); });
+    // The image moved and the drawings with it: the layer's objects and its history follow, so that the
+    // list stays equal and nothing is lost.
+    connect(editor, &EditorController::drawingsMoved, this,
+            [this](const QTransform &move) { m_layer.moveAll(move); });
     // A list replaced from outside the layer (an opened project) becomes the layer's, with a history
     // that starts there, as after an import.
     connect(editor, &EditorController::annotationsChanged, this, [this, editor] {

@@ -85,9 +85,9 @@ RenderCommand::Result writeDesign(const Design &design, const QString &input, co
 {
     QString error;
     const double ratio = ExportService::exportPixelRatio(design.mediaScale, quality);
-    // A hidden background leaves the image group alone, as the editor's export does.
-    const QSizeF logical =
-        design.backgroundVisible ? design.canvasSize : ImageGroupLayout::compute(design).groupRect.size();
+    // A hidden background leaves the image group and the drawings, as the editor's export does.
+    const QRectF area = DesignRenderer::exportArea(design);
+    const QSizeF logical = area.size();
     const QSize pixels = DesignRenderer::pixelSize(logical, ratio);
     if (qint64(pixels.width()) * pixels.height() > ExportService::maxExportPixels)
         return {RenderCommand::BadInput,
@@ -98,8 +98,8 @@ RenderCommand::Result writeDesign(const Design &design, const QString &input, co
     QList<QImage> bands;
     if (design.backgroundVisible)
         bands = BandedRender::renderCanvas(design, ratio, encoderThreads);
-    else
-        bands.append(DesignRenderer().renderImageGroup(design, ratio));
+    else if (!area.isEmpty())
+        bands.append(DesignRenderer().renderCanvasRegion(design, area, ratio));
     PngWriter::Options encoding;
     encoding.threads = encoderThreads;
     const QByteArray png = PngWriter::encode(bands, encoding);
@@ -208,9 +208,21 @@ RenderCommand::Result RenderCommand::renderOne(const QString &input, const QStri
     EditorController editor;
     editor.setConfiguredWatermarkText(defaultWatermark);
     ImportService::applyMedia(&editor, bytes, decoded);
+    // The drawings' coordinates are pixels of the canvas as the import lays it out, or of the fixed
+    // canvas the options give, with the image upright at its default place: from there they follow the
+    // image through the options below (a ratio, the turns, the alignment, the scale, the angle ...), as
+    // they follow it in the window.
+    LayoutController layout(&editor);
+    const bool fixedCanvas = o.canvas && o.canvas->width() > 16 && o.canvas->height() > 16;
+    if (fixedCanvas)
+        editor.resizeCanvas(*o.canvas, 0);
+    editor.setAnnotations(annotations);
     // Turned first, so that the canvas ratio and "original" follow the turned image as in the editor.
-    LayoutController(&editor).turnMedia(o.quarterTurns);
-    editor.resizeCanvas(o.canvas, std::trunc(editor.mediaSize().width()));
+    layout.turnMedia(o.quarterTurns);
+    if (!o.canvas)
+        layout.applyImportCanvas();
+    else if (!fixedCanvas)
+        editor.resizeCanvas(*o.canvas, std::trunc(editor.mediaSize().width()));
     // The gradient's shape first: the gradient backgrounds below apply it.
     editor.setGradientType(o.radial ? GradientType::Radial : GradientType::Linear);
     editor.setLinearAlignment({o.gradientFrom, o.gradientTo});
@@ -288,7 +300,6 @@ RenderCommand::Result RenderCommand::renderOne(const QString &input, const QStri
         background = QImage(); // the options' picture, if any, is replaced by the preset's background
 
     Design design = editor.snapshot();
-    design.annotations = annotations;
     // The options' own picture, read once for every input; otherwise the design's (a preset's).
     if (!background.isNull())
         design.pictures.background = background;

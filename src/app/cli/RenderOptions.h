@@ -23,9 +23,9 @@ struct RenderOptions {
     QStringList inputs;
     QString output;
     double quality = 100; // export quality in percent: low 50, medium 100, high 150, ultra 200
-    // Given to the editor's resizeCanvas: (4, 3) by default, (0, 0) for the original size, a ratio, or
-    // an absolute size with both sides above 16.
-    QSizeF canvas{4, 3};
+    // Given to the editor's resizeCanvas: (0, 0) for the original size, a ratio, or an absolute size with
+    // both sides above 16. None (the default): the canvas an import makes for the image.
+    std::optional<QSizeF> canvas;
     Background background = Background::BuiltInPhoto;
     int photo = 1;    // 1 to 9, for BuiltInPhoto
     int gradient = 0; // 0 to 65, for Gradient
