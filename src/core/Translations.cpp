@@ -141,6 +141,22 @@ void Translations::chooseLanguage(const QString &code)
         m_console.warning(QStringLiteral("no language store: the choice lasts until the application ends"));
 }
 
+QLocale Translations::locale() const
+{
+    if (m_languageCode.isEmpty())
+        return QLocale(QLocale::English, QLocale::UnitedStates);
+    // QLocale reads "zh_CN"; the tables' codes are written with a hyphen.
+    QString name = m_languageCode;
+    name.replace(QLatin1Char('-'), QLatin1Char('_'));
+    return QLocale(name);
+}
+
+QString Translations::number(double value, int decimals, int revision) const
+{
+    Q_UNUSED(revision)
+    return locale().toString(value, 'f', decimals);
+}
+
 QString Translations::t(const QString &key, int revision) const
 {
     Q_UNUSED(revision)

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QLocale>
 #include <QObject>
 #include <QPair>
 #include <QString>
@@ -72,8 +73,15 @@ public:
     // Makes code current and hands it to the language store: the language list's choice.
     void chooseLanguage(const QString &code);
 
+    // The locale of the interface language (English while none is current): numbers shown next to
+    // translated texts follow it rather than the system's locale.
+    QLocale locale() const;
+
     Q_INVOKABLE QString t(const QString &key, int revision = 0) const;
     Q_INVOKABLE QString tw(const QString &key, const QVariantMap &parameters, int revision = 0) const;
+    // The number with the given count of decimals, written as the interface language writes it
+    // ("1.33" in English, "1,33" in German).
+    Q_INVOKABLE QString number(double value, int decimals, int revision = 0) const;
 
 signals:
     void languageChanged();

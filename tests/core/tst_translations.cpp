@@ -84,10 +84,14 @@ void TstTranslations::tableHasEnglishKeys()
     QCOMPARE(table->texts.value("language_string"), languageString);
     QCOMPARE(table->texts.value("language"), language);
 
-    // The placeholder sits in exactly the three parameterised texts, in every language.
+    // The placeholder sits in exactly the parameterised texts, in every language: the three of the
+    // product's own texts and the interface's texts built around a value (a ratio, a weight, a name).
+    static const QSet<QString> parameterisedKeys{
+        "why_love_hate",      "spread_word",       "magic_link_sent_instruction",
+        "aspect_ratio_value", "font_weight_value", "font_weight_entry",
+        "color_name_light",   "color_name_dark",   "app_website"};
     for (auto it = table->texts.cbegin(); it != table->texts.cend(); ++it) {
-        const bool parameterised = it.key() == "why_love_hate" || it.key() == "spread_word" ||
-                                   it.key() == "magic_link_sent_instruction";
+        const bool parameterised = parameterisedKeys.contains(it.key());
         QVERIFY2(it.value().contains("@w1") == parameterised, qPrintable(code + ": " + it.key()));
         QVERIFY2(!it.value().trimmed().isEmpty(), qPrintable(code + ": " + it.key()));
     }

@@ -6,6 +6,7 @@
 #include "app/navigation/AuthenticationMiddleware.h"
 #include "app/shell/MainScreenController.h"
 #include "core/PlatformInfo.h"
+#include "core/Translations.h"
 #include "design/EditorController.h"
 
 #include <QGuiApplication>
@@ -65,4 +66,65 @@ void TestSupport::resetState()
     AppLock::instance().reset();
     AppLock::instance().turnOff();
     m_signedIn = true;
+}
+
+namespace {
+
+QString where(const QObject *object)
+{
+    QStringList names;
+    for (; object; object = object->parent()) {
+        if (!object->objectName().isEmpty())
+            names.prepend(object->objectName());
+    }
+    return names.join(QLatin1Char('/'));
+}
+
+void addText(QVariantList &out, QObject *item, const QString &text, const QString &place)
+{
+    if (!text.trimmed().isEmpty())
+        out.append(QVariantMap{{QStringLiteral("item"), QVariant::fromValue(item)},
+                               {QStringLiteral("text"), text},
+                               {QStringLiteral("where"), place}});
+}
+
+void collect(QQuickItem *item, QVariantList &out)
+{
+    if (!item->isVisible() || item->opacity() <= 0.0)
+        return;
+    // An icon's text is the name of its glyph in the icon font.
+    if (QByteArray(item->metaObject()->className()).startsWith("Icon_QMLTYPE"))
+        return;
+    const QString place =
+        where(item) + QLatin1Char(' ') + QString::fromLatin1(item->metaObject()->className());
+    for (const char *name : {"text", "placeholderText", "title"}) {
+        const QVariant value = item->property(name);
+        if (value.typeId() == QMetaType::QString)
+            addText(out, item, value.toString(), place + QLatin1Char('.') + QLatin1String(name));
+    }
+    // Attached objects are children of the item they are attached to; the tooltip's is the one with a
+    // text and a delay.
+    for (QObject *child : item->children()) {
+        if (qobject_cast<QQuickItem *>(child) == nullptr &&
+            QByteArray(child->metaObject()->className()).contains("ToolTipAttached"))
+            addText(out, item, child->property("text").toString(), place + QStringLiteral(".ToolTip"));
+    }
+    for (QQuickItem *child : item->childItems())
+        collect(child, out);
+}
+
+} // namespace
+
+QVariantList TestSupport::visibleTexts(QQuickItem *root) const
+{
+    QVariantList out;
+    if (root)
+        collect(root, out);
+    return out;
+}
+
+QStringList TestSupport::tableTexts(const QString &code) const
+{
+    const Translations::Table *table = Translations::table(code);
+    return table ? QStringList(table->texts.cbegin(), table->texts.cend()) : QStringList();
 }

@@ -2,6 +2,9 @@
 
 #include "QmlLogLines.h"
 
+#include <QQuickItem>
+#include <QVariantList>
+
 // What the QML tests of the shell need from C++: the platform predicates set per test, the signed-in
 // state the route guard asks, the state an import leaves in the design, and the log lines.
 class TestSupport : public testsupport::QmlLogLines {
@@ -20,6 +23,11 @@ public:
     Q_INVOKABLE void setSystemDark(bool dark);
     // The editor and the main screen's values as at start.
     Q_INVOKABLE void resetState();
+    // Every text a user can see or hover under root, popups included when root is the window's content:
+    // [{item, text, where}] for each visible item's text, placeholder and title, and the tooltip it carries.
+    Q_INVOKABLE QVariantList visibleTexts(QQuickItem *root) const;
+    // The texts of one translation table.
+    Q_INVOKABLE QStringList tableTexts(const QString &code) const;
 
 private:
     bool m_signedIn = true;

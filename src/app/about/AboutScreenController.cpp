@@ -57,7 +57,8 @@ QVariantList AboutScreenController::rows(int) const
                             (isApple() ? QStringLiteral("the App Store") : QStringLiteral("Google Play")),
                         QString(), isApple() ? QStringLiteral("shop") : QStringLiteral("shop_two")));
     }
-    list.append(row(QStringLiteral("website"), name + QStringLiteral(" Website"), QString(),
+    list.append(row(QStringLiteral("website"),
+                    translateWith(QStringLiteral("app_website"), {{QStringLiteral("w1"), name}}), QString(),
                     QStringLiteral("language")));
     list.append(row(QStringLiteral("privacy"),
                     name + QLatin1Char(' ') + translate(QStringLiteral("privacy_policy")), QString(),
@@ -72,8 +73,8 @@ QVariantList AboutScreenController::rows(int) const
     list.append(row(QStringLiteral("twitter"),
                     translate(QStringLiteral("follow")) + QStringLiteral(" @Vellumo"), QString(),
                     QStringLiteral("alternate_email")));
-    list.append(row(QStringLiteral("contributors"), QStringLiteral("Contributors"),
-                    QStringLiteral("Thanks to these people"), QStringLiteral("people")));
+    list.append(row(QStringLiteral("contributors"), translate(QStringLiteral("contributors")),
+                    translate(QStringLiteral("contributors_desc")), QStringLiteral("people")));
     list.append(row(QStringLiteral("licenses"), translate(QStringLiteral("licenses")), QString(),
                     QStringLiteral("article")));
     return list;

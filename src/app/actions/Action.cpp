@@ -42,6 +42,11 @@ QString Action::hotkeyName() const
     return name;
 }
 
+QString Action::hotkeyDescription() const
+{
+    return translate(QLatin1String(m_definition.hotkeyDescriptionKey));
+}
+
 bool Action::isEnabled() const
 {
     return !m_definition.enabled || m_definition.enabled(*m_editor);

@@ -39,10 +39,10 @@ public:
         const char *icon = "";     // icon font ligature
         // The global hotkey: Shift + Meta + Alt (Shift + Command on macOS) and this letter.
         Qt::Key hotkey = Qt::Key_unknown;
-        const char *hotkeyNameKey = "";       // the name next to the hotkey
-        const char *hotkeyNameDetailKey = ""; // a second part of that name, in parentheses
-        const char *hotkeyDescription = "";   // what the hotkey does, under its name in the settings
-        const char *hotkeyLog = "";           // what the hotkey handler logs when it fires
+        const char *hotkeyNameKey = "";        // the name next to the hotkey
+        const char *hotkeyNameDetailKey = "";  // a second part of that name, in parentheses
+        const char *hotkeyDescriptionKey = ""; // what the hotkey does, under its name in the settings
+        const char *hotkeyLog = "";            // what the hotkey handler logs when it fires
         QKeySequence::StandardKey shortcut = QKeySequence::UnknownKey;
         // When the action may run; none: always. Every way of running it honours this rule.
         bool (*enabled)(const EditorController &) = nullptr;
@@ -65,7 +65,7 @@ public:
     bool hasHotkey() const { return m_definition.hotkey != Qt::Key_unknown; }
     QString hotkey() const;
     QString hotkeyName() const;
-    QString hotkeyDescription() const { return QLatin1String(m_definition.hotkeyDescription); }
+    QString hotkeyDescription() const;
     QString hotkeyLog() const { return QLatin1String(m_definition.hotkeyLog); }
     int shortcut() const { return int(m_definition.shortcut); }
     bool isEnabled() const;

@@ -91,10 +91,9 @@ bool SettingsScreenController::canDeleteAccount()
     return PlatformInfo::isMac() || PlatformInfo::current() == PlatformInfo::Platform::IOS;
 }
 
-QString SettingsScreenController::minimizeTitle()
+QString SettingsScreenController::minimizeTitleKey()
 {
-    return QStringLiteral("Minimize to ") +
-           (PlatformInfo::isMac() ? QStringLiteral("dock") : QStringLiteral("tray"));
+    return PlatformInfo::isMac() ? QStringLiteral("minimize_to_dock") : QStringLiteral("minimize_to_tray");
 }
 
 void SettingsScreenController::changeTheme(const QString &mode)
@@ -192,10 +191,13 @@ QVariantList SettingsScreenController::diagnostics() const
     const auto &metadata = Globals::metadata();
     return {
         QVariantMap{{QStringLiteral("label"), QStringLiteral("User ID")},
+                    {QStringLiteral("key"), QStringLiteral("user_id")},
                     {QStringLiteral("value"), userId()}},
         QVariantMap{{QStringLiteral("label"), QStringLiteral("App Version")},
+                    {QStringLiteral("key"), QStringLiteral("app_version")},
                     {QStringLiteral("value"), metadata ? metadata->app.formattedVersion() : QString()}},
         QVariantMap{{QStringLiteral("label"), QStringLiteral("Platform")},
+                    {QStringLiteral("key"), QStringLiteral("platform")},
                     {QStringLiteral("value"), PlatformInfo::name()}},
     };
 }

@@ -18,7 +18,7 @@ class SettingsScreenController : public QObject {
     Q_PROPERTY(QVariantList shortcuts READ shortcuts NOTIFY shortcutsChanged FINAL)
     Q_PROPERTY(bool showsDesktopRows READ showsDesktopRows CONSTANT FINAL)
     Q_PROPERTY(bool canDeleteAccount READ canDeleteAccount CONSTANT FINAL)
-    Q_PROPERTY(QString minimizeTitle READ minimizeTitle CONSTANT FINAL)
+    Q_PROPERTY(QString minimizeTitleKey READ minimizeTitleKey CONSTANT FINAL)
     Q_PROPERTY(bool launchAtStartup READ launchAtStartup NOTIFY launchAtStartupChanged FINAL)
 
 public:
@@ -34,7 +34,8 @@ public:
     static bool showsDesktopRows();
     // Only where the stores ask for it (macOS, iOS).
     static bool canDeleteAccount();
-    static QString minimizeTitle();
+    // The translation key of the minimise switch's title: the dock on macOS, the tray elsewhere.
+    static QString minimizeTitleKey();
 
     // Stores the mode and switches the theme; themeSettled follows 200 ms later, when the theme in force
     // can be read.

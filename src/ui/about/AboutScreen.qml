@@ -135,7 +135,7 @@ Page {
                 Label {
                     Layout.alignment: Qt.AlignHCenter
                     Layout.bottomMargin: 12
-                    text: "Third-party components and their licences"
+                    text: Tr.t("licenses_desc", Tr.revision)
                     color: Style.secondaryText
                 }
             }

@@ -29,7 +29,7 @@ Page {
             }
             Label {
                 Layout.fillWidth: true
-                text: "Debugging"
+                text: Tr.t("debugging", Tr.revision)
                 font.pixelSize: 20
             }
         }
@@ -42,18 +42,18 @@ Page {
             objectName: "debugList"
             clip: true
             model: [
-                { id: "authUser", title: "Auth User" },
-                { id: "resetConsent", title: "Reset Consent" },
-                { id: "resetSkipAuth", title: "Reset Skip Auth" },
-                { id: "canvas", title: "Canvas" },
-                { id: "rateDialog", title: "Rate Dialog" },
-                { id: "signIn", title: "Sign In" }
+                { id: "authUser", title: "auth_user" },
+                { id: "resetConsent", title: "reset_consent" },
+                { id: "resetSkipAuth", title: "reset_skip_auth" },
+                { id: "canvas", title: "canvas" },
+                { id: "rateDialog", title: "rate_dialog" },
+                { id: "signIn", title: "sign_in" }
             ]
             delegate: ItemDelegate {
                 required property var modelData
                 objectName: "debugRow_" + modelData.id
                 width: ListView.view.width
-                text: modelData.title
+                text: Tr.t(modelData.title, Tr.revision)
                 focusPolicy: Qt.StrongFocus
                 onClicked: {
                     switch (modelData.id) {

@@ -54,7 +54,7 @@ ColumnLayout {
                     required property var modelData
                     objectName: "shapeSegment_" + (modelData.kind === "" ? "none" : modelData.kind)
                     iconName: modelData.icon
-                    text: modelData.kind === "" ? "None" : ""
+                    text: modelData.kind === "" ? Tr.t("none", Tr.revision) : ""
                     font.pixelSize: 10
                     selected: panel.controller.shapeKind === modelData.kind
                     onClicked: panel.controller.setShape(modelData.kind)

@@ -16,13 +16,13 @@ ColumnLayout {
     Row {
         spacing: 10
         Label {
-            text: "Family:"
+            text: Tr.t("font_family_label", Tr.revision)
             anchors.verticalCenter: parent.verticalCenter
         }
         LayoutChip {
             objectName: "fontFamilyChip"
             label: panel.controller.textFontFamily
-            tooltip: "Font Family"
+            tooltip: Tr.t("font_family", Tr.revision)
             // The pointer rests here while the picker covers the chip; its tooltip must not show over it.
             ToolTip.visible: tooltip !== "" && hovered && Navigator.currentRoute !== "/fonts"
             onClicked: panel.controller.openFontPicker()
@@ -32,18 +32,18 @@ ColumnLayout {
     Row {
         spacing: 10
         Label {
-            text: "Weight:"
+            text: Tr.t("font_weight_label", Tr.revision)
             anchors.verticalCenter: parent.verticalCenter
         }
         DropdownPopupButton {
             objectName: "fontWeightButton"
-            name: "w" + panel.controller.textFontWeight
-            tooltip: "Font Weight"
+            name: Tr.tw("font_weight_value", { "w1": String(panel.controller.textFontWeight) }, Tr.revision)
+            tooltip: Tr.t("font_weight", Tr.revision)
             itemBuilder: function () {
                 const entries = []
                 for (let w = 100; w <= 900; w += 100) {
                     const weight = w
-                    entries.push({ label: "Weight: w" + weight,
+                    entries.push({ label: Tr.tw("font_weight_entry", { "w1": String(weight) }, Tr.revision),
                                    selected: weight === panel.controller.textFontWeight,
                                    action: () => panel.controller.setTextFontWeight(weight) })
                 }

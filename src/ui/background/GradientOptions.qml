@@ -17,20 +17,20 @@ ColumnLayout {
     spacing: 0
 
     DrawerTitle {
-        text: "Type"
+        text: Tr.t("type", Tr.revision)
     }
 
     Row {
         spacing: 20
         RadioButton {
             objectName: "linearRadio"
-            text: "Linear"
+            text: Tr.t("linear", Tr.revision)
             checked: !options.radial
             onToggled: if (checked) options.editor.gradientType = GradientType.Linear
         }
         RadioButton {
             objectName: "radialRadio"
-            text: "Radial"
+            text: Tr.t("radial", Tr.revision)
             checked: options.radial
             onToggled: if (checked) options.editor.gradientType = GradientType.Radial
         }
@@ -56,7 +56,7 @@ ColumnLayout {
                 required property int index
                 objectName: "directionChip_" + index
                 iconName: modelData.icon
-                tooltip: modelData.tooltip
+                tooltip: Tr.t(modelData.tooltip.replace(/[A-Z]/g, (c) => "_" + c.toLowerCase()), Tr.revision)
                 selected: BackgroundChoices.selectedDirection === index
                 onClicked: BackgroundChoices.chooseDirection(index)
             }

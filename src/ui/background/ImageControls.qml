@@ -76,7 +76,7 @@ Item {
                     BarButton {
                         objectName: "unsplashButton"
                         label: "Unsplash"
-                        tooltip: "Unsplash Photos"
+                        tooltip: Tr.t("unsplash_photos", Tr.revision)
                         tapAction: root.active ? () => root.openSearch() : null
                         BarImageButton {
                             picture: ImageControlsController.unsplashPicture

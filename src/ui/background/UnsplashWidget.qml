@@ -44,7 +44,7 @@ Item {
                 verticalAlignment: TextInput.AlignVCenter
                 font.pixelSize: 13
                 maximumLength: 50
-                placeholderText: "Abstract Backgrounds"
+                placeholderText: Tr.t("abstract_backgrounds", Tr.revision)
                 text: controller.text
                 onTextEdited: controller.text = text
                 onAccepted: controller.search(text)

@@ -24,6 +24,10 @@ public:
     // The ARGB value as a number (a QML number holds all 32 bits).
     Q_INVOKABLE double argb(const QColor &color) const;
     Q_INVOKABLE QString name(const QColor &color) const;
+    // The name the picker shows, in the interface language: English keeps the web colour names
+    // ("Dodger Blue"); the translation tables name the colour's family and how light it is ("Blau",
+    // "Rot (dunkel)"), which every language can say. Pass Tr.revision so the text follows the language.
+    Q_INVOKABLE QString shownName(const QColor &color, int revision = 0) const;
     Q_INVOKABLE QList<QColor> shades(const QColor &color) const;
     Q_INVOKABLE bool sameColor(const QColor &a, const QColor &b) const;
 

@@ -391,7 +391,7 @@ FocusScope {
             objectName: "colorName"
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
-            text: ColorText.name(picker.current)
+            text: ColorText.shownName(picker.current, Tr.revision)
             font.pixelSize: 15
             font.weight: Font.Medium
         }

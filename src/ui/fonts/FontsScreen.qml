@@ -52,7 +52,7 @@ Page {
                 color: Style.searchPillText
                 placeholderTextColor: Style.mutedText
                 maximumLength: 50
-                placeholderText: Tr.t("search", Tr.revision) + " Google Fonts"
+                placeholderText: Tr.t("search_google_fonts", Tr.revision)
                 focus: true
                 onTextChanged: controller.search(text)
                 Keys.onEscapePressed: Navigator.back()

@@ -41,8 +41,8 @@ Column {
 
     Label {
         objectName: "aspectRatio"
-        text: "Aspect Ratio: " + (form.editor.canvasSize.height > 0
-                                  ? (form.editor.canvasSize.width / form.editor.canvasSize.height).toFixed(2) : "")
+        text: Tr.tw("aspect_ratio_value", { "w1": form.editor.canvasSize.height > 0
+                    ? Tr.number(form.editor.canvasSize.width / form.editor.canvasSize.height, 2, Tr.revision) : "" }, Tr.revision)
         color: Style.secondaryText
         font.pixelSize: 12
     }

@@ -232,7 +232,7 @@ Column {
                 required property var modelData
                 objectName: "mediaAlign:" + modelData.name
                 iconName: modelData.icon
-                tooltip: modelData.name
+                tooltip: Tr.t(modelData.name.replace(/[A-Z]/g, (c) => "_" + c.toLowerCase()), Tr.revision)
                 enabled: panel.ready
                 selected: LayoutController.sameAlignment(panel.editor.mediaAlignment, modelData.alignment)
                 onClicked: panel.editor.mediaAlignment = modelData.alignment

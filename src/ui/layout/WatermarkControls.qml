@@ -90,7 +90,7 @@ Column {
                 required property var modelData
                 objectName: "watermarkAlign:" + modelData.name
                 iconName: modelData.icon
-                tooltip: modelData.name
+                tooltip: Tr.t(modelData.name.replace(/[A-Z]/g, (c) => "_" + c.toLowerCase()), Tr.revision)
                 enabled: panel.ready
                 selected: LayoutController.sameAlignment(panel.editor.watermarkAlignment, modelData.alignment)
                 onClicked: panel.editor.watermarkAlignment = modelData.alignment

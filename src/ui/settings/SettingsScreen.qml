@@ -146,7 +146,7 @@ Page {
                     rightPadding: 12
                     topPadding: 6
                     bottomPadding: 6
-                    text: "Remapping will be available soon"
+                    text: Tr.t("remapping_soon", Tr.revision)
                     background: Rectangle {
                         radius: height / 2
                         color: "transparent"
@@ -254,7 +254,7 @@ Page {
                     objectName: "launchSwitch"
                     visible: controller.showsDesktopRows
                     text: Tr.t("launch_startup", Tr.revision)
-                    subtitle: "Automatically launch on startup"
+                    subtitle: Tr.t("launch_startup_desc", Tr.revision)
                     checked: controller.launchAtStartup
                     onToggledTo: (on) => {
                         controller.setLaunchAtStartup(on)
@@ -264,8 +264,8 @@ Page {
                 SettingsSwitch {
                     objectName: "minimizeSwitch"
                     visible: controller.showsDesktopRows
-                    text: controller.minimizeTitle
-                    subtitle: "Minimize instead of terminating app"
+                    text: Tr.t(controller.minimizeTitleKey, Tr.revision)
+                    subtitle: Tr.t("minimize_desc", Tr.revision)
                     checked: Persistence.minimizeToTray
                     onToggledTo: (on) => {
                         Persistence.minimizeToTray = on
@@ -294,7 +294,7 @@ Page {
                 }
                 SettingsRow {
                     objectName: "diagnosticsRow"
-                    title: "Show Diagnostics Info"
+                    title: Tr.t("show_diagnostics", Tr.revision)
                     arrow: true
                     onClicked: diagnosticsDialog.open()
                 }
@@ -381,32 +381,32 @@ Page {
             }
             Label {
                 Layout.fillWidth: true
-                text: "Warning"
+                text: Tr.t("warning", Tr.revision)
                 font.pixelSize: 20
                 horizontalAlignment: Text.AlignHCenter
             }
             Label {
                 Layout.fillWidth: true
-                text: "By proceeding, you agree that all your account related data will be deleted forever."
+                text: Tr.t("delete_account_warning", Tr.revision)
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
             }
             Label {
                 Layout.fillWidth: true
-                text: "This cannot be undone."
+                text: Tr.t("cannot_undo", Tr.revision)
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
             }
         }
         footer: DialogButtonBox {
             Button {
-                text: "Cancel"
+                text: Tr.t("cancel", Tr.revision)
                 flat: true
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
             }
             Button {
                 objectName: "deleteConfirm"
-                text: "Delete Account"
+                text: Tr.t("delete_account", Tr.revision)
                 flat: true
                 Material.foreground: Style.error
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
@@ -423,7 +423,7 @@ Page {
         focus: true
         x: (parent.width - width) / 2
         y: (parent.height - height) / 2
-        title: "Diagnostics Info"
+        title: Tr.t("diagnostics_info", Tr.revision)
         Overlay.modal: Rectangle {
             color: Style.scrim
         }
@@ -449,7 +449,7 @@ Page {
                         contentItem: ColumnLayout {
                             spacing: 0
                             Label {
-                                text: modelData.label
+                                text: Tr.t(modelData.key, Tr.revision)
                                 font.pixelSize: 15
                             }
                             Label {

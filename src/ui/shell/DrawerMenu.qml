@@ -66,7 +66,7 @@ Item {
                     id: appSection
                     objectName: "section:app"
                     width: parent.width
-                    title: "APP"
+                    title: Tr.t("app_section", Tr.revision)
                     expanded: true
                     Column {
                         width: parent.width

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Vellumo
 
 // The screen of a route that is not in the route table.
 Page {
@@ -8,13 +9,13 @@ Page {
         Label {
             objectName: "unknownTitle"
             anchors.centerIn: parent
-            text: "Unknown Route"
+            text: Tr.t("unknown_route", Tr.revision)
             font.pixelSize: 18
         }
     }
     Label {
         objectName: "unknownBody"
         anchors.centerIn: parent
-        text: "You're in the wrong route."
+        text: Tr.t("wrong_route", Tr.revision)
     }
 }

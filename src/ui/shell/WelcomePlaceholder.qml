@@ -16,12 +16,12 @@ Page {
         }
         Label {
             Layout.alignment: Qt.AlignHCenter
-            text: "Sign-in is not available in this build."
+            text: Tr.t("sign_in_unavailable", Tr.revision)
         }
         Button {
             objectName: "skipButton"
             Layout.alignment: Qt.AlignHCenter
-            text: "Continue"
+            text: Tr.t("continue", Tr.revision)
             highlighted: true
             onClicked: App.skipSignIn()
         }

@@ -165,7 +165,7 @@ Pane {
             }
             GradientTitle {
                 Layout.alignment: Qt.AlignHCenter
-                text: "Magic Link " + Tr.t("sent", Tr.revision)
+                text: Tr.t("magic_link_sent", Tr.revision)
                 font.pixelSize: 20
             }
             Label {

@@ -125,7 +125,7 @@ Page {
                         onClicked: welcome.openTerms()
                     }
                     Label {
-                        text: "and"
+                        text: Tr.t("and", Tr.revision)
                         color: Style.secondaryText
                     }
                     Button {

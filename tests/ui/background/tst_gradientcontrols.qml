@@ -192,7 +192,7 @@ Item {
             // The default pair was chosen from no chip.
             for (let i = 0; i < 8; ++i)
                 verify(!findChild(options, "directionChip_" + i).selected, "chip " + i)
-            compare(findChild(options, "directionChip_2").tooltip, "centerRight")
+            compare(findChild(options, "directionChip_2").tooltip, "Center Right")
             tap(findChild(options, "directionChip_2"))
             verify(findChild(options, "directionChip_2").selected)
             compare(EditorController.linearAlignment[0], Qt.point(-1, 0))

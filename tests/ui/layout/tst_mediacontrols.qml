@@ -224,7 +224,7 @@ Item {
             compare(EditorController.mediaAlignment, Qt.point(1, 1))
             verify(child("mediaAlign:bottomRight").selected)
             verify(!child("mediaAlign:center").selected)
-            compare(child("mediaAlign:topLeft").tooltip, "topLeft")
+            compare(child("mediaAlign:topLeft").tooltip, "Top Left")
             const chip = child("mediaAlign:centerLeft")
             chip.forceActiveFocus()
             keyClick(Qt.Key_Space)

@@ -99,7 +99,7 @@ Item {
             compare(EditorController.watermarkAlignment, Qt.point(1, -1))
             verify(child("watermarkAlign:topRight").selected)
             verify(!child("watermarkAlign:bottomLeft").selected)
-            compare(child("watermarkAlign:topRight").tooltip, "topRight")
+            compare(child("watermarkAlign:topRight").tooltip, "Top Right")
             const chip = child("watermarkAlign:bottomCenter")
             chip.forceActiveFocus()
             keyClick(Qt.Key_Space)
