@@ -188,3 +188,12 @@ QPolygonF frame(const Annotation &object, double padding)
 }
 
 } // namespace vellumo::AnnotationGeometry
+
+namespace vellumo {
+
+bool AnnotationLimits::textFits(const QString &text)
+{
+    return text.size() <= maxTextLength && text.count(QLatin1Char('\n')) < maxTextLines;
+}
+
+} // namespace vellumo
