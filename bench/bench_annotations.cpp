@@ -160,6 +160,32 @@ void BM_PointerMoveWhileDrawing(benchmark::State &state)
 }
 BENCHMARK(BM_PointerMoveWhileDrawing)->ArgName("strokes")->Arg(500)->Unit(benchmark::kMicrosecond);
 
+// One freehand stroke of long random segments crossing each other everywhere, painted on a 1920 x 1440
+// canvas: the cost per point should not grow with the points (1,000 to 8,000), and a translucent colour
+// (drawn through a layer) should cost about the same as an opaque one.
+void BM_LongRandomStroke(benchmark::State &state)
+{
+    QRandomGenerator random(11);
+    Annotation a;
+    a.kind = AnnotationKind::Freehand;
+    a.paint = {QColor::fromRgba(state.range(1) ? 0x80FF0000 : 0xFFFF0000), 10, false};
+    for (int i = 0; i < state.range(0); ++i)
+        a.points.append(QPointF(random.bounded(1920.0), random.bounded(1440.0)));
+    QImage target(1920, 1440, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        target.fill(Qt::transparent);
+        QPainter painter(&target);
+        AnnotationPainter::paintAll(painter, {a});
+    }
+    state.counters["per point"] =
+        benchmark::Counter(double(state.range(0)) * double(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LongRandomStroke)
+    ->ArgNames({"points", "translucent"})
+    ->ArgsProduct({{1000, 2000, 4000, 8000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)

@@ -214,3 +214,12 @@ Annotation moved(const Annotation &object, const QTransform &move)
 }
 
 } // namespace vellumo::AnnotationGeometry
+
+namespace vellumo {
+
+bool AnnotationLimits::textFits(const QString &text)
+{
+    return text.size() <= maxTextLength && text.count(QLatin1Char('\n')) < maxTextLines;
+}
+
+} // namespace vellumo

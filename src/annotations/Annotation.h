@@ -65,6 +65,25 @@ struct Annotation {
 
 using AnnotationList = QList<Annotation>;
 
+// How much a drawing may hold. Far beyond what a hand draws (a minute of freehand drawing is some
+// 7,000 points, a note a few lines), and small enough that painting and hit testing stay quick and
+// bounded in memory whatever a file asks for: text is laid out line by line and stroked point by point.
+namespace AnnotationLimits {
+inline constexpr qsizetype maxObjects = 10000;
+inline constexpr qsizetype maxPointsPerObject = 20000;
+inline constexpr qsizetype maxPoints = 100000; // of all objects together
+inline constexpr qsizetype maxTextLength = 10000;
+inline constexpr qsizetype maxTextLines = 1000;
+inline constexpr qsizetype maxTextLengthInAll = 200000; // of all texts together
+// The ranges of the options' sliders: stroke width and text size; the layer's own scale handles.
+inline constexpr double maxStrokeWidth = 100;
+inline constexpr double maxTextSize = 100;
+inline constexpr double minScale = 0.05;
+inline constexpr double maxScale = 50;
+// Whether more text can be typed into `text`: its length and its lines stay within the limits.
+bool textFits(const QString &text);
+} // namespace AnnotationLimits
+
 // Geometry of an object, shared by drawing, hit testing and the selection frame.
 namespace AnnotationGeometry {
 // The text's font at its style; the size is in logical pixels of the canvas.

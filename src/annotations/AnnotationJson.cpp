@@ -165,8 +165,16 @@ QJsonArray toArray(const AnnotationList &objects)
 std::optional<AnnotationList> fromArray(const QJsonArray &array, QString *error)
 {
     Reader r(error);
+    using namespace AnnotationLimits;
+    if (array.size() > maxObjects) {
+        r.fail(
+            QStringLiteral("a drawing holds at most %1 objects, not %2").arg(maxObjects).arg(array.size()));
+        return std::nullopt;
+    }
     AnnotationList objects;
     objects.reserve(array.size());
+    qsizetype totalPoints = 0;
+    qsizetype totalText = 0;
     for (qsizetype i = 0; i < array.size(); ++i) {
         r.at(i);
         if (!array.at(i).isObject()) {
@@ -188,7 +196,20 @@ std::optional<AnnotationList> fromArray(const QJsonArray &array, QString *error)
             r.fail(QStringLiteral("\"points\" must be an array of [x, y] pairs"));
             return std::nullopt;
         }
-        for (const QJsonValue &p : pointsValue.toArray()) {
+        const QJsonArray pointList = pointsValue.toArray();
+        totalPoints += pointList.size();
+        if (pointList.size() > maxPointsPerObject) {
+            r.fail(QStringLiteral("\"points\" holds %1 points; an object takes at most %2")
+                       .arg(pointList.size())
+                       .arg(maxPointsPerObject));
+            return std::nullopt;
+        }
+        if (totalPoints > maxPoints) {
+            r.fail(QStringLiteral("the drawing holds more than %1 points in all").arg(maxPoints));
+            return std::nullopt;
+        }
+        a.points.reserve(pointList.size());
+        for (const QJsonValue &p : pointList) {
             const QJsonArray pair = p.toArray();
             const double x = pair.at(0).toDouble(std::nan("")), y = pair.at(1).toDouble(std::nan(""));
             if (!p.isArray() || pair.size() != 2 || !std::isfinite(x) || !std::isfinite(y) ||
@@ -213,19 +234,35 @@ std::optional<AnnotationList> fromArray(const QJsonArray &array, QString *error)
         QJsonObject paint, style, transform;
         double weight = a.textStyle.weight, x = 0, y = 0;
         const bool ok = r.member(o, "paint", &paint) && r.color(paint, "color", &a.paint.color) &&
-                        r.number(paint, "width", &a.paint.width, 0, 1000) &&
+                        r.number(paint, "width", &a.paint.width, 0, maxStrokeWidth) &&
                         r.boolean(paint, "fill", &a.paint.fill) && r.string(o, "text", &a.text) &&
                         r.member(o, "textStyle", &style) && r.string(style, "family", &a.textStyle.family) &&
-                        r.number(style, "size", &a.textStyle.size, 0, 10000) &&
+                        r.number(style, "size", &a.textStyle.size, 0, maxTextSize) &&
                         r.number(style, "weight", &weight, 100, 900) &&
                         r.boolean(style, "italic", &a.textStyle.italic) &&
                         r.color(style, "color", &a.textStyle.color) && r.member(o, "transform", &transform) &&
                         r.number(transform, "x", &x, -coordinateLimit, coordinateLimit) &&
                         r.number(transform, "y", &y, -coordinateLimit, coordinateLimit) &&
                         r.number(transform, "rotation", &a.transform.rotation, -1000, 1000) &&
-                        r.number(transform, "scale", &a.transform.scale, 0.001, 1000);
+                        r.number(transform, "scale", &a.transform.scale, minScale, maxScale);
         if (!ok)
             return std::nullopt;
+        if (a.text.size() > maxTextLength) {
+            r.fail(QStringLiteral("\"text\" holds %1 characters; a text takes at most %2")
+                       .arg(a.text.size())
+                       .arg(maxTextLength));
+            return std::nullopt;
+        }
+        if (!textFits(a.text)) {
+            r.fail(QStringLiteral("\"text\" holds more than %1 lines").arg(maxTextLines));
+            return std::nullopt;
+        }
+        totalText += a.text.size();
+        if (totalText > maxTextLengthInAll) {
+            r.fail(QStringLiteral("the drawing's texts hold more than %1 characters in all")
+                       .arg(maxTextLengthInAll));
+            return std::nullopt;
+        }
         // Weights come in hundreds, as the text tool offers them.
         a.textStyle.weight = int(std::lround(weight / 100.0)) * 100;
         a.transform.translation = QPointF(x, y);

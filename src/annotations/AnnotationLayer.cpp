@@ -12,8 +12,8 @@
 namespace vellumo {
 
 namespace {
-constexpr double minScale = 0.05;
-constexpr double maxScale = 50;
+constexpr double minScale = AnnotationLimits::minScale;
+constexpr double maxScale = AnnotationLimits::maxScale;
 
 QPointF unit(QPointF v)
 {
@@ -227,6 +227,9 @@ bool AnnotationLayer::insertText(const QString &text)
         return false;
     Annotation edited = m_objects.at(i);
     edited.text += text;
+    // Typing (or pasting) beyond what a drawing may hold is not taken; the text stays as it was.
+    if (!AnnotationLimits::textFits(edited.text))
+        return true;
     replaceObject(edited, m_typingKey);
     return true;
 }
@@ -415,6 +418,9 @@ void AnnotationLayer::move(QPointF point)
     case Gesture::Freehand: {
         // Points closer than half a screen pixel add nothing that can be seen.
         if (QLineF(m_draft->points.back(), point).length() < m_pixel / 2)
+            return;
+        // A stroke ends at the limit of points; the pen draws on only after it is lifted.
+        if (m_draft->points.size() >= AnnotationLimits::maxPointsPerObject)
             return;
         m_draft->points.append(point);
         emit overlayChanged();

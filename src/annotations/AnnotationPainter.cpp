@@ -3,7 +3,76 @@
 #include <QPaintDevice>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace vellumo::AnnotationPainter {
+
+namespace {
+
+// Qt fills a wide stroke as one outline; where a freehand stroke crosses itself, the cost of that fill
+// grows with every crossing, to seconds for a few thousand long segments (pieces of 16 points still
+// cost milliseconds a point). Each segment drawn on its own costs what its pixels cost, and its round
+// caps make the round joins.
+constexpr qsizetype strokePiece = 1;
+
+// Pieces that cannot reach the target's pixels (an export paints in bands) are passed over.
+void drawPieces(QPainter &painter, const QList<QPointF> &points, double reach)
+{
+    const QTransform toDevice = painter.transform();
+    const QPaintDevice *device = painter.device();
+    const QRectF target = device ? QRectF(0, 0, device->width(), device->height()) : QRectF();
+    for (qsizetype start = 0; start + 1 < points.size(); start += strokePiece) {
+        const qsizetype count = std::min<qsizetype>(strokePiece + 1, points.size() - start);
+        if (!target.isEmpty()) {
+            QRectF bounds(points.at(start), QSizeF(0, 0));
+            for (qsizetype i = 1; i < count; ++i)
+                bounds = bounds.united(QRectF(points.at(start + i), QSizeF(0, 0)));
+            if (!toDevice.mapRect(bounds.adjusted(-reach, -reach, reach, reach)).intersects(target))
+                continue;
+        }
+        painter.drawPolyline(points.constData() + start, int(count));
+    }
+}
+
+// A long freehand stroke, in pieces. An opaque colour covers the same pixels however the stroke is cut;
+// a translucent one is drawn opaque into a layer over the part of the target the stroke reaches, then
+// laid on once with the colour's alpha, so that where pieces meet or cross nothing is painted twice.
+void paintLongStroke(QPainter &painter, const Annotation &object, const QPen &pen, const QRect &reached)
+{
+    painter.save();
+    if (pen.color().alpha() == 255) {
+        painter.setTransform(AnnotationGeometry::matrix(object), true);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        drawPieces(painter, object.points, pen.widthF() / 2 + 1);
+        painter.restore();
+        return;
+    }
+    QImage layer(reached.size(), QImage::Format_ARGB32_Premultiplied);
+    if (layer.isNull()) {
+        painter.restore();
+        return;
+    }
+    layer.fill(Qt::transparent);
+    {
+        QPainter p(&layer);
+        p.setRenderHints(painter.renderHints());
+        p.setTransform(AnnotationGeometry::matrix(object) * painter.transform() *
+                       QTransform::fromTranslate(-reached.x(), -reached.y()));
+        QPen opaque = pen;
+        QColor color = pen.color();
+        color.setAlpha(255);
+        opaque.setColor(color);
+        p.setPen(opaque);
+        drawPieces(p, object.points, pen.widthF() / 2 + 1);
+    }
+    painter.resetTransform();
+    painter.setOpacity(painter.opacity() * pen.color().alphaF());
+    painter.drawImage(reached.topLeft(), layer);
+    painter.restore();
+}
+
+} // namespace
 
 void paint(QPainter &painter, const Annotation &object)
 {
@@ -12,10 +81,23 @@ void paint(QPainter &painter, const Annotation &object)
         return;
     // An export renders in bands, each painting every object: an object that cannot reach this band's
     // pixels is not stroked at all. The pen reaches half its width beyond the path (round caps and joins).
+    QRect onDevice;
     if (const QPaintDevice *device = painter.device()) {
-        const QRectF reached = painter.transform().mapRect(AnnotationGeometry::paintedBounds(object));
-        if (!reached.intersects(QRectF(0, 0, device->width(), device->height())))
+        const double reach = object.kind == AnnotationKind::Text ? 1.0 : object.paint.width / 2 + 1.0;
+        const QRectF reached = (AnnotationGeometry::matrix(object) * painter.transform())
+                                   .mapRect(path.controlPointRect().adjusted(-reach, -reach, reach, reach));
+        const QRectF deviceRect(0, 0, device->width(), device->height());
+        if (!reached.intersects(deviceRect))
             return;
+        onDevice = reached.intersected(deviceRect).toAlignedRect();
+    }
+    if (object.kind == AnnotationKind::Freehand && object.points.size() > strokePiece &&
+        object.paint.width > 0 && !onDevice.isEmpty()) {
+        paintLongStroke(
+            painter, object,
+            QPen(object.paint.color, object.paint.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin),
+            onDevice);
+        return;
     }
     painter.save();
     painter.setTransform(AnnotationGeometry::matrix(object), true);

@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -152,7 +153,7 @@ template <> struct Codec<QSizeF> {
     static std::optional<QSizeF> read(const QJsonValue &v)
     {
         const auto p = pointFromJson(v);
-        if (!p || p->x() < 0 || p->y() < 0)
+        if (!p)
             return std::nullopt;
         return QSizeF(p->x(), p->y());
     }
@@ -245,26 +246,66 @@ template <> struct Codec<RadialGradientSpec> {
         const auto colors = listFromJson<QColor>(o.value(QStringLiteral("colors")), colorFromJson);
         const auto center = pointFromJson(o.value(QStringLiteral("center")));
         const auto radius = toNumber(o.value(QStringLiteral("radius")));
-        if (!v.isObject() || !colors || !center || !radius || *radius < 0)
+        if (!v.isObject() || !colors || !center || !radius)
             return std::nullopt;
         return RadialGradientSpec{*colors, *center, *radius};
     }
 };
 
+// Whether every number of a value lies in its field's range; values without numbers always do.
+template <typename T> bool within(const T &, const NumberRange &)
+{
+    return true;
+}
+bool within(double v, const NumberRange &r)
+{
+    return r.contains(v);
+}
+bool within(int v, const NumberRange &r)
+{
+    return r.contains(v);
+}
+bool within(const QPointF &p, const NumberRange &r)
+{
+    return r.contains(p.x()) && r.contains(p.y());
+}
+bool within(const QSizeF &s, const NumberRange &r)
+{
+    return r.contains(s.width()) && r.contains(s.height());
+}
+bool within(const QList<QPointF> &points, const NumberRange &r)
+{
+    return std::all_of(points.begin(), points.end(), [&r](const QPointF &p) { return within(p, r); });
+}
+bool within(const LinearGradientSpec &g, const NumberRange &r)
+{
+    return within(g.begin, r) && within(g.end, r);
+}
+bool within(const RadialGradientSpec &g, const NumberRange &r)
+{
+    const std::optional<NumberRange> radius = DesignRanges::of(u"radialGradient.radius");
+    return within(g.center, r) && (!radius || radius->contains(g.radius));
+}
+
 using Kind = DesignFields::Kind;
+using Read = DesignFields::Field::Read;
 
 template <typename T> DesignFields::Field field(const char *name, T Design::*member, Kind kind)
 {
+    const std::optional<NumberRange> range = DesignRanges::of(QLatin1StringView(name));
     return {name,
             kind,
             std::is_same_v<T, QByteArray>,
+            range,
             [member](const Design &d) { return Codec<T>::write(d.*member); },
-            [member](const QJsonValue &v, Design &d) {
+            [member, range](const QJsonValue &v, Design &d) {
                 const std::optional<T> value = Codec<T>::read(v);
                 if (!value)
-                    return false;
+                    return Read::Damaged;
+                if (range && !within(*value, *range))
+                    return Read::OutOfRange;
                 d.*member = *value;
-                return true;
+                return Read::Ok;
             },
             [member](const Design &from, Design &to) { to.*member = from.*member; },
             [member](const Design &a, const Design &b) { return a.*member == b.*member; }};
@@ -361,7 +402,14 @@ bool DesignFields::read(const QJsonObject &object, std::optional<Kind> kind, Des
         const QJsonValue v = object.value(QLatin1String(f.name));
         if (v.isUndefined())
             continue;
-        if (!f.read(v, next)) {
+        const Field::Read outcome = f.read(v, next);
+        if (outcome == Field::Read::OutOfRange) {
+            if (error)
+                *error = QStringLiteral("the field \"%1\" is out of range (%2)")
+                             .arg(QLatin1String(f.name), DesignRanges::text(*f.range));
+            return false;
+        }
+        if (outcome != Field::Read::Ok) {
             if (error)
                 *error = QStringLiteral("the field \"%1\" is damaged").arg(QLatin1String(f.name));
             return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render/Design.h"
+#include "render/DesignRanges.h"
 
 #include <QJsonObject>
 #include <QJsonValue>
@@ -26,9 +27,13 @@ public:
         const char *name;
         Kind kind;
         bool bytes; // a picture's bytes: a project keeps them as a file of its own, not in the JSON
+        // The range of its numbers (DesignRanges), for fields that hold numbers.
+        std::optional<NumberRange> range;
         std::function<QJsonValue(const Design &)> write;
-        // False (the design unchanged) when the value has the wrong type or lies out of bounds.
-        std::function<bool(const QJsonValue &, Design &)> read;
+        enum class Read { Ok, Damaged, OutOfRange };
+        // Anything but Ok leaves the design unchanged: the value has the wrong type, or a number of it
+        // lies outside `range`.
+        std::function<Read(const QJsonValue &, Design &)> read;
         std::function<void(const Design &from, Design &to)> copy;
         std::function<bool(const Design &, const Design &)> equal;
     };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render/Design.h"
+#include "render/DesignRanges.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -11,7 +12,7 @@
 namespace vellumo {
 
 // The largest canvas side a file may ask for; larger ones are damage, not design.
-inline constexpr double maxCanvasSide = 65536;
+inline constexpr double maxCanvasSide = DesignRanges::maxSide;
 bool validCanvas(const QSizeF &size);
 
 // A named style: every field of a design that is not the image itself (DesignFields' Style kind), to be

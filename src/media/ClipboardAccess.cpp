@@ -1,6 +1,5 @@
 #include "ClipboardAccess.h"
 
-#include "FileUtils.h"
 #include "PngWriter.h"
 
 #include <QBuffer>
@@ -67,7 +66,7 @@ ClipboardAccess::Read ClipboardAccess::readImage(const QMimeData *data)
         if (!url.isLocalFile())
             continue;
         read.source = url.toLocalFile();
-        FileUtils::readFile(read.source, &read.bytes, &read.error);
+        read.file = read.source;
         return read;
     }
     if (data->hasImage()) {

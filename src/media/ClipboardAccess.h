@@ -12,15 +12,19 @@ namespace vellumo {
 class ClipboardAccess {
 public:
     struct Read {
-        QByteArray bytes; // encoded picture bytes (or a file's bytes); empty when there is none
+        QByteArray bytes; // encoded picture bytes; empty when there is none
         QString source;   // the format or file it came from, for the log
-        QString error;    // a copied file that could not be read
+        QString error;    // what was on the clipboard cannot be a picture
+        // A copied local file, to be read by the caller off the interface thread: it may be large, or a
+        // device or a pipe that a read would never finish.
+        QString file;
     };
 
     // The picture on the clipboard as encoded bytes: encoded image data as offered (PNG first; data that
     // no decoder recognises is passed over), else a
     // picture only Qt can convert (encoded as PNG here), else the first local file of a file list
-    // ("text/uri-list" or "x-special/gnome-copied-files", as file managers put a copied file).
+    // ("text/uri-list" or "x-special/gnome-copied-files", as file managers put a copied file), named in
+    // `file` and not read.
     static Read readImage(const QMimeData *data);
 
     // One file as a file list ("text/uri-list" and "x-special/gnome-copied-files"), so that pasting into

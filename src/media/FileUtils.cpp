@@ -1,10 +1,17 @@
 #include "FileUtils.h"
 
+#include "core/LocalFiles.h"
+
 #include <QFile>
 #include <QSaveFile>
 
 #include <filesystem>
 #include <system_error>
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
 
 namespace vellumo {
 
@@ -18,18 +25,32 @@ void setError(QString *error, const QString &text)
 
 bool FileUtils::readFile(const QString &path, QByteArray *bytes, QString *error, qint64 maxBytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        setError(error, path + QStringLiteral(": ") + file.errorString());
+    QString why;
+    if (!LocalFiles::readRegularFile(path, maxBytes, bytes, &why)) {
+        setError(error, why);
         return false;
     }
-    if (file.size() > maxBytes) {
-        setError(error, path + QStringLiteral(": the file is too large (%1 bytes)").arg(file.size()));
+    return true;
+}
+
+bool FileUtils::checkReadable(const QString &path, QString *error, qint64 maxBytes)
+{
+    // stat, not open: it never waits for a pipe's writer, and it follows links as the read will.
+    struct stat st {};
+    if (::stat(LocalFiles::toNative(path).constData(), &st) != 0) {
+        setError(error, path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
-    *bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        setError(error, path + QStringLiteral(": ") + file.errorString());
+    if (S_ISDIR(st.st_mode)) {
+        setError(error, path + QStringLiteral(": is a folder, not a file"));
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        setError(error, path + QStringLiteral(": not a regular file"));
+        return false;
+    }
+    if (qint64(st.st_size) > maxBytes) {
+        setError(error, path + QStringLiteral(": the file is too large (%1 bytes)").arg(qint64(st.st_size)));
         return false;
     }
     return true;

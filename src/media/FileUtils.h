@@ -17,10 +17,16 @@ public:
 
     // The whole content of a picture file the user chose, dropped or copied. Files above `maxBytes` are
     // refused (no picture within the decoder's pixel budget is that large), so a stray video does not
-    // fill the memory. Returns false with `error` set when the file cannot be read.
+    // fill the memory. Only a regular file is read (links followed): a device or a pipe would never end
+    // or never start, and the limit holds for what is read, not for the size the file claims. Returns
+    // false with `error` set when the file cannot be read. May take long: not for the interface thread.
     static constexpr qint64 maxPictureFileBytes = 512LL << 20;
     static bool readFile(const QString &path, QByteArray *bytes, QString *error = nullptr,
                          qint64 maxBytes = maxPictureFileBytes);
+    // What can be told about a file without reading it, so that the interface refuses it at once:
+    // missing, not a regular file, or larger than `maxBytes`. False with the reason in `error`.
+    static bool checkReadable(const QString &path, QString *error = nullptr,
+                              qint64 maxBytes = maxPictureFileBytes);
 
     // The copy half of move(), also used on its own by tests of the cross-device path.
     static bool copyDurably(const QString &file, const QString &path, QString *error = nullptr);

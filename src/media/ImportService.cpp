@@ -185,29 +185,32 @@ void ImportService::pickImage(BytesCallback done)
             done(std::nullopt);
         return;
     }
-    m_dialogs->openImage(translate(QStringLiteral("choose_image")),
-                         {QStringLiteral("bmp"), QStringLiteral("gif"), QStringLiteral("jpeg"),
-                          QStringLiteral("jpg"), QStringLiteral("png")},
-                         [this, importing, done](const MediaDialogs::Answer &answer) {
-                             TimeLock::setEnabled(true);
-                             std::optional<QByteArray> bytes;
-                             if (answer.kind == MediaDialogs::Answer::Kind::Failed) {
-                                 m_console.error(answer.error);
-                             } else if (answer.kind == MediaDialogs::Answer::Kind::Cancelled ||
-                                        answer.path.isEmpty()) {
-                                 m_console.warning(QStringLiteral("cancelled file picker"));
-                             } else {
-                                 QByteArray data;
-                                 QString error;
-                                 if (FileUtils::readFile(answer.path, &data, &error))
-                                     bytes = data;
-                                 else
-                                     m_console.error(error);
-                             }
-                             importing->fire();
-                             if (done)
-                                 done(bytes);
-                         });
+    m_dialogs->openImage(
+        translate(QStringLiteral("choose_image")),
+        {QStringLiteral("bmp"), QStringLiteral("gif"), QStringLiteral("jpeg"), QStringLiteral("jpg"),
+         QStringLiteral("png")},
+        [this, importing, done](const MediaDialogs::Answer &answer) {
+            TimeLock::setEnabled(true);
+            std::optional<QByteArray> bytes;
+            if (answer.kind == MediaDialogs::Answer::Kind::Failed) {
+                m_console.error(answer.error);
+            } else if (answer.kind == MediaDialogs::Answer::Kind::Cancelled || answer.path.isEmpty()) {
+                m_console.warning(QStringLiteral("cancelled file picker"));
+            } else {
+                readHandedFile(answer.path,
+                               [this, importing, done](std::optional<QByteArray> data, const QString &error) {
+                                   if (!data)
+                                       m_console.error(error);
+                                   importing->fire();
+                                   if (done)
+                                       done(data);
+                               });
+                return;
+            }
+            importing->fire();
+            if (done)
+                done(bytes);
+        });
 }
 
 void ImportService::importMedia()
@@ -224,23 +227,66 @@ void ImportService::importMedia()
 
 void ImportService::paste()
 {
-    ClipboardAccess::Read read;
-    {
-        m_editor->session()->setIsImporting(true);
-        ScopeGuard importing([this] { m_editor->session()->setIsImporting(false); });
-        read = m_clipboardReader ? m_clipboardReader() : ClipboardAccess::Read{};
+    m_editor->session()->setIsImporting(true);
+    // On until the bytes are in hand, also when a copied file is still being read.
+    auto importing = ScopeGuard::shared([editor = QPointer<EditorController>(m_editor)] {
+        if (editor)
+            editor->session()->setIsImporting(false);
+    });
+    const ClipboardAccess::Read read = m_clipboardReader ? m_clipboardReader() : ClipboardAccess::Read{};
+    if (!read.file.isEmpty()) {
+        readHandedFile(read.file, [this, importing, source = read.source](std::optional<QByteArray> bytes,
+                                                                          const QString &error) {
+            importing->fire();
+            if (!bytes) {
+                m_console.error(error);
+                return;
+            }
+            pasted(*bytes, source);
+        });
+        return;
     }
+    importing->fire();
     if (!read.error.isEmpty()) {
         m_console.error(read.error);
         return;
     }
-    if (read.bytes.isEmpty()) {
+    pasted(read.bytes, read.source);
+}
+
+void ImportService::pasted(const QByteArray &bytes, const QString &source)
+{
+    if (bytes.isEmpty()) {
         m_console.warning(QStringLiteral("null pasted image"));
         return;
     }
-    m_console.info(QStringLiteral("pasted: ") + read.source);
-    decodeMedia(read.bytes);
+    m_console.info(QStringLiteral("pasted: ") + source);
+    decodeMedia(bytes);
     AnalyticsEvents::logEvent(QStringLiteral("import-paste"));
+}
+
+void ImportService::readHandedFile(const QString &path, ReadCallback done)
+{
+    QString error;
+    if (!FileUtils::checkReadable(path, &error)) {
+        done(std::nullopt, error);
+        return;
+    }
+    struct Read {
+        bool ok = false;
+        QByteArray bytes;
+        QString error;
+    };
+    QtConcurrent::run([path] {
+        Read read;
+        read.ok = FileUtils::readFile(path, &read.bytes, &read.error);
+        return read;
+    }).then(this, [done = std::move(done)](const Read &read) {
+        if (read.ok)
+            done(read.bytes, QString());
+        else
+            done(std::nullopt, read.error);
+    });
 }
 
 void ImportService::droppedImage(const QList<QUrl> &files)
@@ -261,15 +307,15 @@ void ImportService::droppedImage(const QList<QUrl> &files)
         dropUnreadable(path);
         return;
     }
-    QByteArray bytes;
-    QString error;
-    if (!FileUtils::readFile(path, &bytes, &error)) {
-        m_console.error(error);
-        dropUnreadable(error);
-        return;
-    }
-    AnalyticsEvents::logEvent(QStringLiteral("dropped-media"));
-    decodeMedia(bytes);
+    readHandedFile(path, [this](std::optional<QByteArray> bytes, const QString &error) {
+        if (!bytes) {
+            m_console.error(error);
+            dropUnreadable(error);
+            return;
+        }
+        AnalyticsEvents::logEvent(QStringLiteral("dropped-media"));
+        decodeMedia(*bytes);
+    });
 }
 
 void ImportService::dropUnreadable(const QString &detail)

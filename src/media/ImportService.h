@@ -78,6 +78,12 @@ signals:
     void decodeFinished(bool ok);
 
 private:
+    // A file the user handed over (chosen, dropped, copied): what is no picture file (missing, a device,
+    // a pipe, a folder, too large) is refused at once; the rest is read on a worker thread. done runs on
+    // the interface thread with the bytes, or nothing and the reason.
+    using ReadCallback = std::function<void(std::optional<QByteArray> bytes, const QString &error)>;
+    void readHandedFile(const QString &path, ReadCallback done);
+    void pasted(const QByteArray &bytes, const QString &source);
     void applyDecoded(const QByteArray &bytes, const Decoded &decoded);
     void decodeFailed(const QString &error);
     void dropUnreadable(const QString &detail);

@@ -33,6 +33,10 @@ double backgroundRounding(const QSizeF &canvas, double perMille)
 // A blurred shadow holds no detail finer than its blur, so its mask needs no more resolution than a
 // few pixels per sigma; large blurs are then cheap whatever the size of the box.
 constexpr double pixelsPerSigma = 4.0;
+// The mask is made (and tinted, four times its size) before it is known how much of it shows; beyond
+// this it is made coarser instead, where its blur hides the difference. Only a box of more than 4096
+// pixels a side in the output (an ultra export of a large canvas) gets there.
+constexpr double maxShadowMaskPixels = 4096.0 * 4096.0;
 
 // The mockup's own shadow: soft, close under the device, its blur a fraction of the device's longer side
 // and its drop a fraction of the box's height.
@@ -518,13 +522,20 @@ void DesignRenderer::paintShadow(QPainter &painter, const Design &d, const Image
         return;
     }
 
-    const ShadowKey key{layout.boxRect.size(), layout.radius, d.shadowBlur, d.shadowSpread,
-                        std::min(quantizedScale(localScale), pixelsPerSigma / sigma)};
+    double maskScale = std::min(quantizedScale(localScale), pixelsPerSigma / sigma);
+    const double maskArea = (shape.width() + 6 * sigma) * (shape.height() + 6 * sigma);
+    if (maskArea * maskScale * maskScale > maxShadowMaskPixels)
+        maskScale = std::sqrt(maxShadowMaskPixels / maskArea);
+    const ShadowKey key{layout.boxRect.size(), layout.radius, d.shadowBlur, d.shadowSpread, maskScale};
     const ShadowMask &mask = shadowMask(key);
+    if (mask.mask.isNull())
+        return;
     const TintKey tintKey{key, color.rgba()};
     const QImage *tinted = m_tintedShadows.find(tintKey);
     if (!tinted) {
         QImage image(mask.mask.size(), QImage::Format_ARGB32_Premultiplied);
+        if (image.isNull())
+            return;
         image.fill(color);
         QPainter p(&image);
         p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
@@ -549,7 +560,13 @@ const DesignRenderer::ShadowMask &DesignRenderer::shadowMask(const ShadowKey &ke
                      int(std::ceil(shape.height() * s)) + 2 * pad);
 
     ShadowMask result;
+    // Within the budget the caller chose the scale for; a size Qt cannot make gives a null image, and
+    // no shadow rather than an abort.
+    if (size.isEmpty() || double(size.width()) * size.height() > 2 * maxShadowMaskPixels)
+        return m_shadowMasks.insert(key, std::move(result));
     result.mask = QImage(size, QImage::Format_Alpha8);
+    if (result.mask.isNull())
+        return m_shadowMasks.insert(key, std::move(result));
     result.mask.fill(0);
     {
         QPainter p(&result.mask);

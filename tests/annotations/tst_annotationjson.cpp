@@ -118,6 +118,46 @@ private slots:
         QTest::newRow("paint that is no object")
             << QByteArray(R"([{"kind": "oval", "points": [[0,0],[1,1]], "paint": "red"}])")
             << "\"paint\" must be an object";
+        // The limits of a drawing: the sliders' ranges, the layer's scale, and sizes no hand draws.
+        QTest::newRow("width beyond the slider")
+            << QByteArray(R"([{"kind": "oval", "points": [[0,0],[1,1]], "paint": {"width": 101}}])")
+            << "\"width\" must be a number from 0 to 100";
+        QTest::newRow("text size beyond the slider")
+            << QByteArray(R"([{"kind": "text", "points": [[0,0]], "textStyle": {"size": 101}}])")
+            << "\"size\" must be a number from 0 to 100";
+        QTest::newRow("scale beyond the handles")
+            << QByteArray(R"([{"kind": "oval", "points": [[0,0],[1,1]], "transform": {"scale": 51}}])")
+            << "\"scale\" must be a number from 0.05 to 50";
+        auto repeated = [](const QByteArray &item, qsizetype count, char separator = ',') {
+            QByteArray out;
+            out.reserve(item.size() * count + count);
+            for (qsizetype i = 0; i < count; ++i) {
+                if (i)
+                    out += separator;
+                out += item;
+            }
+            return out;
+        };
+        QTest::newRow("too many objects")
+            << "[" + repeated(R"({"kind":"line","points":[[0,0],[1,1]]})", 10001) + "]"
+            << "at most 10000 objects, not 10001";
+        QTest::newRow("too many points in one stroke")
+            << R"([{"kind":"freehand","points":[)" + repeated("[1,2]", 20001) + "]}]"
+            << "holds 20001 points; an object takes at most 20000";
+        const QByteArray stroke = R"({"kind":"freehand","points":[)" + repeated("[1,2]", 20000) + "]}";
+        QTest::newRow("too many points in all") << "[" + repeated(stroke, 6) + "]"
+                                                << "annotation 6: the drawing holds more than 100000 points";
+        QTest::newRow("a long text") << QByteArray("[{\"kind\":\"text\",\"points\":[[0,0]],\"text\":\"") +
+                                            QByteArray(10001, 'x') + "\"}]"
+                                     << "holds 10001 characters; a text takes at most 10000";
+        QTest::newRow("a text of many lines")
+            << QByteArray("[{\"kind\":\"text\",\"points\":[[0,0]],\"text\":\"") +
+                   repeated("x", 1001, 'n').replace("n", "\\n") + "\"}]"
+            << "more than 1000 lines";
+        const QByteArray note =
+            QByteArray("{\"kind\":\"text\",\"points\":[[0,0]],\"text\":\"") + QByteArray(10000, 'x') + "\"}";
+        QTest::newRow("long texts in all") << "[" + repeated(note, 21) + "]"
+                                           << "annotation 21: the drawing's texts hold more than 200000";
     }
     void badJson()
     {

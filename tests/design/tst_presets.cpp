@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaProperty>
@@ -18,6 +19,26 @@ using namespace vellumo;
 using vellumo::testing::designSamples;
 
 namespace {
+
+// The value with every number in it replaced, so that a point, a list or a gradient keeps its form.
+QJsonValue withNumbers(const QJsonValue &value, double number)
+{
+    if (value.isDouble())
+        return number;
+    if (value.isArray()) {
+        QJsonArray out;
+        for (const QJsonValue &v : value.toArray())
+            out.append(withNumbers(v, number));
+        return out;
+    }
+    if (value.isObject()) {
+        QJsonObject out = value.toObject();
+        for (auto it = out.begin(); it != out.end(); ++it)
+            it.value() = withNumbers(it.value(), number);
+        return out;
+    }
+    return value;
+}
 
 QByteArray readAll(const QString &path)
 {
@@ -244,6 +265,16 @@ private slots:
         QTest::newRow("long list") << field("gradientColors", many) << "gradientColors";
         QTest::newRow("gradient without colours")
             << field("linearGradient", QJsonObject{{"begin", QJsonArray{0, 0}}}) << "linearGradient";
+        // Every number keeps the range of the control that sets it: just outside either end is refused.
+        for (const DesignFields::Field &f : DesignFields::table()) {
+            if (!f.range || f.kind != DesignFields::Kind::Style)
+                continue;
+            for (const double outside : {f.range->min - 1, f.range->max + 1}) {
+                const QJsonValue value = withNumbers(f.write(Design()), outside);
+                QTest::addRow("%s at %g", f.name, outside)
+                    << field(f.name, value) << QString("\"%1\" is out of range").arg(f.name);
+            }
+        }
     }
 
     void refused()

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
@@ -65,6 +66,32 @@ quint32 crcOf(const QByteArray &name, const QByteArray &data)
 {
     const QByteArray both = name + data;
     return quint32(crc32(0, reinterpret_cast<const Bytef *>(both.constData()), uInt(both.size())));
+}
+
+// The value with every number in it replaced, so that a point, a list or a gradient keeps its form.
+QJsonValue withNumbers(const QJsonValue &value, double number)
+{
+    if (value.isDouble())
+        return number;
+    if (value.isArray()) {
+        QJsonArray out;
+        for (const QJsonValue &v : value.toArray())
+            out.append(withNumbers(v, number));
+        return out;
+    }
+    if (value.isObject()) {
+        QJsonObject out = value.toObject();
+        for (auto it = out.begin(); it != out.end(); ++it)
+            it.value() = withNumbers(it.value(), number);
+        return out;
+    }
+    return value;
+}
+
+QByteArray designJson(const char *field, const QJsonValue &value)
+{
+    return QJsonDocument(QJsonObject{{"format", "vellumo-project"}, {"design", QJsonObject{{field, value}}}})
+        .toJson(QJsonDocument::Compact);
 }
 
 // The bytes of a project with one number of its layout changed.
@@ -216,6 +243,35 @@ private slots:
         QTest::newRow("a preset") << withEntries(
                                          {{"design.json", R"({"format":"vellumo-preset","design":{}})"}})
                                   << "its design";
+        // Every number keeps the range of the control that sets it, image fields included.
+        for (const DesignFields::Field &f : DesignFields::table()) {
+            if (!f.range)
+                continue;
+            for (const double outside : {f.range->min - 1, f.range->max + 1}) {
+                QTest::addRow("%s at %g", f.name, outside)
+                    << withEntries(
+                           {{"design.json", designJson(f.name, withNumbers(f.write(Design()), outside))}})
+                    << QString("\"%1\" is out of range").arg(f.name);
+            }
+        }
+        // The sizes that aborted the command line: a frame many times the canvas.
+        QTest::newRow("frame of 20000")
+            << withEntries({{"design.json", designJson("mediaBorderWidth", 20000)}}) << "mediaBorderWidth";
+    }
+
+    // The ends of every range are the control's own values and read back as they are.
+    void numbersAtTheEndOfTheirRange()
+    {
+        for (const DesignFields::Field &f : DesignFields::table()) {
+            if (!f.range)
+                continue;
+            Project project;
+            QString error;
+            const QJsonObject design{{f.name, withNumbers(f.write(Design()), f.range->max)}};
+            QVERIFY2(DesignFields::read(design, std::nullopt, &project.design, &error),
+                     qPrintable(QString(f.name) + ": " + error));
+            QCOMPARE(f.write(project.design), withNumbers(f.write(Design()), f.range->max));
+        }
     }
 
     void refused()

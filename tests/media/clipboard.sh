@@ -14,7 +14,8 @@ e2e_start_xvfb
 control="$E2E_TMP/control"
 mkfifo "$control"
 VELLUMO_TEST_CONTROL=1 "$bin" <"$control" >"$E2E_LOG" 2>&1 &
-E2E_PIDS+=($!)
+app_pid=$!
+E2E_PIDS+=($app_pid)
 exec 3>"$control"
 e2e_wait_log "test control is on"
 
@@ -64,6 +65,25 @@ printf 'file://%s\n' "$E2E_TMP/copied%20file.png" | xclip -selection clipboard -
 await_clipboard_target text/uri-list
 echo paste >&3
 e2e_wait_log "decoded: 300 x 150"
+
+# A copied device and a copied pipe are refused at once and never read: the window neither grows
+# (/dev/zero never ends) nor waits (a pipe waits for a writer), and the next paste works.
+printf 'file:///dev/zero\n' | xclip -selection clipboard -t text/uri-list -i
+await_clipboard_target text/uri-list
+echo paste >&3
+e2e_wait_log "/dev/zero: not a regular file"
+mkfifo "$E2E_TMP/copied pipe"
+printf 'file://%s\n' "$E2E_TMP/copied%20pipe" | xclip -selection clipboard -t text/uri-list -i
+await_clipboard_target text/uri-list
+echo paste >&3
+e2e_wait_log "copied pipe: not a regular file"
+peak_kb=$(awk '/^VmHWM/ {print $2}' "/proc/$app_pid/status")
+[ "${peak_kb:-0}" -lt 1048576 ] || fail "the window grew to ${peak_kb} kB while refusing a device"
+python3 "$here/make_png.py" "$E2E_TMP/after.png" 120 60 33cc66
+xclip -selection clipboard -t image/png -i "$E2E_TMP/after.png"
+await_clipboard_target image/png
+echo paste >&3
+e2e_wait_log "decoded: 120 x 60"
 
 exec 3>&-
 pass

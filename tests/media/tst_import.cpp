@@ -21,6 +21,8 @@
 #include <limits>
 #include <memory>
 
+#include <sys/stat.h>
+
 using namespace vellumo;
 using fixtures::FakeDialogs;
 
@@ -445,6 +447,9 @@ private slots:
         QTest::newRow("empty clipboard") << 3 << QSizeF() << "EditorController: null pasted image";
         QTest::newRow("file gone") << 4 << QSizeF() << "missing.png";
         QTest::newRow("stale image format") << 5 << QSizeF(90, 30) << "";
+        // Neither is read at all: a device never ends, a pipe waits for a writer.
+        QTest::newRow("copied device") << 6 << QSizeF() << "/dev/zero: not a regular file";
+        QTest::newRow("copied pipe") << 7 << QSizeF() << "pipe: not a regular file";
     }
     void pasteFromTheClipboard()
     {
@@ -465,11 +470,21 @@ private slots:
         else if (kind == 5) {
             data->setData("image/png", QUrl::fromLocalFile(file).toEncoded() + "\r\n");
             data->setUrls({QUrl::fromLocalFile(file)});
+        } else if (kind == 6) {
+            data->setUrls({QUrl::fromLocalFile("/dev/zero")});
+        } else if (kind == 7) {
+            const QString pipe = dir.filePath("pipe");
+            QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+            data->setUrls({QUrl::fromLocalFile(pipe)});
         }
         QGuiApplication::clipboard()->setMimeData(data);
         QSignalSpy importing(editor->session(), &EditorSession::isImportingChanged);
         media->paste();
-        QVERIFY(!editor->session()->isImporting());
+        // A copied file is read on a worker; what cannot be a picture file is refused before paste returns.
+        if (kind == 1 || kind == 2 || kind == 5)
+            QTRY_VERIFY(!editor->session()->isImporting());
+        else
+            QVERIFY(!editor->session()->isImporting());
         QCOMPARE(importing.count(), 2); // on for the read, off again
         if (mediaSize.isValid()) {
             QTRY_COMPARE(editor->mediaSize(), mediaSize);
@@ -516,6 +531,37 @@ private slots:
         media->droppedImage({QUrl::fromLocalFile(text)});
         QTRY_COMPARE(dialogs->notices.size(), 1);
         QCOMPARE(dialogs->notices[0].first, QString("Error Decoding Image"));
+        QVERIFY(!editor->hasMedia());
+        // A device and a pipe are refused before the drop returns, never read.
+        dialogs->notices.clear();
+        const QString pipe = dir.filePath("dropped-pipe");
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        media->droppedImage({QUrl::fromLocalFile("/dev/zero")});
+        media->droppedImage({QUrl::fromLocalFile(pipe)});
+        QCOMPARE(dialogs->notices.size(), 2);
+        QVERIFY(dialogs->notices[0].second.contains("/dev/zero: not a regular file"));
+        QVERIFY(dialogs->notices[1].second.contains("dropped-pipe: not a regular file"));
+        QVERIFY(!editor->hasMedia());
+    }
+
+    void pickedDeviceOrPipeIsRefused_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("device") << "/dev/zero";
+        QTest::newRow("pipe") << "picked-pipe";
+    }
+    void pickedDeviceOrPipeIsRefused()
+    {
+        QFETCH(QString, path);
+        fixtures::LogCapture log;
+        if (!path.startsWith('/')) {
+            path = dir.filePath(path);
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        }
+        dialogs->answers.push_back(FakeDialogs::chosen(path));
+        media->importMedia();
+        QTRY_VERIFY(!editor->session()->isImporting());
+        QVERIFY(log.contains(path + ": not a regular file"));
         QVERIFY(!editor->hasMedia());
     }
 

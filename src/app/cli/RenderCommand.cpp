@@ -76,8 +76,8 @@ bool isDirectory(const QString &path)
     return ::stat(LocalFiles::toNative(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Far more than thousands of strokes take; a larger file is not an annotation list.
-constexpr qint64 maxAnnotationFileBytes = 64 * 1024 * 1024;
+// Four times what a drawing at its limits takes (AnnotationLimits); a larger file is not one.
+constexpr qint64 maxAnnotationFileBytes = 16 * 1024 * 1024;
 
 // Renders a finished design at the export's pixel ratio and writes it as PNG.
 RenderCommand::Result writeDesign(const Design &design, const QString &input, const QString &outputPath,
