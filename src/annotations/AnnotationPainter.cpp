@@ -24,10 +24,15 @@ void drawPieces(QPainter &painter, const QList<QPointF> &points, double reach)
     for (qsizetype start = 0; start + 1 < points.size(); start += strokePiece) {
         const qsizetype count = std::min<qsizetype>(strokePiece + 1, points.size() - start);
         if (!target.isEmpty()) {
-            QRectF bounds(points.at(start), QSizeF(0, 0));
-            for (qsizetype i = 1; i < count; ++i)
-                bounds = bounds.united(QRectF(points.at(start + i), QSizeF(0, 0)));
-            if (!toDevice.mapRect(bounds.adjusted(-reach, -reach, reach, reach)).intersects(target))
+            // Built by hand: QRectF::united passes over rectangles of no size, which a segment's ends are.
+            QPointF low = points.at(start), high = low;
+            for (qsizetype i = 1; i < count; ++i) {
+                const QPointF &p = points.at(start + i);
+                low = QPointF(std::min(low.x(), p.x()), std::min(low.y(), p.y()));
+                high = QPointF(std::max(high.x(), p.x()), std::max(high.y(), p.y()));
+            }
+            const QRectF bounds(low - QPointF(reach, reach), high + QPointF(reach, reach));
+            if (!toDevice.mapRect(bounds).intersects(target))
                 continue;
         }
         painter.drawPolyline(points.constData() + start, int(count));

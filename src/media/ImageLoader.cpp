@@ -98,17 +98,24 @@ QImage ImageLoader::cached(const QString &address) const
     return image ? *image : QImage();
 }
 
-QImage ImageLoader::load(const QString &address)
+QImage ImageLoader::load(const QString &address, Reach reach)
 {
     if (const QImage *image = m_memory.object(address))
         return *image;
     if (m_pending.contains(address))
         return {};
+    if (const auto failed = m_failed.constFind(address); failed != m_failed.cend()) {
+        // A stored copy that was missing does not keep the user from fetching the picture.
+        if (!(failed->reach == Reach::StoredOnly && reach == Reach::Network))
+            return {};
+        m_failed.erase(failed);
+    }
+    m_reach.insert(address, reach);
 
     switch (kindOf(address)) {
     case Kind::Network:
         m_pending.insert(address, 0);
-        request(address, 0);
+        request(address, 0, reach);
         break;
     case Kind::File:
     case Kind::Resource:
@@ -117,36 +124,49 @@ QImage ImageLoader::load(const QString &address)
         break;
     case Kind::Unsupported:
         m_console.error(QStringLiteral("unsupported address: ") + address);
+        m_pending.insert(address, 0);
         // Reported after returning, like every other outcome, so callers see one order of events.
         QTimer::singleShot(0, this,
-                           [this, address] { emit failed(address, QStringLiteral("unsupported address")); });
+                           [this, address] { deliver(address, {}, QStringLiteral("unsupported address")); });
         break;
     }
     return {};
 }
 
-void ImageLoader::request(const QString &address, int attempt)
+void ImageLoader::request(const QString &address, int attempt, Reach reach)
 {
     m_pending[address] = attempt + 1;
     QNetworkRequest request{QUrl(address)};
     // A picture at an address does not change, so a stored copy is used without asking the server; this
-    // also keeps backgrounds available offline.
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
+    // also keeps backgrounds available offline. StoredOnly never asks the server at all.
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, reach == Reach::StoredOnly
+                                                                         ? QNetworkRequest::AlwaysCache
+                                                                         : QNetworkRequest::PreferCache);
     QNetworkReply *reply = m_network->get(request);
     connect(reply, &QNetworkReply::finished, this,
-            [this, reply, address, attempt] { finished(reply, address, attempt); });
+            [this, reply, address, attempt, reach] { finished(reply, address, attempt, reach); });
 }
 
-void ImageLoader::finished(QNetworkReply *reply, const QString &address, int attempt)
+void ImageLoader::finished(QNetworkReply *reply, const QString &address, int attempt, Reach reach)
 {
     reply->deleteLater();
     if (reply->error() != QNetworkReply::NoError) {
-        if (attempt < maxRetries) {
+        if (reach == Reach::StoredOnly) {
+            deliver(address, {},
+                    QStringLiteral("not stored on this computer, and an address that came with a file is not "
+                                   "fetched"));
+            return;
+        }
+        // The server's refusal (404, 403 and the like) is its answer; only a lost connection or a server
+        // in trouble may do better a moment later.
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const bool final = status >= 400 && status < 500;
+        if (attempt < maxRetries && !final) {
             m_console.warning(QStringLiteral("attempt %1 failed (%2), retrying: %3")
                                   .arg(attempt + 1)
                                   .arg(reply->errorString(), address));
             QTimer::singleShot(retryDelayMs, this,
-                               [this, address, attempt] { request(address, attempt + 1); });
+                               [this, address, attempt, reach] { request(address, attempt + 1, reach); });
             return;
         }
         deliver(address, {}, reply->errorString());
@@ -170,7 +190,9 @@ void ImageLoader::decode(const QString &address, QByteArray bytes, const QString
 void ImageLoader::deliver(const QString &address, const QImage &image, const QString &error)
 {
     m_pending.remove(address);
+    const Reach reach = m_reach.take(address);
     if (image.isNull()) {
+        m_failed.insert(address, {error, reach});
         m_console.error(QStringLiteral("cannot load %1: %2").arg(address, error));
         emit failed(address, error);
         return;

@@ -14,10 +14,12 @@ class QNetworkReply;
 namespace vellumo {
 
 // Fetches pictures by address and hands them over decoded: http and https through the network with a
-// disk cache in the application's cache directory (a failed request is tried again up to three times,
-// 100 ms apart), local files (a path or a file: address) and resources (qrc:/ or :/). Decoding runs off
-// the interface thread; recent pictures stay in memory, so asking again is cheap. Lives on the
-// interface thread.
+// disk cache in the application's cache directory (a request that fails without an answer or with a
+// server error is tried again up to three times, 100 ms apart; a refusal such as 404 is final), local
+// files (a path or a file: address) and resources (qrc:/ or :/). Decoding runs off the interface thread;
+// recent pictures stay in memory, so asking again is cheap. An address that failed is not fetched again
+// until forget(): a canvas that asks for its picture at every frame never turns into a request loop.
+// Lives on the interface thread.
 class ImageLoader : public QObject {
     Q_OBJECT
 
@@ -31,11 +33,21 @@ public:
     // The picture at `address` if it is in memory, otherwise a null image.
     QImage cached(const QString &address) const;
 
-    // Starts fetching `address` unless it is in memory or already on its way; loaded() or failed()
-    // follows. Returns the picture at once when it is in memory (and then emits nothing).
-    QImage load(const QString &address);
+    // How far a load may go for a network address: the network, or only the copy stored on this
+    // computer (for addresses that came with a file from elsewhere, which must not make the application
+    // contact a server the file's author chose).
+    enum class Reach { Network, StoredOnly };
+
+    // Starts fetching `address` unless it is in memory, already on its way or failed before; loaded()
+    // or failed() follows. Returns the picture at once when it is in memory (and then emits nothing);
+    // for an address that failed, a null image and nothing more (failure() says why).
+    QImage load(const QString &address, Reach reach = Reach::Network);
 
     bool isLoading(const QString &address) const { return m_pending.contains(address); }
+    // Why the last load of `address` failed; empty when it did not.
+    QString failure(const QString &address) const { return m_failed.value(address).error; }
+    // Lets a failed address be fetched again (the user asked for it once more).
+    void forget(const QString &address) { m_failed.remove(address); }
 
     // Where the disk cache lives.
     static QString cacheDirectory();
@@ -49,8 +61,8 @@ private:
     static Kind kindOf(const QString &address);
     static QString localPath(const QString &address);
 
-    void request(const QString &address, int attempt);
-    void finished(QNetworkReply *reply, const QString &address, int attempt);
+    void request(const QString &address, int attempt, Reach reach);
+    void finished(QNetworkReply *reply, const QString &address, int attempt, Reach reach);
     void decode(const QString &address, QByteArray bytes, const QString &path);
     void deliver(const QString &address, const QImage &image, const QString &error);
 
@@ -58,6 +70,14 @@ private:
     QNetworkAccessManager *m_network = nullptr;
     QCache<QString, QImage> m_memory;
     QHash<QString, int> m_pending; // address -> attempts made
+    struct Failure {
+        QString error;
+        Reach reach = Reach::Network;
+    };
+    // Addresses that failed; one that failed only for its stored copy may still be fetched when the
+    // user asks for it.
+    QHash<QString, Failure> m_failed;
+    QHash<QString, Reach> m_reach; // of the loads on their way
 };
 
 } // namespace vellumo

@@ -1,5 +1,7 @@
 #include "MediaController.h"
 
+#include "core/Translations.h"
+
 #include "ImageLoader.h"
 #include "PictureResolver.h"
 #include "TestControl.h"
@@ -82,6 +84,12 @@ MediaController::MediaController(EditorController *editor, QObject *parent)
     ImageLoader *loader = registry.isRegistered<ImageLoader>() ? registry.find<ImageLoader>()
                                                                : registry.registerImmediate<ImageLoader>();
     m_pictures = new PictureResolver(editor, loader, this);
+    // Told once per address: the canvas asks at every frame, and goes on without the picture.
+    connect(m_pictures, &PictureResolver::unavailable, this,
+            [this](const QString &address, const QString &error) {
+                notify(address + QStringLiteral(": ") + error,
+                       translate(QStringLiteral("background_unavailable")));
+            });
     m_import = new ImportService(editor, m_dialogSwitch, this);
     m_import->setPictureResolver(m_pictures);
     m_export = new ExportService(editor, m_dialogSwitch, this);

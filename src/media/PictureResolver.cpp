@@ -83,9 +83,22 @@ QImage PictureResolver::background(const Design &design)
         return {};
     if (design.backgroundUrl != m_address) {
         m_address = design.backgroundUrl;
-        m_addressError.clear();
+        m_addressError = m_loader->failure(m_address);
     }
-    return m_loader->load(design.backgroundUrl);
+    // Asked at every frame: a picture that failed is not asked for again (the loader would not fetch it
+    // either, but the question is cheaper here).
+    if (!m_addressError.isEmpty())
+        return {};
+    return m_loader->load(design.backgroundUrl, m_storedOnly.contains(design.backgroundUrl)
+                                                    ? ImageLoader::Reach::StoredOnly
+                                                    : ImageLoader::Reach::Network);
+}
+
+void PictureResolver::fromElsewhere(const QString &address)
+{
+    if (address.isEmpty() || BgUnsplashPhotosDefaultItems::isBuiltIn(address))
+        return;
+    m_storedOnly.insert(address);
 }
 
 QImage PictureResolver::fromBytes(const QByteArray &bytes)
@@ -131,6 +144,12 @@ void PictureResolver::addressDone(const QString &address, const QImage &image, c
     if (address != m_address)
         return;
     m_addressError = image.isNull() ? error : QString();
+    if (!image.isNull())
+        m_reported.remove(address);
+    else if (!m_reported.contains(address)) {
+        m_reported.insert(address);
+        emit unavailable(address, error);
+    }
     emit arrived();
     finishWaiting();
 }

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -51,9 +52,15 @@ public:
     // Whether the design shows a background picture at all (a file or a photo by address).
     static bool wantsPicture(const Design &design);
 
+    // The address came with a file from elsewhere (a project or a preset): it is shown from the copy
+    // stored on this computer, and never fetched unless the user chooses the photo themselves.
+    void fromElsewhere(const QString &address);
+
 signals:
     // The picture of the current request arrived or failed.
     void arrived();
+    // The background picture at the address could not be had: once per address.
+    void unavailable(const QString &address, const QString &error);
 
 private:
     QImage fromBytes(const QByteArray &bytes);
@@ -71,6 +78,8 @@ private:
     bool m_decoding = false;
     QString m_address; // the photo by address last asked for
     QString m_addressError;
+    QSet<QString> m_storedOnly; // addresses from files (fromElsewhere)
+    QSet<QString> m_reported;   // addresses whose failure was told
     struct Waiting {
         Design design;
         Done done;

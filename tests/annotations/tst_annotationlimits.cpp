@@ -21,7 +21,8 @@ private slots:
         QByteArray text;
         for (int i = 0; i < 500000; ++i)
             text += "ab\\n";
-        const QByteArray json = QByteArray("[{\"kind\":\"text\",\"points\":[[10,10]],\"text\":\"") + text + "\"}]";
+        const QByteArray json =
+            QByteArray("[{\"kind\":\"text\",\"points\":[[10,10]],\"text\":\"") + text + "\"}]";
         QString error;
         QVERIFY(!AnnotationJson::read(json, &error));
         QVERIFY2(error.contains("annotation 1: \"text\" holds"), qPrintable(error));
@@ -60,7 +61,8 @@ private slots:
             objects.append(stroke);
         }
         QString error;
-        const std::optional<AnnotationList> read = AnnotationJson::read(AnnotationJson::write(objects), &error);
+        const std::optional<AnnotationList> read =
+            AnnotationJson::read(AnnotationJson::write(objects), &error);
         QVERIFY2(read, qPrintable(error));
         QCOMPARE(read->size(), objects.size());
 
@@ -70,7 +72,8 @@ private slots:
         AnnotationPainter::paintAll(painter, *read);
         painter.end();
         // The strokes reached the canvas.
-        QVERIFY(canvas.pixel(960, 720) != qRgb(255, 255, 255) || canvas.pixel(400, 300) != qRgb(255, 255, 255));
+        QVERIFY(canvas.pixel(960, 720) != qRgb(255, 255, 255) ||
+                canvas.pixel(400, 300) != qRgb(255, 255, 255));
         const qint64 peak = testsupport::peakResidentBytes();
         qInfo("peak resident memory: %lld MB", peak >> 20);
         QVERIFY2(peak < testsupport::memoryBound(400LL << 20), qPrintable(QString::number(peak >> 20)));

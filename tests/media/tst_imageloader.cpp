@@ -57,6 +57,14 @@ private slots:
             ++m_hits[QStringLiteral("/broken.png")];
             return QHttpServerResponse(QHttpServerResponse::StatusCode::InternalServerError);
         });
+        m_server.route("/missing.png", [this] {
+            ++m_hits[QStringLiteral("/missing.png")];
+            return QHttpServerResponse(QHttpServerResponse::StatusCode::NotFound);
+        });
+        m_server.route("/elsewhere.png", [this] {
+            ++m_hits[QStringLiteral("/elsewhere.png")];
+            return picture(pngOf(Qt::blue));
+        });
         m_server.route("/garbage.png", [this] {
             ++m_hits[QStringLiteral("/garbage.png")];
             return QHttpServerResponse("image/png", QByteArray("not a picture"));
@@ -116,6 +124,49 @@ private slots:
         QCOMPARE(m_hits.value("/broken.png"), 1 + ImageLoader::maxRetries);
         QCOMPARE(loaded.count(), 0);
         QVERIFY(!loader.isLoading(address("/broken.png")));
+    }
+
+    // A failed address is not fetched again however often it is asked for (the canvas asks at every
+    // frame), until the user asks for it once more; the server's refusal is not retried at all.
+    void failedAddressIsNotFetchedAgain()
+    {
+        ImageLoader loader;
+        QSignalSpy failed(&loader, &ImageLoader::failed);
+        m_hits.remove("/missing.png");
+        loader.load(address("/missing.png"));
+        QVERIFY(failed.wait(5000));
+        QCOMPARE(m_hits.value("/missing.png"), 1);
+        for (int i = 0; i < 20; ++i)
+            QVERIFY(loader.load(address("/missing.png")).isNull());
+        QTest::qWait(300);
+        QCOMPARE(m_hits.value("/missing.png"), 1);
+        QCOMPARE(failed.count(), 1);
+        QVERIFY(!loader.failure(address("/missing.png")).isEmpty());
+        loader.forget(address("/missing.png"));
+        loader.load(address("/missing.png"));
+        QVERIFY(failed.wait(5000));
+        QCOMPARE(m_hits.value("/missing.png"), 2);
+    }
+
+    // Only the stored copy: the server is never asked, the stored picture is shown when there is one.
+    void storedOnlyNeverAsksTheServer()
+    {
+        ImageLoader loader;
+        QSignalSpy failed(&loader, &ImageLoader::failed);
+        QSignalSpy loaded(&loader, &ImageLoader::loaded);
+        m_hits.remove("/elsewhere.png");
+        loader.load(address("/elsewhere.png"), ImageLoader::Reach::StoredOnly);
+        QVERIFY(failed.wait(5000));
+        QCOMPARE(m_hits.value("/elsewhere.png"), 0);
+        // The user chooses it: fetched once, and from then on it is stored.
+        loader.load(address("/elsewhere.png"));
+        QVERIFY(loaded.wait(5000));
+        QCOMPARE(m_hits.value("/elsewhere.png"), 1);
+        ImageLoader fresh;
+        QSignalSpy freshLoaded(&fresh, &ImageLoader::loaded);
+        fresh.load(address("/elsewhere.png"), ImageLoader::Reach::StoredOnly);
+        QVERIFY(freshLoaded.wait(5000));
+        QCOMPARE(m_hits.value("/elsewhere.png"), 1);
     }
 
     void somethingThatIsNoPictureFailsWithoutRetrying()

@@ -113,6 +113,8 @@ void ImageControlsController::choosePhoto(const QString &regular, std::function<
         return;
     m_chosen = std::move(chosen);
     setPending(regular);
+    // The user asks for this photo: one more attempt, also where it failed before.
+    pictures->forget(regular);
     if (!pictures->load(regular).isNull())
         apply(regular);
 }

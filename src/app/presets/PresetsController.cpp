@@ -1,5 +1,7 @@
 #include "app/presets/PresetsController.h"
 
+#include "media/PictureResolver.h"
+
 #include "core/ServiceRegistry.h"
 #include "core/Translations.h"
 #include "design/EditorController.h"
@@ -97,6 +99,9 @@ bool PresetsController::apply(const QString &name)
     const std::optional<Preset> preset = m_store.load(name, &error);
     if (!preset)
         return failed(QStringLiteral("apply"), error);
+    // A preset may come from anywhere (Import Preset): its photo address is not fetched on its own.
+    if (m_media && m_media->pictures())
+        m_media->pictures()->fromElsewhere(preset->style.backgroundUrl);
     m_editor->setDesign(preset->applyTo(m_editor->design(), imageEdgeColor()));
     m_editor->updateDimensionFields();
     m_console.info(QStringLiteral("applied: ") + preset->name);

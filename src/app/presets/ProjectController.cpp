@@ -1,5 +1,7 @@
 #include "app/presets/ProjectController.h"
 
+#include "media/PictureResolver.h"
+
 #include "core/AnalyticsEvents.h"
 #include "core/LocalFiles.h"
 #include "core/ServiceRegistry.h"
@@ -196,6 +198,9 @@ void ProjectController::applyLoaded(const QString &path, const Project &project,
 {
     if (project.design.hasMedia())
         m_editor->setDecodedMedia(project.design.mediaBytes, media);
+    // A project may come from anywhere: the photo address its author wrote is not fetched on its own.
+    if (m_media && m_media->pictures())
+        m_media->pictures()->fromElsewhere(project.design.backgroundUrl);
     m_editor->setDesign(project.design);
     m_editor->updateDimensionFields();
     setPath(path);

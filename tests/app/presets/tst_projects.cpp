@@ -15,9 +15,11 @@
 #include "design/EditorSession.h"
 #include "design/ProjectFile.h"
 #include "media/MediaController.h"
+#include "media/PictureResolver.h"
 #include "persistence/Persistence.h"
 
 #include <QFile>
+#include <QHttpServer>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -231,6 +233,57 @@ private slots:
         QVERIFY(!openProject(path));
         QCOMPARE(m_editor->design(), before);
         QCOMPARE(m_project->path(), path);
+    }
+
+    // A project names the address of its background photo; opening it never makes the window contact
+    // that address (the file's author chose it, not the user): the photo is shown only from a copy
+    // stored on this computer, and otherwise told once as not loaded, however often the canvas asks.
+    // A missing built-in picture fails once too, instead of being asked for at every frame.
+    void projectAddressesAreNotFetched_data()
+    {
+        QTest::addColumn<bool>("network");
+        QTest::newRow("address of a local server") << true;
+        QTest::newRow("missing built-in picture") << false;
+    }
+    void projectAddressesAreNotFetched()
+    {
+        QFETCH(bool, network);
+        QHttpServer server;
+        int hits = 0;
+        server.route("/bg.png", [&hits] {
+            ++hits;
+            return QHttpServerResponse("image/png", png(40, 30, Qt::red, Qt::blue));
+        });
+        const quint16 port = server.listen(QHostAddress::LocalHost, 0);
+        QVERIFY(port != 0);
+        const QString address = network ? QStringLiteral("http://127.0.0.1:%1/bg.png").arg(port)
+                                        : QStringLiteral("qrc:/no/such/picture.jpg");
+        QVERIFY(importBytes(png(400, 300, Qt::white, Qt::darkCyan)));
+        Project project;
+        project.design = m_editor->design();
+        project.design.backgroundType = BackgroundType::Url;
+        project.design.backgroundUrl = address;
+        const QString path = m_dir.filePath(QStringLiteral("from-elsewhere-%1.vellumo").arg(network));
+        QString error;
+        QVERIFY2(project.write(path, &error), qPrintable(error));
+
+        QSignalSpy unavailable(m_media->pictures(), &PictureResolver::unavailable);
+        QVERIFY(openProject(path));
+        QCOMPARE(m_editor->backgroundUrl(), address);
+        // The canvas asks for the picture at every frame it draws, and again when a picture arrives.
+        connect(m_media->pictures(), &PictureResolver::arrived, this, [this] { m_editor->snapshot(); });
+        for (int frame = 0; frame < 60; ++frame) {
+            m_editor->snapshot();
+            QTest::qWait(10);
+        }
+        QTRY_COMPARE(unavailable.count(), 1);
+        QTest::qWait(200);
+        QCOMPARE(unavailable.count(), 1);
+        QCOMPARE(unavailable.first().at(0).toString(), address);
+        QCOMPARE(hits, 0);
+        QCOMPARE(m_log.lines().filter(QStringLiteral("ImageLoader: cannot load")).size(), 1);
+        // The rest of the project is there.
+        QCOMPARE(m_editor->mediaSize(), QSizeF(400, 300));
     }
 
     // The drawings are part of the project: they come back into the drawing layer, with a history that
