@@ -62,9 +62,10 @@ inline void startApplication()
 }
 
 // What an import leaves behind, without decoding anything: an image file on a stock-photo background
-// (`photoUrl`, a resource address unless told).
-inline void importSomething(vellumo::EditorController *editor,
-                            const QString &photoUrl = QStringLiteral("qrc:/photo.jpg"))
+// (`photoUrl`, one of the built-in photos unless told).
+inline void
+importSomething(vellumo::EditorController *editor,
+                const QString &photoUrl = QStringLiteral("qrc:/vellumo/media/backgrounds/aurora.jpg"))
 {
     editor->setMediaBytes(QByteArray("png bytes"));
     editor->setMediaType(vellumo::MediaType::File);
