@@ -1,5 +1,6 @@
 #include "app/actions/Actions.h"
 
+#include "app/lock/AppLock.h"
 #include "app/media/ScreenshotService.h"
 #include "app/presets/ProjectController.h"
 #include "app/shell/MainScreenController.h"
@@ -159,7 +160,7 @@ const QList<Actions::Row> &Actions::table()
         {Id::OpenAbout, {.id = "about", .labelKey = "about", .icon = "info",
             .trigger = [] { openRoute("/about", M::ReplaceCurrent); }}},
         // Ends the application on every screen, also where closing the window only minimises it.
-        {Id::Quit, {.id = "quit", .shortcut = K::Quit, .trigger = [] {
+        {Id::Quit, {.id = "quit", .shortcut = K::Quit, .whileLocked = true, .trigger = [] {
             auto *project = ServiceRegistry::instance().find<ProjectController>();
             if (!project || project->confirmClose())
                 QCoreApplication::quit();
@@ -215,6 +216,7 @@ Actions::Actions(QObject *parent)
     for (auto signal : {&EditorSession::isImportingChanged, &EditorSession::isExportingChanged})
         connect(editor->session(), signal, this, &Actions::refresh);
     connect(&Translations::instance(), &Translations::languageChanged, this, &Actions::refresh);
+    connect(&AppLock::instance(), &AppLock::changed, this, &Actions::refresh);
 }
 
 Actions::~Actions() = default;
