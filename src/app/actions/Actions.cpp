@@ -162,8 +162,15 @@ const QList<Actions::Row> &Actions::table()
         // Ends the application on every screen, also where closing the window only minimises it.
         {Id::Quit, {.id = "quit", .shortcut = K::Quit, .whileLocked = true, .trigger = [] {
             auto *project = ServiceRegistry::instance().find<ProjectController>();
-            if (!project || project->confirmClose())
-                QCoreApplication::quit();
+            auto *screen = ServiceRegistry::instance().find<MainScreenController>();
+            if (!project || project->confirmClose()) {
+                if (screen)
+                    screen->quitApplication();
+                else
+                    QCoreApplication::quit();
+            } else if (screen) {
+                screen->showWindow(); // the prompt is in the window, which may be in the tray
+            }
         }}},
         {Id::SaveProject, {.id = "save_project", .labelKey = "save_project", .icon = "save_as",
             .shortcut = K::SaveAs, .enabled = hasOriginalFile, .trigger = [] {

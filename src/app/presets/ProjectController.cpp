@@ -1,5 +1,6 @@
 #include "app/presets/ProjectController.h"
 
+#include "app/shell/MainScreenController.h"
 #include "core/AnalyticsEvents.h"
 #include "core/LocalFiles.h"
 #include "core/ServiceRegistry.h"
@@ -237,7 +238,11 @@ bool ProjectController::confirmClose()
 void ProjectController::closeWindow()
 {
     m_closing = true;
-    QCoreApplication::quit();
+    // Through the main screen, which then lets the window close also with "minimize-to-tray" on.
+    if (auto *screen = ServiceRegistry::instance().find<MainScreenController>())
+        screen->quitApplication();
+    else
+        QCoreApplication::quit();
 }
 
 void ProjectController::saveAndClose()

@@ -236,7 +236,10 @@ Page {
                     objectName: "minimizeSwitch"
                     visible: controller.showsDesktopRows
                     text: controller.minimizeTitle
-                    subtitle: "Minimize instead of terminating app"
+                    // Without a tray on the desktop the option is unavailable (it can still be turned off).
+                    enabled: MainScreenController.trayAvailable || Persistence.minimizeToTray
+                    subtitle: MainScreenController.trayAvailable ? "Minimize instead of terminating app"
+                                                                 : Tr.t("no_tray", Tr.revision)
                     checked: Persistence.minimizeToTray
                     onToggledTo: (on) => {
                         Persistence.minimizeToTray = on
