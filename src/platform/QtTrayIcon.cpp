@@ -12,11 +12,12 @@ QtTrayIcon::QtTrayIcon(QObject *parent)
     , m_icon(std::make_unique<QSystemTrayIcon>(QGuiApplication::windowIcon()))
 {
     m_icon->setContextMenu(m_menu.get());
-    connect(m_icon.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        // A click or a double click on the icon; the menu opens by itself on its own button.
-        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
-            emit activated();
-    });
+    connect(m_icon.get(), &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                // A click or a double click on the icon; the menu opens by itself on its own button.
+                if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+                    emit activated();
+            });
 }
 
 QtTrayIcon::~QtTrayIcon()
