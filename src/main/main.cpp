@@ -89,6 +89,8 @@ int main(int argc, char **argv)
         startup.run();
     } catch (...) {
         UncaughtErrors::handleCurrentException();
+        // The report of a failed start is the one most worth having: it goes before the process does.
+        Startup::flushReports(5000);
         ServiceRegistry::instance().clear();
         return 1;
     }
@@ -112,6 +114,7 @@ int main(int argc, char **argv)
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Vellumo/Main.qml")));
     if (engine.rootObjects().isEmpty()) {
         console.error(QStringLiteral("the interface could not be loaded"));
+        Startup::flushReports(5000);
         interface.reset();
         ServiceRegistry::instance().clear();
         return 1;
@@ -136,6 +139,8 @@ int main(int argc, char **argv)
     }
 
     const int code = app.exec();
+    // A report of the last moments (only then is there anything to wait for) is sent before the end.
+    Startup::flushReports(2000);
     interface.reset();
     ServiceRegistry::instance().clear();
     return code;

@@ -48,6 +48,8 @@ class Persistence : public QObject, public Service {
     // Read-only here: the lock is switched on and off with its PIN (AppLock), never on its own.
     Q_PROPERTY(bool lockEnabled READ readLockEnabled NOTIFY changed FINAL)
     Q_PROPERTY(QString lockPinHash READ readLockPinHash NOTIFY changed FINAL)
+    Q_PROPERTY(qint64 unlockFailures READ readUnlockFailures NOTIFY changed FINAL)
+    Q_PROPERTY(qint64 unlockRetryAt READ readUnlockRetryAt NOTIFY changed FINAL)
     Q_PROPERTY(QString importPreset READ readImportPreset WRITE writeImportPreset NOTIFY changed FINAL)
     Q_PROPERTY(bool isOpen READ isOpen NOTIFY changed FINAL)
 
@@ -101,6 +103,8 @@ public:
     MutableValue<bool> &skipAuth() { return m_skipAuth; }
     MutableValue<bool> &lockEnabled() { return m_lockEnabled; }
     MutableValue<QString> &lockPinHash() { return m_lockPinHash; }
+    MutableValue<qint64> &unlockFailures() { return m_unlockFailures; }
+    MutableValue<qint64> &unlockRetryAt() { return m_unlockRetryAt; }
 
     // The value of a setting by its key (its default when nothing is stored), or an invalid QVariant for an
     // unknown key.
@@ -151,6 +155,8 @@ public:
     void writeSkipAuth(bool value) { m_skipAuth.setVal(value); }
     bool readLockEnabled() const { return m_lockEnabled.val(); }
     QString readLockPinHash() const { return m_lockPinHash.val(); }
+    qint64 readUnlockFailures() const { return m_unlockFailures.val(); }
+    qint64 readUnlockRetryAt() const { return m_unlockRetryAt.val(); }
     QString readImportPreset() const { return m_importPreset.val(); }
     void writeImportPreset(const QString &value) { m_importPreset.setVal(value); }
 
@@ -191,6 +197,8 @@ private:
     MutableValue<bool> m_skipAuth{*this, SettingId::SkipAuth};
     MutableValue<bool> m_lockEnabled{*this, SettingId::LockEnabled};
     MutableValue<QString> m_lockPinHash{*this, SettingId::LockPinHash};
+    MutableValue<qint64> m_unlockFailures{*this, SettingId::UnlockFailures};
+    MutableValue<qint64> m_unlockRetryAt{*this, SettingId::UnlockRetryAt};
     MutableValue<QString> m_importPreset{*this, SettingId::ImportPreset};
 };
 

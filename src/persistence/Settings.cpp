@@ -75,6 +75,12 @@ const std::array<SettingDefinition, Settings::Count> s_table{{
     // The app lock: off until the user chooses a PIN; only the PIN's salted digest is kept (PinHash).
     {Id::LockEnabled, "lockEnabled", "lock-enabled", T::Bool, no},
     {Id::LockPinHash, "lockPinHash", "lock-pin-hash", T::Text, emptyText, true},
+    // Wrong PINs since the last right one, and until when (milliseconds since the epoch, 0 for no wait)
+    // input is held back: kept so that ending the application does not end the wait.
+    {Id::UnlockFailures, "unlockFailures", "unlock-failures", T::Integer,
+     []() -> QVariant { return qint64(0); }},
+    {Id::UnlockRetryAt, "unlockRetryAt", "unlock-retry-at", T::Integer,
+     []() -> QVariant { return qint64(0); }},
     // The preset applied after every import and capture; empty for none.
     {Id::ImportPreset, "importPreset", "import-preset", T::Text, emptyText},
 }};

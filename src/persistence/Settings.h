@@ -35,6 +35,8 @@ enum class SettingId {
     SkipAuth,
     LockEnabled,
     LockPinHash,
+    UnlockFailures,
+    UnlockRetryAt,
     ImportPreset,
 };
 

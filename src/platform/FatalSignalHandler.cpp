@@ -10,6 +10,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+// Where the C library walks the stack, the report carries the calls that led to the signal.
+#if __has_include(<execinfo.h>)
+#include <execinfo.h>
+#define VELLUMO_HAS_EXECINFO 1
+#endif
+
 namespace vellumo {
 
 namespace {
@@ -72,6 +78,15 @@ void onFatalSignal(int number)
         if (::clock_gettime(CLOCK_REALTIME, &now) == 0)
             writeField(fd, "time=", static_cast<long long>(now.tv_sec));
         writeAll(fd, releaseLine, releaseLineLength);
+#ifdef VELLUMO_HAS_EXECINFO
+        // backtrace_symbols_fd writes without allocating; backtrace itself was loaded at installation.
+        void *frames[64];
+        const int count = ::backtrace(frames, 64);
+        if (count > 1) {
+            writeAll(fd, "stack\n", 6);
+            ::backtrace_symbols_fd(frames + 1, count - 1, fd); // from the call the signal interrupted
+        }
+#endif
         ::close(fd);
     }
     // The default action ends the process once the handler returns (the signal is blocked until then).
@@ -95,6 +110,12 @@ bool FatalSignalHandler::install(const QString &path, const QString &release)
     reportPath[nativePath.size()] = '\0';
     std::memcpy(releaseLine, line.constData(), size_t(line.size()));
     releaseLineLength = size_t(line.size());
+
+#ifdef VELLUMO_HAS_EXECINFO
+    // The first backtrace loads the unwinder, which allocates: done here, never in the handler.
+    void *warmUp[2];
+    ::backtrace(warmUp, 2);
+#endif
 
     stack_t stack{};
     stack.ss_sp = alternateStack;

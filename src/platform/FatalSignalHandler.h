@@ -8,7 +8,9 @@ namespace vellumo {
 // SIGABRT), for error reporting to send at the next start. The handler uses only async-signal-safe calls
 // (open, write, close, clock_gettime, sigaction, raise) on memory prepared at installation, runs on its own
 // stack (so a stack overflow is caught too) and then lets the signal end the process as before.
-// The file holds "signal=<number>", "time=<seconds since the epoch>" and "release=<release>" lines.
+// The file holds "signal=<number>", "time=<seconds since the epoch>" and "release=<release>" lines,
+// then, where the stack can be walked, a line "stack" and one line per call, innermost first, in the
+// C library's form "module(function+0x1f) [0x4005d0]".
 class FatalSignalHandler {
 public:
     // Installs the handler; the path and the release are copied now (at most 1023 and 127 bytes).

@@ -38,6 +38,7 @@ struct State {
     std::function<QString()> userId;
     QStringList ignored; // none: every error is reported
     std::unique_ptr<CrashlyticsService::CrashReporter> reporter = std::make_unique<LoggingCrashReporter>();
+    std::function<QString(const QString &)> symboliser;
     bool cleanupRegistered = false;
 };
 
@@ -106,7 +107,7 @@ void CrashlyticsService::recordInterfaceError(const QString &description, const 
     ErrorDetails details;
     details.error = description;
     details.type = QStringLiteral("QmlError");
-    details.frames = {{QString(), file, line, column}};
+    details.frames = {{QString(), file, line, column, {}, {}}};
     recordStatic(details);
 }
 
@@ -140,7 +141,13 @@ ErrorReport CrashlyticsService::reportFor(const ErrorDetails &details)
     report.release = s.release;
     report.environment = s.environment;
     report.platformName = PlatformInfo::name();
-    report.breadcrumbs = s.breadcrumbs;
+    // Routes can carry what the user typed or a sign-in link's tokens in their query or fragment.
+    for (ErrorReport::Breadcrumb crumb : s.breadcrumbs) {
+        for (QString *route : {&crumb.from, &crumb.to})
+            *route =
+                ReportScrubber::scrub(route->section(QLatin1Char('?'), 0, 0).section(QLatin1Char('#'), 0, 0));
+        report.breadcrumbs.append(crumb);
+    }
     report.userId = s.userId ? s.userId() : signedInUserId();
     return report;
 }
@@ -198,6 +205,16 @@ void CrashlyticsService::updateDsn(const QString &dsn)
         state().client->setDsn(dsn);
 }
 
+bool CrashlyticsService::flush(int milliseconds)
+{
+    return !state().client || state().client->flush(milliseconds);
+}
+
+void CrashlyticsService::setStackSymboliser(std::function<QString(const QString &)> symboliser)
+{
+    state().symboliser = std::move(symboliser);
+}
+
 void CrashlyticsService::addBreadcrumb(const QString &from, const QString &to)
 {
     auto &crumbs = state().breadcrumbs;
@@ -239,9 +256,21 @@ bool CrashlyticsService::sendPendingCrashReport(const QString &path)
         return false;
     const Console console(QStringLiteral("CrashlyticsService"));
     QHash<QString, QString> fields;
+    QStringList stack;
     if (file.open(QIODevice::ReadOnly)) {
         const QList<QByteArray> lines = file.readAll().split('\n');
+        bool inStack = false;
         for (const QByteArray &line : lines) {
+            if (inStack) {
+                const QString call = QString::fromLocal8Bit(line).trimmed();
+                if (!call.isEmpty())
+                    stack << (state().symboliser ? state().symboliser(call) : call);
+                continue;
+            }
+            if (line == "stack") {
+                inStack = true;
+                continue;
+            }
             const qsizetype equals = line.indexOf('=');
             if (equals > 0)
                 fields.insert(QString::fromUtf8(line.left(equals)), QString::fromUtf8(line.mid(equals + 1)));
@@ -259,6 +288,7 @@ bool CrashlyticsService::sendPendingCrashReport(const QString &path)
     details.level = QStringLiteral("fatal");
     details.type = signalName(number);
     details.error = QStringLiteral("Fatal signal %1 (%2)").arg(number).arg(signalName(number));
+    details.stack = stack.join(QLatin1Char('\n'));
     const QString summary = details.error;
     for (const QString &pattern : state().ignored) {
         if (!pattern.isEmpty() && summary.contains(pattern)) {
@@ -278,9 +308,14 @@ bool CrashlyticsService::sendPendingCrashReport(const QString &path)
     // The breadcrumbs and the user of this run say nothing about the crashed one.
     report.breadcrumbs.clear();
     report.userId.clear();
-    state().client->send(report, [path](bool accepted, int) {
-        // Kept for the next start when the service could not take it.
-        if (accepted)
+    state().client->send(report, [path](bool accepted, int status) {
+        // Kept for the next start when the service could not take it now; a report it refuses for good
+        // would only be refused again at every start.
+        const bool refused = status >= 400 && status < 500 && status != 429;
+        if (refused)
+            Console(QStringLiteral("CrashlyticsService"))
+                .warning(QStringLiteral("the crash report was refused (HTTP %1) and is dropped").arg(status));
+        if (accepted || refused)
             QFile::remove(path);
     });
     return true;

@@ -62,8 +62,15 @@ public:
     // A new address from the configuration (kept when the new one is empty).
     static void updateDsn(const QString &dsn);
 
-    // Route changes kept as the context of the next report (the last 30).
+    // Waits at most this long for the reports sent so far (the end of a process, a failed start). True
+    // when none is left unanswered.
+    static bool flush(int milliseconds);
+
+    // Route changes kept as the context of the next report (the last 30). A report carries their paths
+    // only (no query or fragment), scrubbed like every text.
     static void addBreadcrumb(const QString &from, const QString &to);
+    // Demangles the names in a crash report's stack lines (the platform's, set at start-up).
+    static void setStackSymboliser(std::function<QString(const QString &)> symboliser);
     // The signed-in user's identifier, "" while nobody is.
     static void setUserIdSource(std::function<QString()> source);
     static void setIgnoredPatterns(const QStringList &patterns);
@@ -72,8 +79,10 @@ public:
 
     // Where a crash leaves its report file: the application's data directory.
     static QString crashReportPath();
-    // Sends the crash report file when reporting is allowed and deletes it once the service accepted it;
-    // deletes it unsent when reporting is off or there is no address. False when there was no file.
+    // Sends the crash report file when reporting is allowed and deletes it once the service accepted it,
+    // or refused it for good (a 4xx other than 429); keeps it for the next start when the service could
+    // not take it (no answer, 5xx, a rate limit). Deletes it unsent when reporting is off or there is no
+    // address. False when there was no file.
     static bool sendPendingCrashReport(const QString &path);
 
     // The report recordStatic would send for the details (tests read it).

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace vellumo {
@@ -25,7 +26,12 @@ QJsonObject frameJson(const ErrorReport::Frame &frame)
         object.insert(QStringLiteral("lineno"), frame.line);
     if (frame.column > 0)
         object.insert(QStringLiteral("colno"), frame.column);
-    object.insert(QStringLiteral("in_app"), true);
+    if (!frame.package.isEmpty())
+        object.insert(QStringLiteral("package"), frame.package);
+    if (!frame.instructionAddress.isEmpty())
+        object.insert(QStringLiteral("instruction_addr"), frame.instructionAddress);
+    // Calls into the shared libraries (Qt, the C library) are not ours.
+    object.insert(QStringLiteral("in_app"), !frame.package.startsWith(QLatin1String("lib")));
     return object;
 }
 
@@ -42,11 +48,26 @@ QString ErrorReport::newEventId()
 QList<ErrorReport::Frame> ErrorReport::framesFromStack(const QString &stack)
 {
     QList<Frame> frames;
+    // module(function+offset) [address], the function and its offset each possibly missing; a demangled
+    // function has parentheses of its own, so the call's are the first opening and the last closing one.
+    static const QRegularExpression native(
+        QStringLiteral(R"(^([^(]+)\((.*?)(\+0x[0-9a-fA-F]+)?\)\s*\[(0x[0-9a-fA-F]+)\]$)"));
     const QStringList lines = stack.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
         const QString text = line->trimmed();
-        if (!text.isEmpty())
-            frames.append({text, QString(), 0, 0});
+        if (text.isEmpty())
+            continue;
+        const QRegularExpressionMatch match = native.match(text);
+        if (!match.hasMatch()) {
+            frames.append({text, QString(), 0, 0, {}, {}});
+            continue;
+        }
+        Frame frame;
+        frame.function = match.captured(2).isEmpty() ? QStringLiteral("??") : match.captured(2);
+        // Only the file name: the folders can name the user.
+        frame.package = match.captured(1).section(QLatin1Char('/'), -1);
+        frame.instructionAddress = match.captured(4).toLower();
+        frames.append(frame);
     }
     return frames;
 }

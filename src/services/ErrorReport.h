@@ -19,6 +19,8 @@ struct ErrorReport {
         QString filename;
         int line = 0;
         int column = 0;
+        QString package;            // the module's file name (no folder) of a native call
+        QString instructionAddress; // "0x..." of a native call
     };
     struct Breadcrumb {
         QDateTime timestamp; // UTC
@@ -41,6 +43,8 @@ struct ErrorReport {
 
     static QString newEventId();
     // The frames of a stack trace text, one per non-empty line; the text lists the innermost call first.
+    // A line in the C library's form "module(function+0x1f) [0x4005d0]" gives the function, the module
+    // and the address; any other line is the function.
     static QList<Frame> framesFromStack(const QString &stack);
 
     QJsonObject toEventJson() const;

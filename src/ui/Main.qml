@@ -32,6 +32,8 @@ ApplicationWindow {
     Component.onCompleted: {
         App.build()
         Navigator.toNamed(App.initialRoute, Utils.ReplaceAll)
+        // With a PIN chosen a start asks for it before anything else.
+        AppLock.lockAtStart()
     }
 
     // The native open and save dialogs of import and export.

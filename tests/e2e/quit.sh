@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Ending the app from the editor, as a user does: with a picture open, Ctrl+Q and the window's close
-# button each end it with exit status 0 (disposing of the services used to abort it).
+# button each end it with exit status 0 (disposing of the services used to abort it). With "minimize to
+# tray" on and no tray on the desktop (Xvfb has none), the option says so, closing minimises the window
+# and Ctrl+Q still ends the app.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/lib.sh"
@@ -24,4 +26,22 @@ e2e_wait_main_window
 e2e_wait_log "decoded: 800 x 600"
 e2e_close_window "$E2E_WIN"
 
+# "Minimize to tray" on, no tray here: the close button minimises, Ctrl+Q ends the app.
+"$bin" settings set minimize-to-tray true >/dev/null
+e2e_start_app "$bin" "$E2E_TMP/shot.png"
+e2e_wait_main_window
+e2e_wait_log "decoded: 800 x 600"
+e2e_wait_log "no tray on this desktop; closing the window minimises it"
+python3 "$here/close_window.py" "$E2E_WIN"
+# Without a window manager nothing can iconify a window, so minimising takes it off the screen.
+map_state() { xwininfo -id "$E2E_WIN" | awk '/Map State:/{print $3}'; }
+for _ in $(seq 1 50); do [ "$(map_state)" = "IsUnMapped" ] && break; sleep 0.1; done
+[ "$(map_state)" = "IsUnMapped" ] || fail "closing did not minimise the window: $(map_state)"
+kill -0 "$E2E_APP_PID" 2>/dev/null || fail "closing ended the application"
+# A second start brings the window back.
+timeout 10 "$bin" >/dev/null 2>&1 || fail "the second start did not end by itself"
+for _ in $(seq 1 50); do [ "$(map_state)" = "IsViewable" ] && break; sleep 0.1; done
+[ "$(map_state)" = "IsViewable" ] || fail "the window did not come back: $(map_state)"
+xdotool mousemove --window "$E2E_WIN" 500 300
+e2e_quit_app
 pass

@@ -6,7 +6,7 @@
 #include <QHttpServerResponse>
 
 // A local error-tracking service: every envelope posted to /api/<project>/envelope/ is kept under the
-// name "envelope" and answered with the canned status.
+// name "envelope" and answered with the canned status and headers (a rate limit's, say).
 class FakeErrorTracker : public testsupport::FakeHttpServer {
 public:
     FakeErrorTracker()
@@ -15,13 +15,20 @@ public:
                      [this](const QString &project, const QHttpServerRequest &request) {
                          m_projects.append(project);
                          record(request, QStringLiteral("envelope"));
-                         return QHttpServerResponse("application/json", QByteArrayLiteral("{\"id\":\"x\"}"),
-                                                    QHttpServerResponse::StatusCode(m_status));
+                         QHttpServerResponse response("application/json", QByteArrayLiteral("{\"id\":\"x\"}"),
+                                                      QHttpServerResponse::StatusCode(m_status));
+                         for (const auto &[name, value] : std::as_const(m_headers))
+                             response.addHeader(name, value);
+                         return response;
                      });
         listen();
     }
 
-    void respond(int status) { m_status = status; }
+    void respond(int status, const QList<QPair<QByteArray, QByteArray>> &headers = {})
+    {
+        m_status = status;
+        m_headers = headers;
+    }
     const QStringList &projects() const { return m_projects; }
     // The address of the project "42" with the key "publickey".
     QString dsn() const
@@ -32,5 +39,6 @@ public:
 
 private:
     int m_status = 200;
+    QList<QPair<QByteArray, QByteArray>> m_headers;
     QStringList m_projects;
 };

@@ -3,19 +3,25 @@
 #include "TelemetryInstallation.h"
 
 #include "platform/FatalSignalHandler.h"
+#include "platform/StackTrace.h"
 #include "services/CrashlyticsService.h"
 #include "services/ErrorReport.h"
 #include "services/ErrorReportClient.h"
 #include "services/ReportScrubber.h"
 
+#include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSemaphore>
 #include <QTcpServer>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <csignal>
 
 #include <sys/wait.h>
@@ -365,7 +371,8 @@ private slots:
         const QByteArray written = file.readAll();
         file.close();
         QVERIFY(written.startsWith("signal=11\ntime="));
-        QVERIFY(written.endsWith("release=" + Release.toUtf8() + "\n"));
+        // Then the calls that led to the signal, innermost first, each placed by module and address.
+        QVERIFY(written.contains("release=" + Release.toUtf8() + "\nstack\n"));
 
         QVERIFY(CrashlyticsService::sendPendingCrashReport(path));
         QTRY_COMPARE(m_server.requests().size(), 1);
@@ -376,11 +383,23 @@ private slots:
             event.value("exception").toObject().value("values").toArray().first().toObject();
         QCOMPARE(exception.value("type").toString(), QStringLiteral("SIGSEGV"));
         QCOMPARE(exception.value("value").toString(), QStringLiteral("Fatal signal 11 (SIGSEGV)"));
+        const QJsonArray frames = exception.value("stacktrace").toObject().value("frames").toArray();
+        QVERIFY2(frames.size() >= 3, qPrintable(QString::fromUtf8(written)));
+        QStringList packages;
+        for (const QJsonValue &frame : frames) {
+            QVERIFY(frame.toObject().value("instruction_addr").toString().startsWith("0x"));
+            packages << frame.toObject().value("package").toString();
+        }
+        // This test's own calls, under the name of its file only (no folder that could name the user).
+        QVERIFY2(packages.contains(QCoreApplication::applicationName()), qPrintable(packages.join(' ')));
+        QVERIFY(!QJsonDocument(event).toJson().contains(QDir::homePath().toUtf8() + "/"));
         QTRY_VERIFY(!QFile::exists(path));
         QVERIFY(!CrashlyticsService::sendPendingCrashReport(path));
     }
 
-    // Reporting off: the file goes unsent. A service that refuses it: the file stays for the next start.
+    // Reporting off: the file goes unsent. A service that cannot take it now (a server error, a rate
+    // limit): the file stays for the next start. One that refuses it for good (any other 4xx): it is
+    // dropped, not sent again at every start.
     void crashReportFile_data()
     {
         QTest::addColumn<bool>("allowed");
@@ -390,6 +409,10 @@ private slots:
         QTest::newRow("reporting off") << false << 200 << 0 << false;
         QTest::newRow("accepted") << true << 200 << 1 << false;
         QTest::newRow("service error") << true << 500 << 1 << true;
+        QTest::newRow("rate limited") << true << 429 << 1 << true;
+        QTest::newRow("refused: bad request") << true << 400 << 1 << false;
+        QTest::newRow("refused: key not allowed") << true << 403 << 1 << false;
+        QTest::newRow("refused: too large") << true << 413 << 1 << false;
     }
     void crashReportFile()
     {
@@ -411,6 +434,185 @@ private slots:
                                                            : "ErrorReportClient: report not accepted"));
         QTest::qWait(100);
         QCOMPARE(QFile::exists(path), kept);
+    }
+
+    // What the service's answers say about its limits: the rate-limit header wins over Retry-After and
+    // holds error events when it names them or no category at all; a 429 without either holds a minute.
+    void rateLimitAnswers_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("rateLimits");
+        QTest::addColumn<QByteArray>("retryAfter");
+        QTest::addColumn<int>("seconds"); // -1: no limit
+        QTest::newRow("accepted") << 200 << QByteArray() << QByteArray() << -1;
+        QTest::newRow("429 with seconds") << 429 << QByteArray() << QByteArray("120") << 120;
+        QTest::newRow("429 with a date")
+            << 429 << QByteArray() << QByteArray("Thu, 03 Dec 2026 12:05:00 GMT") << 300;
+        QTest::newRow("429 with a past date")
+            << 429 << QByteArray() << QByteArray("Thu, 03 Dec 2026 11:00:00 GMT") << 0;
+        QTest::newRow("429 alone") << 429 << QByteArray() << QByteArray() << 60;
+        QTest::newRow("429 with junk") << 429 << QByteArray() << QByteArray("soon") << 60;
+        QTest::newRow("header: every category")
+            << 429 << QByteArray("30::organization") << QByteArray("120") << 30;
+        QTest::newRow("header: errors among others")
+            << 200 << QByteArray("60:transaction;error:project:quota") << QByteArray() << 60;
+        QTest::newRow("header: longest that applies")
+            << 429 << QByteArray("10:error:key, 2700:default;error:organization, 9999:transaction:key")
+            << QByteArray() << 2700;
+        QTest::newRow("header: other categories only")
+            << 200 << QByteArray("60:transaction;session:project") << QByteArray() << -1;
+        QTest::newRow("header: other categories on a 429")
+            << 429 << QByteArray("60:attachment:project") << QByteArray("5") << -1;
+        QTest::newRow("header: fraction") << 429 << QByteArray("1.5::key") << QByteArray() << 1;
+    }
+    void rateLimitAnswers()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, rateLimits);
+        QFETCH(QByteArray, retryAfter);
+        QFETCH(int, seconds);
+        const QDateTime now(QDate(2026, 12, 3), QTime(12, 0), Qt::UTC);
+        const QDateTime until = ErrorReportClient::limitFromAnswer(status, rateLimits, retryAfter, now);
+        if (seconds < 0)
+            QVERIFY(!until.isValid());
+        else
+            QCOMPARE(now.secsTo(until), qint64(seconds));
+    }
+
+    // A service that answers with a rate limit is not sent anything until it passes: the next report is
+    // dropped without a request.
+    void rateLimitIsKept()
+    {
+        m_server.respond(429, {{"Retry-After", "3600"}});
+        CrashlyticsService::recordStatic({QStringLiteral("first"), {}, {}, QStringLiteral("error"), {}});
+        QTRY_COMPARE(m_server.requests().size(), 1);
+        QTRY_VERIFY(CrashlyticsService::client()->limitedUntil().isValid());
+        QVERIFY(CrashlyticsService::client()->limitedUntil() > QDateTime::currentDateTimeUtc().addSecs(3500));
+        m_server.respond(200);
+        int answer = 0;
+        CrashlyticsService::client()->send(
+            CrashlyticsService::reportFor({QStringLiteral("second"), {}, {}, QStringLiteral("error"), {}}),
+            [&](bool accepted, int status) { answer = accepted ? -1 : status; });
+        QTRY_COMPARE(answer, 429);
+        QTest::qWait(100);
+        QCOMPARE(m_server.requests().size(), 1);
+
+        // A limit that names other kinds of data only leaves error reports alone.
+        CrashlyticsService::initClient(m_server.dsn(), Release, QStringLiteral("production"));
+        m_server.respond(200, {{"X-Sentry-Rate-Limits", "600:transaction:project"}});
+        CrashlyticsService::recordStatic({QStringLiteral("third"), {}, {}, QStringLiteral("error"), {}});
+        QTRY_COMPARE(m_server.requests().size(), 2);
+        CrashlyticsService::recordStatic({QStringLiteral("fourth"), {}, {}, QStringLiteral("error"), {}});
+        QTRY_COMPARE(m_server.requests().size(), 3);
+    }
+
+    // The route history goes with a report as paths only: no query, no fragment, nothing the scrubber
+    // takes out.
+    void routeHistoryIsScrubbed()
+    {
+        CrashlyticsService::addBreadcrumb(QStringLiteral("/auth-callback?token=abc123#access_token=eyJx.y.z"),
+                                          QStringLiteral("/search?q=my+holiday+photos"));
+        CrashlyticsService::addBreadcrumb(QStringLiteral("/search"),
+                                          QStringLiteral("/feedback/jane.doe@example.com"));
+        const ErrorReport report =
+            CrashlyticsService::reportFor({QStringLiteral("x"), {}, {}, QStringLiteral("error"), {}});
+        QVERIFY(report.breadcrumbs.size() >= 2);
+        const ErrorReport::Breadcrumb first = report.breadcrumbs.at(report.breadcrumbs.size() - 2);
+        QCOMPARE(first.from, QStringLiteral("/auth-callback"));
+        QCOMPARE(first.to, QStringLiteral("/search"));
+        QVERIFY(report.breadcrumbs.last().to.contains(QStringLiteral("[email]")));
+        const QByteArray envelope = report.toEnvelope(QDateTime::currentDateTimeUtc());
+        for (const char *secret : {"abc123", "eyJx", "holiday", "jane.doe"})
+            QVERIFY2(!envelope.contains(secret), secret);
+    }
+
+    // Stack lines in the C library's form become frames with the function, the module's file name and
+    // the address; other lines stay whole as the function.
+    void framesOfStackLines_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("function");
+        QTest::addColumn<QString>("package");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("named")
+            << "/usr/lib/x86_64-linux-gnu/libQt6Core.so.6(QObject::event(QEvent*)+0x1f) [0x7f3a10]"
+            << "QObject::event(QEvent*)"
+            << "libQt6Core.so.6"
+            << "0x7f3a10";
+        QTest::newRow("offset only") << "/home/alice/bin/vellumo(+0x4b1c2) [0x55d04b1c2]"
+                                     << "??"
+                                     << "vellumo"
+                                     << "0x55d04b1c2";
+        QTest::newRow("no module name") << "[0x7ffd3]"
+                                        << "[0x7ffd3]"
+                                        << ""
+                                        << "";
+        QTest::newRow("a script's frame") << "onClicked@qrc:/Main.qml:12"
+                                          << "onClicked@qrc:/Main.qml:12"
+                                          << ""
+                                          << "";
+    }
+    void framesOfStackLines()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, function);
+        QFETCH(QString, package);
+        QFETCH(QString, address);
+        const QList<ErrorReport::Frame> frames = ErrorReport::framesFromStack(line);
+        QCOMPARE(frames.size(), 1);
+        QCOMPARE(frames.first().function, function);
+        QCOMPARE(frames.first().package, package);
+        QCOMPARE(frames.first().instructionAddress, address);
+    }
+
+    // The running stack, with the names the libraries export demangled.
+    void stackOfTheRunningThread()
+    {
+        const QStringList lines = StackTrace::current();
+        QVERIFY(lines.size() >= 3);
+        QVERIFY2(lines.join('\n').contains("QTest::"), qPrintable(lines.join('\n')));
+        QCOMPARE(StackTrace::demangleLine("libx.so(_ZN7vellumo4TestEv+0x10) [0x1]"),
+                 QString("libx.so(vellumo::Test()+0x10) [0x1]"));
+        QCOMPARE(StackTrace::demangleLine("vellumo(+0x10) [0x1]"), QString("vellumo(+0x10) [0x1]"));
+    }
+
+    // The end of a process waits, at most as long as it is told, for the reports on their way: the
+    // report is at the service when flush returns, though this thread ran no event loop meanwhile.
+    void flushWaitsForTheReportsOnTheirWay()
+    {
+        // The service on a thread of its own, since this one waits.
+        QString dsn;
+        std::atomic<int> received{0};
+        std::atomic<QEventLoop *> serviceLoop{nullptr};
+        QSemaphore ready;
+        std::unique_ptr<QThread> thread(QThread::create([&] {
+            FakeErrorTracker own;
+            dsn = own.dsn();
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] { received = int(own.requests().size()); });
+            poll.start(5);
+            QEventLoop loop;
+            serviceLoop = &loop;
+            ready.release();
+            loop.exec();
+        }));
+        thread->start();
+        ready.acquire();
+        ErrorReportClient client(dsn);
+        QVERIFY(client.flush(0)); // nothing on its way
+        QVERIFY(client.send(
+            CrashlyticsService::reportFor({QStringLiteral("start failed"), {}, {}, "error", {}})));
+        QVERIFY(client.flush(10000));
+        QTRY_COMPARE(received.load(), 1);
+        QMetaObject::invokeMethod(serviceLoop.load(), &QEventLoop::quit, Qt::QueuedConnection);
+        QVERIFY(thread->wait(5000));
+
+        // A service that never answers: flush gives up after the time it was given.
+        FakeErrorTracker silentService;
+        silentService.silent();
+        ErrorReportClient hanging(silentService.dsn());
+        QVERIFY(hanging.send(CrashlyticsService::reportFor({QStringLiteral("lost"), {}, {}, "error", {}})));
+        QVERIFY(!hanging.flush(300));
     }
 
 private:

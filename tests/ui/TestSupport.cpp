@@ -64,7 +64,12 @@ void TestSupport::resetState()
     screen->setSidePanelShown(false);
     PlatformInfo::setOverride(std::nullopt);
     AppLock::instance().reset();
-    AppLock::instance().turnOff();
+    if (Persistence *persistence = ServiceRegistry::instance().find<Persistence>()) {
+        persistence->lockEnabled().setVal(false);
+        persistence->lockPinHash().setVal(QString());
+        persistence->unlockFailures().setVal(0);
+        persistence->unlockRetryAt().setVal(0);
+    }
     m_signedIn = true;
 }
 

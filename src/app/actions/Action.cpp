@@ -1,6 +1,7 @@
 #include "app/actions/Action.h"
 
 #include "app/actions/HotkeyTable.h"
+#include "app/lock/AppLock.h"
 #include "core/Translations.h"
 #include "design/EditorController.h"
 
@@ -49,6 +50,8 @@ QString Action::hotkeyDescription() const
 
 bool Action::isEnabled() const
 {
+    if (!m_definition.whileLocked && AppLock::instance().locked())
+        return false;
     return !m_definition.enabled || m_definition.enabled(*m_editor);
 }
 

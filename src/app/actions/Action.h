@@ -44,8 +44,10 @@ public:
         const char *hotkeyDescriptionKey = ""; // what the hotkey does, under its name in the settings
         const char *hotkeyLog = "";            // what the hotkey handler logs when it fires
         QKeySequence::StandardKey shortcut = QKeySequence::UnknownKey;
-        // When the action may run; none: always. Every way of running it honours this rule.
+        // When the action may run; none: always. Every way of running it honours this rule. While the app
+        // lock holds the window only the actions marked to run under it may run.
         bool (*enabled)(const EditorController &) = nullptr;
+        bool whileLocked = false;
         // What it does; it looks up the services it needs when it runs.
         void (*trigger)() = nullptr;
         // Where the label is more than the translation of labelKey (it follows the design or the

@@ -1,5 +1,6 @@
 #include "app/actions/Actions.h"
 
+#include "app/lock/AppLock.h"
 #include "app/media/ScreenshotService.h"
 #include "app/presets/ProjectController.h"
 #include "app/shell/MainScreenController.h"
@@ -159,10 +160,17 @@ const QList<Actions::Row> &Actions::table()
         {Id::OpenAbout, {.id = "about", .labelKey = "about", .icon = "info",
             .trigger = [] { openRoute("/about", M::ReplaceCurrent); }}},
         // Ends the application on every screen, also where closing the window only minimises it.
-        {Id::Quit, {.id = "quit", .shortcut = K::Quit, .trigger = [] {
+        {Id::Quit, {.id = "quit", .shortcut = K::Quit, .whileLocked = true, .trigger = [] {
             auto *project = ServiceRegistry::instance().find<ProjectController>();
-            if (!project || project->confirmClose())
-                QCoreApplication::quit();
+            auto *screen = ServiceRegistry::instance().find<MainScreenController>();
+            if (!project || project->confirmClose()) {
+                if (screen)
+                    screen->quitApplication();
+                else
+                    QCoreApplication::quit();
+            } else if (screen) {
+                screen->showWindow(); // the prompt is in the window, which may be in the tray
+            }
         }}},
         {Id::SaveProject, {.id = "save_project", .labelKey = "save_project", .icon = "save_as",
             .shortcut = K::SaveAs, .enabled = hasOriginalFile, .trigger = [] {
@@ -215,6 +223,7 @@ Actions::Actions(QObject *parent)
     for (auto signal : {&EditorSession::isImportingChanged, &EditorSession::isExportingChanged})
         connect(editor->session(), signal, this, &Actions::refresh);
     connect(&Translations::instance(), &Translations::languageChanged, this, &Actions::refresh);
+    connect(&AppLock::instance(), &AppLock::changed, this, &Actions::refresh);
 }
 
 Actions::~Actions() = default;

@@ -1,7 +1,6 @@
 #include "app/presets/ProjectController.h"
 
-#include "media/PictureResolver.h"
-
+#include "app/shell/MainScreenController.h"
 #include "core/AnalyticsEvents.h"
 #include "core/LocalFiles.h"
 #include "core/ServiceRegistry.h"
@@ -11,6 +10,7 @@
 #include "media/FileUtils.h"
 #include "media/ImportService.h"
 #include "media/MediaController.h"
+#include "media/PictureResolver.h"
 #include "media/TimeLock.h"
 
 #include <QCoreApplication>
@@ -242,7 +242,11 @@ bool ProjectController::confirmClose()
 void ProjectController::closeWindow()
 {
     m_closing = true;
-    QCoreApplication::quit();
+    // Through the main screen, which then lets the window close also with "minimize-to-tray" on.
+    if (auto *screen = ServiceRegistry::instance().find<MainScreenController>())
+        screen->quitApplication();
+    else
+        QCoreApplication::quit();
 }
 
 void ProjectController::saveAndClose()

@@ -1,10 +1,12 @@
 #include "app/shell/MainScreenController.h"
 
+#include "app/actions/Actions.h"
 #include "app/annotations/AnnotationControlsController.h"
 #include "app/media/ScreenshotService.h"
 #include "app/navigation/ScreenTable.h"
 #include "app/presets/ProjectController.h"
 #include "app/shell/DrawerMenuController.h"
+#include "app/shell/TrayController.h"
 #include "app/startup/App.h"
 #include "app/startup/AppService.h"
 #include "core/AnalyticsEvents.h"
@@ -20,6 +22,7 @@
 #include "services/ConfigService.h"
 #include "services/SupabaseAuthService.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QWindow>
 
@@ -92,6 +95,8 @@ void MainScreenController::attachWindow(QWindow *window)
     if (auto *app = ServiceRegistry::instance().find<AppService>())
         connect(app, &AppService::isDarkChanged, this, &MainScreenController::applyWindowBrightness,
                 Qt::UniqueConnection);
+    // The tray icon shows from the start while the setting is on.
+    tray().update();
 }
 
 bool MainScreenController::eventFilter(QObject *watched, QEvent *event)
@@ -105,6 +110,9 @@ bool MainScreenController::eventFilter(QObject *watched, QEvent *event)
 
 bool MainScreenController::onWindowClose()
 {
+    // Quitting closes every window; the unsaved changes were asked about before.
+    if (m_quitting)
+        return true;
     Persistence *persistence =
         m_persistence ? m_persistence : ServiceRegistry::instance().find<Persistence>();
     const bool minimize = persistence && persistence->minimizeToTray().val();
@@ -114,8 +122,40 @@ bool MainScreenController::onWindowClose()
         auto *project = ServiceRegistry::instance().find<ProjectController>();
         return !project || project->confirmClose();
     }
-    windowControl().minimize();
+    if (trayAvailable() && m_window) {
+        tray().update();
+        m_window->hide();
+        m_console.info(QStringLiteral("hidden in the tray"));
+    } else {
+        windowControl().minimize();
+    }
     return false;
+}
+
+void MainScreenController::quitApplication()
+{
+    m_quitting = true;
+    m_console.info(QStringLiteral("quit"));
+    QCoreApplication::quit();
+}
+
+TrayController &MainScreenController::tray()
+{
+    if (!m_tray) {
+        m_tray = std::make_unique<TrayController>([this] { showWindow(); },
+                                                  [] {
+                                                      if (Actions *actions = Actions::to())
+                                                          actions->action(Actions::Id::Quit)->trigger();
+                                                  });
+        connect(m_tray.get(), &TrayController::availableChanged, this,
+                &MainScreenController::trayAvailableChanged);
+    }
+    return *m_tray;
+}
+
+bool MainScreenController::trayAvailable()
+{
+    return PlatformInfo::isDesktop() && tray().available();
 }
 
 WindowControl &MainScreenController::windowControl()
@@ -129,6 +169,8 @@ void MainScreenController::showWindow()
 {
     if (!m_window)
         return;
+    if (!m_window->isVisible())
+        m_window->show(); // hidden in the tray
     windowControl().show();
     m_console.info(QStringLiteral("window shown for another start"));
 }
@@ -158,6 +200,7 @@ void MainScreenController::onClose()
     if (m_window)
         m_window->removeEventFilter(this);
     m_window = nullptr;
+    m_tray.reset();
     m_console.info(QStringLiteral("onClose"));
 }
 

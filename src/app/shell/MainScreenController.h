@@ -15,6 +15,7 @@ namespace vellumo {
 
 class EditorController;
 class Persistence;
+class TrayController;
 class WindowControl;
 Q_MOC_INCLUDE("design/EditorController.h")
 Q_MOC_INCLUDE("persistence/Persistence.h")
@@ -34,6 +35,9 @@ class MainScreenController : public QObject, public Service {
                    selectedTabIndexChanged FINAL)
     Q_PROPERTY(QVariantList tabs READ tabs NOTIFY tabsChanged FINAL)
     Q_PROPERTY(QString windowTitle READ windowTitle NOTIFY windowTitleChanged FINAL)
+    // The desktop shows tray icons: "minimize-to-tray" can hide the window there. Without a tray the
+    // option is unavailable (closing with it on minimises the window instead).
+    Q_PROPERTY(bool trayAvailable READ trayAvailable NOTIFY trayAvailableChanged FINAL)
 
 public:
     // How the bottom bar answers a tap on a tab.
@@ -52,9 +56,16 @@ public:
     // Desktop: listens to the main window's close requests from now until onClose, and keeps its title
     // bar dark or light with the theme. A close request then ends in onWindowClose.
     void attachWindow(QWindow *window);
-    // With "minimize-to-tray" on, a close request only minimises the window and the application goes on;
-    // otherwise the window closes and the application ends. Returns whether the window may close.
+    // With "minimize-to-tray" on, a close request hides the window in the tray (or, where the desktop has
+    // no tray, minimises it) and the application goes on; otherwise the window closes and the
+    // application ends. While the application quits, the window always closes. Returns whether the
+    // window may close.
     bool onWindowClose();
+    // Ends the application, whatever closing the window does (Ctrl+Q, the tray's "Quit", the unsaved
+    // changes prompt).
+    void quitApplication();
+    bool trayAvailable();
+    TrayController &tray();
     // Sets the title bar dark or light after the current theme.
     void applyWindowBrightness();
     // Brings the window back and to the front (restoring it when minimised); a second start asks for it.
@@ -95,6 +106,7 @@ signals:
     void selectedTabIndexChanged();
     void tabsChanged();
     void windowTitleChanged();
+    void trayAvailableChanged();
     // The window shows the reset prompt ("reset" / "reset_warning" with cancel and reset).
     void resetPromptRequested();
 
@@ -112,6 +124,8 @@ private:
     EditorController *m_editor = nullptr;
     QPointer<QWindow> m_window;
     std::unique_ptr<WindowControl> m_windowControl;
+    std::unique_ptr<TrayController> m_tray;
+    bool m_quitting = false;
     bool m_sidePanelShown = false;
     bool m_sidePanelOpen = false;
     int m_selectedTabIndex = 0;

@@ -102,6 +102,11 @@ void AppService::registerHotKeys()
         hotkeys->registerHotkey(hotkey, [this, id = row.id] {
             Action *action = Actions::to()->action(id);
             m_console.debug(action->hotkeyLog());
+            // The lock holds the whole application, not only its window.
+            if (AppLock::instance().locked()) {
+                m_console.warning(QStringLiteral("locked: the hotkey does nothing"));
+                return;
+            }
             if (!action->isEnabled()) {
                 m_console.warning(QStringLiteral("not ready"));
                 return;
@@ -119,6 +124,8 @@ void AppService::initAppLifeCycleEvents()
         return;
     connect(application, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) { onLifecycleMessage(lifecycleMessage(state)); });
+    // Idle in the window counts as away: the lock watches the input too.
+    AppLock::instance().watchInput(application);
 }
 
 QString AppService::lifecycleMessage(Qt::ApplicationState state)
@@ -140,6 +147,10 @@ QString AppService::onLifecycleMessage(const QString &message)
 {
     m_console.warning(message);
     if (!TimeLock::enabled()) {
+        // A system file dialog has the focus: the time away starts again once it closes, so the lock
+        // does not engage right after one.
+        m_inactiveSince = {};
+        AppLock::instance().noteActivity();
         m_console.warning(QStringLiteral("lifecycle: timeLock is disabled"));
         return message;
     }
@@ -148,11 +159,15 @@ QString AppService::onLifecycleMessage(const QString &message)
     if (message == lifecycleMessage(Qt::ApplicationInactive)) {
         m_inactiveSince = QDateTime::currentDateTime();
         m_console.wtf(QStringLiteral("lifecycle: locking in %1 seconds of inactivity").arg(duration));
+        // Covered at once, so that the click that brings the window back reaches no control.
+        AppLock::instance().windowLeft();
     } else if (message == lifecycleMessage(Qt::ApplicationActive) && m_inactiveSince.isValid()) {
         m_console.wtf(QStringLiteral("lifecycle: expires in ") +
                       expiryText(m_inactiveSince.addSecs(duration)));
         // With the app lock on (a PIN chosen in the settings) the expiry is acted on.
         AppLock::instance().resumedAfter(m_inactiveSince, duration);
+    } else if (message == lifecycleMessage(Qt::ApplicationActive)) {
+        AppLock::instance().resumedAfter({}, duration); // back before any time away: uncovered
     }
     return message;
 }

@@ -5,14 +5,14 @@
 namespace vellumo {
 
 GuardedApplication::GuardedApplication(int &argc, char **argv)
-    : QGuiApplication(argc, argv)
+    : QApplication(argc, argv)
 {
 }
 
 bool GuardedApplication::notify(QObject *receiver, QEvent *event)
 {
     try {
-        return QGuiApplication::notify(receiver, event);
+        return QApplication::notify(receiver, event);
     } catch (...) {
         UncaughtErrors::handleCurrentException();
         return false;

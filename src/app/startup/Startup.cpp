@@ -30,6 +30,7 @@
 #include "persistence/Persistence.h"
 #include "platform/ConnectivityService.h"
 #include "platform/FatalSignalHandler.h"
+#include "platform/StackTrace.h"
 #include "services/AnalyticsService.h"
 #include "services/ConfigDefaults.h"
 #include "services/ConfigService.h"
@@ -66,12 +67,13 @@ QString environmentName()
 #endif
 }
 
-// The guarded context's handler hands what escaped every handler to error reporting.
+// The guarded context's handler hands what escaped every handler to error reporting, with the calls
+// that led to the handler (where the error was caught) when the error brought no stack of its own.
 void recordUncaught(const QString &error, const QString &stack)
 {
     CrashlyticsService::ErrorDetails details;
     details.error = error;
-    details.stack = stack;
+    details.stack = stack.isEmpty() ? StackTrace::current(1).join(QLatin1Char('\n')) : stack;
     CrashlyticsService::recordStatic(details);
 }
 
@@ -170,6 +172,11 @@ void Startup::recordInterfaceError(const QString &description, const QString &fi
             .error(QStringLiteral("interface error after shutdown: ") + ReportScrubber::scrub(description));
 }
 
+bool Startup::flushReports(int milliseconds)
+{
+    return CrashlyticsService::flush(milliseconds);
+}
+
 void Startup::run()
 {
     // 1. The interface bindings exist once the application object does (made by main).
@@ -183,6 +190,7 @@ void Startup::run()
             CrashlyticsService::initClient(ConfigDefaults::builtIn().secrets.sentry.dsn, releaseName(),
                                            environmentName());
             UncaughtErrors::setRecorder(recordUncaught);
+            CrashlyticsService::setStackSymboliser(&StackTrace::demangleLine);
             const QString reportPath = CrashlyticsService::crashReportPath();
             QDir().mkpath(QFileInfo(reportPath).absolutePath());
             if (!FatalSignalHandler::install(reportPath, releaseName()))

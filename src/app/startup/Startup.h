@@ -34,6 +34,9 @@ public:
     // The toolkit's error hook of step 7, for the window's engine once it exists: the error goes to
     // error reporting (logged on its console, sent if allowed) and the interface carries on.
     static void recordInterfaceError(const QString &description, const QString &file, int line, int column);
+    // Waits at most this long for the error reports still on their way, before the process ends (a
+    // failed start's report would otherwise go with it). True when none is left.
+    static bool flushReports(int milliseconds);
 
 private:
     void step(const QString &name, const std::function<void()> &fn);

@@ -83,6 +83,14 @@ Page {
             spacing: 8
             visible: AppLock.locked
 
+            // Said above the field too: the field's own placeholder goes while it has the focus, which it
+            // has from the start.
+            Label {
+                objectName: "pinLabel"
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                text: Tr.t("enter_pin", Tr.revision)
+            }
             TextField {
                 id: pinField
                 objectName: "pinField"

@@ -203,10 +203,8 @@ Page {
                     subtitle: Tr.tw("lock_switch_desc", {"seconds": Persistence.timeLockDuration}, Tr.revision)
                     checked: AppLock.enabled
                     onToggledTo: (on) => {
-                        if (on)
-                            pinDialog.open()
-                        else
-                            AppLock.turnOff()
+                        pinDialog.turningOff = !on
+                        pinDialog.open()
                         checked = Qt.binding(() => AppLock.enabled)
                     }
                 }
@@ -241,7 +239,10 @@ Page {
                     visible: AppLock.enabled
                     title: Tr.t("change_pin", Tr.revision)
                     arrow: true
-                    onClicked: pinDialog.open()
+                    onClicked: {
+                        pinDialog.turningOff = false
+                        pinDialog.open()
+                    }
                 }
             }
 
@@ -265,7 +266,10 @@ Page {
                     objectName: "minimizeSwitch"
                     visible: controller.showsDesktopRows
                     text: Tr.t(controller.minimizeTitleKey, Tr.revision)
-                    subtitle: Tr.t("minimize_desc", Tr.revision)
+                    // Without a tray on the desktop the option is unavailable (it can still be turned off).
+                    enabled: MainScreenController.trayAvailable || Persistence.minimizeToTray
+                    subtitle: MainScreenController.trayAvailable ? Tr.t("minimize_desc", Tr.revision)
+                                                                 : Tr.t("no_tray", Tr.revision)
                     checked: Persistence.minimizeToTray
                     onToggledTo: (on) => {
                         Persistence.minimizeToTray = on
@@ -484,19 +488,28 @@ Page {
         x: (parent.width - width) / 2
         y: (parent.height - height) / 2
         width: Math.min(360, parent.width - 32)
-        title: Tr.t("choose_pin", Tr.revision)
+        title: Tr.t(turningOff ? "enter_pin" : "choose_pin", Tr.revision)
         Overlay.modal: Rectangle {
             color: Style.scrim
         }
         property string errorKey: ""
+        // Turning the lock off asks only for the current PIN; choosing one while the lock is on asks for
+        // the current one first.
+        property bool turningOff: false
+        readonly property bool asksCurrent: AppLock.enabled
         onAboutToShow: {
+            currentPin.clear()
             newPin.clear()
             repeatPin.clear()
             errorKey = ""
-            newPin.forceActiveFocus()
+            if (asksCurrent)
+                currentPin.forceActiveFocus()
+            else
+                newPin.forceActiveFocus()
         }
         function save() {
-            errorKey = AppLock.choosePin(newPin.text, repeatPin.text)
+            errorKey = turningOff ? AppLock.turnOff(currentPin.text)
+                                  : AppLock.choosePin(newPin.text, repeatPin.text, currentPin.text)
             if (errorKey === "")
                 close()
         }
@@ -504,8 +517,23 @@ Page {
             width: parent.width
             spacing: 8
             TextField {
+                id: currentPin
+                objectName: "currentPinField"
+                visible: pinDialog.asksCurrent
+                Layout.fillWidth: true
+                placeholderText: Tr.t("current_pin", Tr.revision)
+                echoMode: TextInput.Password
+                inputMethodHints: Qt.ImhDigitsOnly | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
+                validator: RegularExpressionValidator {
+                    regularExpression: /[0-9]{0,12}/
+                }
+                Accessible.name: placeholderText
+                onAccepted: pinDialog.turningOff ? pinDialog.save() : newPin.forceActiveFocus()
+            }
+            TextField {
                 id: newPin
                 objectName: "newPinField"
+                visible: !pinDialog.turningOff
                 Layout.fillWidth: true
                 placeholderText: Tr.t("choose_pin", Tr.revision)
                 echoMode: TextInput.Password
@@ -519,6 +547,7 @@ Page {
             TextField {
                 id: repeatPin
                 objectName: "repeatPinField"
+                visible: !pinDialog.turningOff
                 Layout.fillWidth: true
                 placeholderText: Tr.t("repeat_pin", Tr.revision)
                 echoMode: TextInput.Password

@@ -123,7 +123,9 @@ Item {
 
     // The app lock covers everything, menus and sheets included, and keeps the keyboard to itself; the
     // pages and popups under it stay as they were, so unlocking returns to them. It steps aside only for
-    // the page its "need help" opens.
+    // the page its "need help" opens. With the lock on it also covers the window while the window has
+    // lost the focus, and it shows and goes without a transition: the click that brings the window back
+    // must land on it, not on what it is about to cover.
     Popup {
         id: lockCover
         objectName: "lockCover"
@@ -137,7 +139,9 @@ Item {
         modal: true
         focus: true
         closePolicy: Popup.NoAutoClose
-        visible: Navigator.locked && Navigator.currentRoute === "/unlock"
+        visible: (Navigator.locked && Navigator.currentRoute === "/unlock") || AppLock.covered
+        enter: Transition {}
+        exit: Transition {}
         Overlay.modal: Rectangle {
             color: root.Material.backgroundColor
         }

@@ -1,10 +1,12 @@
 #include "LogCapture.h"
+#include "app/actions/Actions.h"
 #include "app/lock/AppLock.h"
 #include "app/navigation/Navigator.h"
 #include "app/startup/AppService.h"
 #include "app/startup/Startup.h"
 #include "core/PlatformInfo.h"
 #include "core/ServiceRegistry.h"
+#include "media/TimeLock.h"
 #include "persistence/HiveService.h"
 #include "persistence/Persistence.h"
 #include "persistence/PinHash.h"
@@ -12,6 +14,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -49,7 +54,14 @@ private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void cleanup()
     {
-        AppLock::instance().turnOff();
+        // The box outlives the registry: the next test starts with the lock off and nothing counted.
+        if (Persistence *persistence = ServiceRegistry::instance().find<Persistence>()) {
+            persistence->lockEnabled().setVal(false);
+            persistence->lockPinHash().setVal(QString());
+            persistence->unlockFailures().setVal(0);
+            persistence->unlockRetryAt().setVal(0);
+        }
+        TimeLock::setEnabled(true);
         AppLock::instance().reset();
         AppLock::instance().setClock({});
         ServiceRegistry::instance().clear();
@@ -139,9 +151,113 @@ private slots:
         QVERIFY(!boxBytes().contains("258013"));
         QCOMPARE(log.lineContainingAny({"258013"}), QString());
 
-        lock.turnOff();
+        QCOMPARE(lock.turnOff("258031"), QString("wrong_pin"));
+        QVERIFY(lock.enabled());
+        QCOMPARE(lock.turnOff("258013"), QString());
         QVERIFY(!lock.enabled());
         QVERIFY(persistence->readLockPinHash().isEmpty());
+    }
+
+    // With the lock on, a new PIN and turning the lock off need the current PIN; wrong ones count
+    // towards the delays as on the lock screen, so the settings are no way round them.
+    void changingThePinAsksForTheCurrentOne()
+    {
+        Persistence *persistence = start();
+        persistence->maxUnlockAttempts().setVal(2);
+        AppLock &lock = AppLock::instance();
+        QCOMPARE(lock.choosePin("4711", "4711"), QString());
+        QCOMPARE(lock.choosePin("1234", "1234"), QString("wrong_pin"));
+        QCOMPARE(lock.choosePin("1234", "1234", "0000"), QString("pin_wait"));
+        QVERIFY(PinHash::verify("4711", persistence->readLockPinHash()));
+        QCOMPARE(lock.turnOff("4711"), QString("pin_wait"));
+        QVERIFY(lock.enabled());
+        m_now = m_now.addSecs(30);
+        QCOMPARE(lock.choosePin("1234", "1234", "4711"), QString());
+        QCOMPARE(lock.failedAttempts(), 0);
+        QVERIFY(PinHash::verify("1234", persistence->readLockPinHash()));
+        QCOMPARE(lock.turnOff("4711"), QString("wrong_pin"));
+        QCOMPARE(lock.turnOff("1234"), QString());
+        QVERIFY(!lock.enabled());
+        // With the lock off a PIN is chosen without one.
+        QCOMPARE(lock.choosePin("5555", "5555"), QString());
+    }
+
+    // Closing the locked window and starting again: the start asks for the PIN, and a wait for the next
+    // PIN goes on where it was.
+    void aStartAsksForThePinAndKeepsTheWait()
+    {
+        Persistence *persistence = start();
+        AppLock &lock = AppLock::instance();
+        lock.lockAtStart();
+        QVERIFY(!lock.locked()); // no PIN chosen
+        persistence->maxUnlockAttempts().setVal(3);
+        QCOMPARE(lock.choosePin("4711", "4711"), QString());
+        lock.lock();
+        for (const char *wrong : {"1111", "2222", "3333"})
+            QCOMPARE(lock.unlock(wrong), AppLock::WrongPin);
+        QCOMPARE(lock.retrySeconds(), 30);
+
+        // The application ends and starts again ten seconds later.
+        ServiceRegistry::instance().clear();
+        lock.reset();
+        QVERIFY(!Navigator::instance().locked());
+        m_now = m_now.addSecs(10);
+        start();
+        Navigator::instance().toNamed("/welcome", Utils::NavigationMethod::ReplaceAll);
+        lock.lockAtStart();
+        QVERIFY(lock.locked());
+        QCOMPARE(Navigator::instance().currentRoute(), QString("/unlock"));
+        QCOMPARE(lock.failedAttempts(), 3);
+        QCOMPARE(lock.retrySeconds(), 20);
+        QCOMPARE(lock.unlock("4711"), AppLock::Waiting);
+        m_now = m_now.addSecs(20);
+        // The next wrong one starts the count towards the second round, not a new first one.
+        QCOMPARE(lock.unlock("1111"), AppLock::WrongPin);
+        QCOMPARE(lock.failedAttempts(), 4);
+        QCOMPARE(lock.unlock("4711"), AppLock::Unlocked);
+        QCOMPARE(Navigator::instance().currentRoute(), QString("/welcome"));
+        QCOMPARE(persistence->readUnlockFailures(), 0);
+        QCOMPARE(persistence->readUnlockRetryAt(), 0);
+    }
+
+    // A user who stays in the window without touching it is locked after the duration; any input
+    // starts the time again, and an open file dialog counts as input.
+    void idleInTheWindowLocks()
+    {
+        Persistence *persistence = start();
+        persistence->writeTimeLockDuration(120);
+        AppLock &lock = AppLock::instance();
+        QObject window;
+        lock.watchInput(&window);
+        lock.checkIdle();
+        QVERIFY(!lock.locked()); // lock off
+        QCOMPARE(lock.choosePin("4711", "4711"), QString());
+
+        m_now = m_now.addSecs(119);
+        lock.checkIdle();
+        QVERIFY(!lock.locked());
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+        QCoreApplication::sendEvent(&window, &key);
+        m_now = m_now.addSecs(119);
+        lock.checkIdle();
+        QVERIFY(!lock.locked());
+
+        TimeLock::setEnabled(false);
+        m_now = m_now.addSecs(600);
+        lock.checkIdle();
+        QVERIFY(!lock.locked());
+        TimeLock::setEnabled(true);
+        m_now = m_now.addSecs(60);
+        lock.checkIdle();
+        QVERIFY(!lock.locked());
+
+        QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &move);
+        m_now = m_now.addSecs(120);
+        lock.checkIdle();
+        QVERIFY(lock.locked());
+        QCOMPARE(lock.unlock("4711"), AppLock::Unlocked);
     }
 
     // Away long enough with the lock on: the window locks once per time away, the navigator refuses
@@ -210,6 +326,67 @@ private slots:
         QCOMPARE(log.lineContainingAny({"4711", "1111", "3333"}), QString());
     }
 
+    // The window is covered the moment it loses the focus (so the click that brings it back lands on the
+    // cover), uncovered when it comes back in time, locked when it comes back late; a file dialog neither
+    // covers it nor leaves the time away from before it to lock right after it.
+    void losingTheFocusCoversTheWindow()
+    {
+        Persistence *persistence = start();
+        persistence->writeTimeLockDuration(120);
+        AppService *app = AppService::to();
+        AppLock &lock = AppLock::instance();
+        const QString inactive = AppService::lifecycleMessage(Qt::ApplicationInactive);
+        const QString resumed = AppService::lifecycleMessage(Qt::ApplicationActive);
+        app->onLifecycleMessage(inactive);
+        QVERIFY(!lock.covered()); // lock off
+        app->onLifecycleMessage(resumed);
+
+        QCOMPARE(lock.choosePin("4711", "4711"), QString());
+        app->onLifecycleMessage(inactive);
+        QVERIFY(lock.covered());
+        m_now = app->inactiveSince().addSecs(5);
+        app->onLifecycleMessage(resumed);
+        QVERIFY(!lock.covered());
+        QVERIFY(!lock.locked());
+
+        // A file dialog opens after a short time away, and stays open long.
+        TimeLock::setEnabled(false);
+        app->onLifecycleMessage(inactive);
+        QVERIFY(!lock.covered());
+        m_now = m_now.addSecs(600);
+        TimeLock::setEnabled(true);
+        app->onLifecycleMessage(resumed);
+        QVERIFY(!lock.locked());
+
+        app->onLifecycleMessage(inactive);
+        QVERIFY(lock.covered());
+        m_now = app->inactiveSince().addSecs(120);
+        app->onLifecycleMessage(resumed);
+        QVERIFY(lock.locked());
+        QVERIFY(!lock.covered());
+        QCOMPARE(lock.unlock("4711"), AppLock::Unlocked);
+    }
+
+    // While locked no action runs but quitting: the global hotkeys, the window's keys and the menus all
+    // ask the same rule.
+    void actionsWaitForTheUnlock()
+    {
+        start();
+        Actions *actions = Actions::to();
+        Action *settings = actions->action(Actions::Id::OpenSettings);
+        QVERIFY(settings->isEnabled());
+        QCOMPARE(AppLock::instance().choosePin("4711", "4711"), QString());
+        QSignalSpy enabledChanged(settings, &Action::enabledChanged);
+        AppLock::instance().lock();
+        QVERIFY(!settings->isEnabled());
+        QCOMPARE(enabledChanged.size(), 1);
+        QVERIFY(actions->action(Actions::Id::Quit)->isEnabled());
+        settings->trigger();
+        QCOMPARE(Navigator::instance().currentRoute(), QString("/unlock"));
+        QCOMPARE(AppLock::instance().unlock("4711"), AppLock::Unlocked);
+        QVERIFY(settings->isEnabled());
+    }
+
     // The watcher acts on the expiry only with the lock on.
     void watcherLocksOnlyWhenTheLockIsOn()
     {
@@ -232,5 +409,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstAppLock)
+QTEST_MAIN(TstAppLock)
 #include "tst_applock.moc"

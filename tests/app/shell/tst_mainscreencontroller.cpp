@@ -4,6 +4,7 @@
 #include "app/navigation/ScreenTable.h"
 #include "app/shell/DrawerMenuController.h"
 #include "app/shell/MainScreenController.h"
+#include "app/shell/TrayController.h"
 #include "app/startup/App.h"
 #include "app/startup/Startup.h"
 #include "core/PlatformInfo.h"
@@ -14,6 +15,7 @@
 #include "design/EditorController.h"
 #include "persistence/HiveService.h"
 #include "persistence/Persistence.h"
+#include "platform/TrayIcon.h"
 
 #include <QFontDatabase>
 #include <QGlyphRun>
@@ -28,6 +30,32 @@ using Tab = EditorSession::ActiveTab;
 using Choice = MainScreenController::TabChoice;
 
 namespace {
+
+// A tray the test says is there or not; it keeps the menu it was given.
+class FakeTray final : public TrayIcon {
+public:
+    explicit FakeTray(bool available)
+        : m_available(available)
+    {
+    }
+    bool isAvailable() const override { return m_available; }
+    void setEntries(const QList<Entry> &list) override { entries = list; }
+    void setToolTip(const QString &) override {}
+    void setVisible(bool value) override { visible = value && m_available; }
+    bool isVisible() const override { return visible; }
+    QStringList texts() const
+    {
+        QStringList list;
+        for (const Entry &entry : entries)
+            list << entry.text;
+        return list;
+    }
+    QList<Entry> entries;
+    bool visible = false;
+
+private:
+    bool m_available;
+};
 
 } // namespace
 
@@ -163,33 +191,76 @@ private slots:
     }
 
     // A close request of the main window: with "minimize-to-tray" the window stays and the application
-    // goes on; without it the window closes.
+    // goes on, hidden in the tray where the desktop has one and minimised where it has none; without the
+    // setting the window closes.
     void closingTheWindow_data()
     {
         QTest::addColumn<bool>("minimizeToTray");
-        QTest::newRow("minimise to tray") << true;
-        QTest::newRow("close") << false;
+        QTest::addColumn<bool>("trayThere");
+        QTest::newRow("minimise to the tray") << true << true;
+        QTest::newRow("no tray: minimise") << true << false;
+        QTest::newRow("close") << false << true;
     }
     void closingTheWindow()
     {
         QFETCH(bool, minimizeToTray);
+        QFETCH(bool, trayThere);
         Persistence *persistence = ServiceRegistry::instance().get<Persistence>();
         HiveService::init();
         persistence->open();
         persistence->minimizeToTray().setVal(minimizeToTray);
+        auto icon = std::make_unique<FakeTray>(trayThere);
+        FakeTray *tray = icon.get();
+        m_controller->tray().setIcon(std::move(icon));
+        QCOMPARE(m_controller->trayAvailable(), trayThere);
         QWindow window;
         window.resize(400, 300);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         m_controller->attachWindow(&window);
+        QCOMPARE(tray->visible, minimizeToTray && trayThere);
         const bool closed = window.close();
         QCOMPARE(closed, !minimizeToTray);
-        if (minimizeToTray)
-            QVERIFY(!window.isVisible() || (window.windowStates() & Qt::WindowMinimized));
-        else
+        if (minimizeToTray && trayThere) {
             QVERIFY(!window.isVisible());
+            // The icon's "Show" brings it back.
+            QCOMPARE(tray->texts().value(0), QString("Show"));
+            tray->entries.first().trigger();
+            QVERIFY(window.isVisible());
+        } else if (minimizeToTray) {
+            QVERIFY(window.isVisible());
+            QVERIFY(window.windowStates() & Qt::WindowMinimized);
+        } else {
+            QVERIFY(!window.isVisible());
+        }
         m_controller->onClose();
         window.close();
+    }
+
+    // The tray's menu: the window, the capture menu's entries in its order and language, and quitting;
+    // the icon shows only while the setting is on.
+    void trayMenu()
+    {
+        Persistence *persistence = ServiceRegistry::instance().get<Persistence>();
+        HiveService::init();
+        persistence->open();
+        auto icon = std::make_unique<FakeTray>(true);
+        FakeTray *tray = icon.get();
+        m_controller->tray().setIcon(std::move(icon));
+        QStringList expected{"Show"};
+        for (const Actions::MenuEntry &entry : Actions::menuEntries(Actions::Menu::CaptureMenu))
+            expected << Actions::to()->action(entry.id)->label();
+        expected << "Quit";
+        QCOMPARE(tray->texts(), expected);
+        QCOMPARE(expected.size(), 6);
+        QVERIFY(!tray->visible);
+        persistence->minimizeToTray().setVal(true);
+        QVERIFY(tray->visible);
+        persistence->minimizeToTray().setVal(false);
+        QVERIFY(!tray->visible);
+        Translations::instance().setLanguageCode("de");
+        QCOMPARE(tray->texts().last(), QString("Beenden"));
+        Translations::instance().setLanguageCode("en");
     }
 
     void resetPromptOnlyWhenReady()

@@ -213,12 +213,13 @@ private slots:
                  "lifecycle: expires in " + AppService::expiryText(app->inactiveSince().addSecs(120)));
         lines.clear();
 
-        // A system file dialog is open: the watcher only says so and keeps its time.
-        const QDateTime since = app->inactiveSince();
+        // A system file dialog is open: the watcher says so, and the time away from before the dialog no
+        // longer counts, so that its end does not lock the window at once.
+        QVERIFY(app->inactiveSince().isValid());
         TimeLock::setEnabled(false);
         app->onLifecycleMessage(inactive);
         QCOMPARE(lines, QStringList({inactive, "lifecycle: timeLock is disabled"}));
-        QCOMPARE(app->inactiveSince(), since);
+        QVERIFY(!app->inactiveSince().isValid());
     }
 
     void expiryIsWrittenInTheLocale_data()
