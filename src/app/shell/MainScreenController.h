@@ -34,6 +34,8 @@ class MainScreenController : public QObject, public Service {
                    selectedTabIndexChanged FINAL)
     Q_PROPERTY(QVariantList tabs READ tabs NOTIFY tabsChanged FINAL)
     Q_PROPERTY(QString windowTitle READ windowTitle NOTIFY windowTitleChanged FINAL)
+    // Whether "Watch Demo" leads anywhere: the configuration has the demo's address for this platform.
+    Q_PROPERTY(bool hasDemoLink READ hasDemoLink NOTIFY demoLinkChanged FINAL)
 
 public:
     // How the bottom bar answers a tap on a tab.
@@ -86,6 +88,8 @@ public:
 
     // The demo link: logs "watch-demo" and opens the website (the mobile demo on phones).
     Q_INVOKABLE void watchDemo();
+    static QString demoLink();
+    bool hasDemoLink() const { return !demoLink().isEmpty(); }
     // The reset prompt, only while the design is ready.
     Q_INVOKABLE void showResetPrompt();
 
@@ -95,6 +99,7 @@ signals:
     void selectedTabIndexChanged();
     void tabsChanged();
     void windowTitleChanged();
+    void demoLinkChanged();
     // The window shows the reset prompt ("reset" / "reset_warning" with cancel and reset).
     void resetPromptRequested();
 
