@@ -184,29 +184,29 @@ void ImportService::pickImage(BytesCallback done)
             done(std::nullopt);
         return;
     }
-    m_dialogs->openImage(translate(QStringLiteral("choose_image")),
-                         {QStringLiteral("bmp"), QStringLiteral("gif"), QStringLiteral("jpeg"),
-                          QStringLiteral("jpg"), QStringLiteral("png")},
-                         [this, importing, done](const MediaDialogs::Answer &answer) {
-                             TimeLock::setEnabled(true);
-                             std::optional<QByteArray> bytes;
-                             if (answer.kind == MediaDialogs::Answer::Kind::Failed) {
-                                 m_console.error(answer.error);
-                             } else if (answer.kind == MediaDialogs::Answer::Kind::Cancelled ||
-                                        answer.path.isEmpty()) {
-                                 m_console.warning(QStringLiteral("cancelled file picker"));
-                             } else {
-                                 QByteArray data;
-                                 QString error;
-                                 if (FileUtils::readFile(answer.path, &data, &error))
-                                     bytes = data;
-                                 else
-                                     m_console.error(error);
-                             }
-                             importing->fire();
-                             if (done)
-                                 done(bytes);
-                         });
+    m_dialogs->openImage(
+        translate(QStringLiteral("choose_image")),
+        {QStringLiteral("bmp"), QStringLiteral("gif"), QStringLiteral("jpeg"), QStringLiteral("jpg"),
+         QStringLiteral("png")},
+        MediaDialogs::FileKind::Picture, [this, importing, done](const MediaDialogs::Answer &answer) {
+            TimeLock::setEnabled(true);
+            std::optional<QByteArray> bytes;
+            if (answer.kind == MediaDialogs::Answer::Kind::Failed) {
+                m_console.error(answer.error);
+            } else if (answer.kind == MediaDialogs::Answer::Kind::Cancelled || answer.path.isEmpty()) {
+                m_console.warning(QStringLiteral("cancelled file picker"));
+            } else {
+                QByteArray data;
+                QString error;
+                if (FileUtils::readFile(answer.path, &data, &error))
+                    bytes = data;
+                else
+                    m_console.error(error);
+            }
+            importing->fire();
+            if (done)
+                done(bytes);
+        });
 }
 
 void ImportService::importMedia()

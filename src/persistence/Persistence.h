@@ -49,6 +49,10 @@ class Persistence : public QObject, public Service {
     Q_PROPERTY(bool lockEnabled READ readLockEnabled NOTIFY changed FINAL)
     Q_PROPERTY(QString lockPinHash READ readLockPinHash NOTIFY changed FINAL)
     Q_PROPERTY(QString importPreset READ readImportPreset WRITE writeImportPreset NOTIFY changed FINAL)
+    Q_PROPERTY(QString importFolder READ readImportFolder WRITE writeImportFolder NOTIFY changed FINAL)
+    Q_PROPERTY(QString exportFolder READ readExportFolder WRITE writeExportFolder NOTIFY changed FINAL)
+    Q_PROPERTY(QString projectFolder READ readProjectFolder WRITE writeProjectFolder NOTIFY changed FINAL)
+    Q_PROPERTY(QString presetFolder READ readPresetFolder WRITE writePresetFolder NOTIFY changed FINAL)
     Q_PROPERTY(bool isOpen READ isOpen NOTIFY changed FINAL)
 
 public:
@@ -101,6 +105,10 @@ public:
     MutableValue<bool> &skipAuth() { return m_skipAuth; }
     MutableValue<bool> &lockEnabled() { return m_lockEnabled; }
     MutableValue<QString> &lockPinHash() { return m_lockPinHash; }
+    MutableValue<QString> &importFolder() { return m_importFolder; }
+    MutableValue<QString> &exportFolder() { return m_exportFolder; }
+    MutableValue<QString> &projectFolder() { return m_projectFolder; }
+    MutableValue<QString> &presetFolder() { return m_presetFolder; }
 
     // The value of a setting by its key (its default when nothing is stored), or an invalid QVariant for an
     // unknown key.
@@ -153,6 +161,14 @@ public:
     QString readLockPinHash() const { return m_lockPinHash.val(); }
     QString readImportPreset() const { return m_importPreset.val(); }
     void writeImportPreset(const QString &value) { m_importPreset.setVal(value); }
+    QString readImportFolder() const { return m_importFolder.val(); }
+    void writeImportFolder(const QString &value) { m_importFolder.setVal(value); }
+    QString readExportFolder() const { return m_exportFolder.val(); }
+    void writeExportFolder(const QString &value) { m_exportFolder.setVal(value); }
+    QString readProjectFolder() const { return m_projectFolder.val(); }
+    void writeProjectFolder(const QString &value) { m_projectFolder.setVal(value); }
+    QString readPresetFolder() const { return m_presetFolder.val(); }
+    void writePresetFolder(const QString &value) { m_presetFolder.setVal(value); }
 
 signals:
     // Emitted once after every write of any setting.
@@ -192,6 +208,10 @@ private:
     MutableValue<bool> m_lockEnabled{*this, SettingId::LockEnabled};
     MutableValue<QString> m_lockPinHash{*this, SettingId::LockPinHash};
     MutableValue<QString> m_importPreset{*this, SettingId::ImportPreset};
+    MutableValue<QString> m_importFolder{*this, SettingId::ImportFolder};
+    MutableValue<QString> m_exportFolder{*this, SettingId::ExportFolder};
+    MutableValue<QString> m_projectFolder{*this, SettingId::ProjectFolder};
+    MutableValue<QString> m_presetFolder{*this, SettingId::PresetFolder};
 };
 
 } // namespace vellumo
