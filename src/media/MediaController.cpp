@@ -297,6 +297,7 @@ void MediaController::openImage(const QString &title, const QStringList &extensi
     const int id = ++m_lastId;
     m_pending.insert(id, std::move(done));
     m_pendingKinds.insert(id, kind);
+    m_console.debug(QStringLiteral("open dialog %1 in %2").arg(id).arg(startFolder(kind)));
     emit openImageRequested(id, title, nameFilters(kind, extensions), QUrl::fromLocalFile(startFolder(kind)));
 }
 
@@ -310,6 +311,7 @@ void MediaController::saveFile(const QString &title, const QString &suggestedNam
     const int id = ++m_lastId;
     m_pending.insert(id, std::move(done));
     m_pendingKinds.insert(id, kind);
+    m_console.debug(QStringLiteral("save dialog %1 in %2").arg(id).arg(startFolder(kind)));
     emit saveFileRequested(id, title, suggestedName, nameFilters(kind, extensions),
                            QUrl::fromLocalFile(startFolder(kind)));
 }

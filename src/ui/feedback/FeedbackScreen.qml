@@ -31,29 +31,39 @@ Page {
         focus: true
         x: (parent.width - width) / 2
         y: (parent.height - height) / 2
-        width: Math.min(420, parent.width - 32)
+        // From the window, never from the dialog itself, so the wrapped text does not feed back.
+        contentWidth: Math.min(420, Utils.windowWidth - 96)
         title: Tr.t("mail_failed_title", Tr.revision)
         Overlay.modal: Rectangle {
             color: Style.scrim
         }
         Label {
             objectName: "mailFailedText"
-            width: parent.width
+            width: mailFailedDialog.availableWidth
             text: Tr.tw("mail_failed_text", {"address": mailFailedDialog.recipient}, Tr.revision)
             wrapMode: Text.Wrap
         }
-        footer: DialogButtonBox {
-            Button {
-                objectName: "mailFailedClose"
-                text: Tr.t("cancel", Tr.revision)
-                flat: true
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-            }
-            Button {
-                objectName: "copyMailButton"
-                text: Tr.t("copy_message", Tr.revision)
-                flat: true
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+        // A plain row: the style's button box sizes its buttons from the dialog's width, which is sized
+        // from the buttons.
+        footer: Item {
+            implicitHeight: 52
+            Row {
+                anchors.right: parent.right
+                anchors.rightMargin: 8
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 8
+                Button {
+                    objectName: "mailFailedClose"
+                    text: Tr.t("cancel", Tr.revision)
+                    flat: true
+                    onClicked: mailFailedDialog.reject()
+                }
+                Button {
+                    objectName: "copyMailButton"
+                    text: Tr.t("copy_message", Tr.revision)
+                    flat: true
+                    onClicked: mailFailedDialog.accept()
+                }
             }
         }
         onAccepted: controller.copyUnsentMail()
