@@ -111,18 +111,21 @@ void Utils::openUrl(const QString &address)
     openUrl(QUrl(address), address);
 }
 
-void Utils::openUrl(const QUrl &url, const QString &shownAs)
+void Utils::openUrl(const QUrl &url, const QString &shownAs, std::function<void(bool opened)> opened)
 {
     m_console.info(QStringLiteral("launching: ") + shownAs);
     QPointer<Utils> self(this);
-    m_launcher->canLaunch(url, [self, url, shownAs](bool possible) {
+    m_launcher->canLaunch(url, [self, url, shownAs, opened = std::move(opened)](bool possible) {
         if (!self)
             return;
         if (!possible)
             self->m_console.error(QStringLiteral("cannot launch"));
         // Asked in any case: the answer above can be wrong (a handler that the registry does not list).
-        if (!self->m_launcher->launch(url))
+        const bool launched = self->m_launcher->launch(url);
+        if (!launched)
             self->m_console.error(QStringLiteral("the platform did not open ") + shownAs);
+        if (opened)
+            opened(launched);
     });
 }
 
@@ -162,13 +165,32 @@ QString Utils::contactEmailUrl(FeedbackType type, const QString &subject, const 
 void Utils::contactEmail(FeedbackType type, const QString &message, const QString &route, double rating,
                          const QString &subject)
 {
+    contactEmail(type, message, route, rating, subject, {});
+}
+
+void Utils::contactEmail(FeedbackType type, const QString &message, const QString &route, double rating,
+                         const QString &subject,
+                         std::function<void(bool opened, const ContactMail &mail)> done)
+{
     const ContactDetails details = m_contactDetails ? m_contactDetails() : ContactDetails{};
     const QString body =
         contactEmailBody(message, rating, details.formattedVersion, PlatformInfo::name(), route, lineBreak());
     const QString address = contactEmailUrl(type, subject, body, details);
     const QString role = type == FeedbackType::Issue ? QStringLiteral("issues") : QStringLiteral("support");
+    ContactMail mail{type == FeedbackType::Issue ? details.issuesAddress : details.supportAddress, subject,
+                     body};
     // QUrl's tolerant parser keeps the percent-encoded text as it is.
-    openUrl(QUrl(address), QStringLiteral("mailto: message to the %1 address").arg(role));
+    openUrl(QUrl(address), QStringLiteral("mailto: message to the %1 address").arg(role),
+            [done = std::move(done), mail = std::move(mail)](bool opened) {
+                if (done)
+                    done(opened, mail);
+            });
+}
+
+QString Utils::contactAddress(FeedbackType type) const
+{
+    const ContactDetails details = m_contactDetails ? m_contactDetails() : ContactDetails{};
+    return type == FeedbackType::Issue ? details.issuesAddress : details.supportAddress;
 }
 
 void Utils::copyToClipboard(const QString &text)

@@ -75,13 +75,25 @@ public:
     // then asks it to open it in any case.
     Q_INVOKABLE void openUrl(const QString &address);
     // The same, with the text the log shows instead of the address (an address that carries a message).
-    void openUrl(const QUrl &url, const QString &shownAs);
+    // opened, when given, learns whether the platform took the address.
+    void openUrl(const QUrl &url, const QString &shownAs, std::function<void(bool opened)> opened = {});
     // Composes the e-mail to the makers (message, rating, version, platform and route) and opens it in
     // the system's mail client. The log names the recipient's role only: the address holds the
     // user's own words.
     Q_INVOKABLE void contactEmail(vellumo::Utils::FeedbackType type, const QString &message,
                                   const QString &route, double rating, const QString &subject);
+    // The mail as it would be handed over, for a caller that tells the user when no mail client took it.
+    struct ContactMail {
+        QString recipient;
+        QString subject;
+        QString body;
+    };
+    void contactEmail(FeedbackType type, const QString &message, const QString &route, double rating,
+                      const QString &subject, std::function<void(bool opened, const ContactMail &mail)> done);
     void setContactDetailsSource(ContactDetailsSource source) { m_contactDetails = std::move(source); }
+    ContactDetailsSource contactDetailsSource() const { return m_contactDetails; }
+    // The address a message of this type goes to; "" when none is configured.
+    QString contactAddress(FeedbackType type) const;
     // The body: the message, an empty line, then the rating, version, platform and route lines, every
     // line ended by lineBreak.
     static QString contactEmailBody(const QString &message, double rating, const QString &formattedVersion,

@@ -313,7 +313,7 @@ void ExportService::exportDesktop(const QString &file)
     }
     m_dialogs->saveFile(
         translate(QStringLiteral("choose_export_path")), QFileInfo(file).fileName(), allowedExtensions,
-        [this, file, exporting](const MediaDialogs::Answer &answer) {
+        MediaDialogs::FileKind::Export, [this, file, exporting](const MediaDialogs::Answer &answer) {
             TimeLock::setEnabled(true);
             if (answer.kind == MediaDialogs::Answer::Kind::Failed) {
                 m_console.error(QStringLiteral("save dialog: ") + answer.error);
@@ -343,6 +343,12 @@ void ExportService::exportDesktop(const QString &file)
             QString error;
             if (!FileUtils::move(file, answer.path, &error)) {
                 m_console.error(QStringLiteral("export move failed: ") + error);
+                if (m_dialogs)
+                    m_dialogs->showSimpleDialog(translate(QStringLiteral("export_failed")),
+                                                translateWith(QStringLiteral("export_failed_text"),
+                                                              {{QStringLiteral("name"), answer.path},
+                                                               {QStringLiteral("reason"), error}}),
+                                                translate(QStringLiteral("okay")));
                 exporting->fire();
                 emit exportFinished(QString());
                 return;

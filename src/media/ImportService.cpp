@@ -189,7 +189,7 @@ void ImportService::pickImage(BytesCallback done)
         translate(QStringLiteral("choose_image")),
         {QStringLiteral("bmp"), QStringLiteral("gif"), QStringLiteral("jpeg"), QStringLiteral("jpg"),
          QStringLiteral("png")},
-        [this, importing, done](const MediaDialogs::Answer &answer) {
+        MediaDialogs::FileKind::Picture, [this, importing, done](const MediaDialogs::Answer &answer) {
             TimeLock::setEnabled(true);
             std::optional<QByteArray> bytes;
             if (answer.kind == MediaDialogs::Answer::Kind::Failed) {

@@ -11,7 +11,10 @@
 #include "design/EditorController.h"
 #include "persistence/Persistence.h"
 
+#include "core/Translations.h"
+
 #include <QDir>
+#include <QFileInfo>
 #include <QMetaMethod>
 #include <QStandardPaths>
 
@@ -33,14 +36,15 @@ public:
         : m_owner(owner)
     {
     }
-    void openImage(const QString &title, const QStringList &extensions, AnswerCallback done) override
+    void openImage(const QString &title, const QStringList &extensions, FileKind kind,
+                   AnswerCallback done) override
     {
-        target()->openImage(title, extensions, std::move(done));
+        target()->openImage(title, extensions, kind, std::move(done));
     }
     void saveFile(const QString &title, const QString &suggestedName, const QStringList &extensions,
-                  AnswerCallback done) override
+                  FileKind kind, AnswerCallback done) override
     {
-        target()->saveFile(title, suggestedName, extensions, std::move(done));
+        target()->saveFile(title, suggestedName, extensions, kind, std::move(done));
     }
     void notify(const QString &message, const QString &title) override { target()->notify(message, title); }
     void showSnackBar(const QString &message, const QString &title, int seconds) override
@@ -186,19 +190,113 @@ void MediaController::write(BytesCallback done)
     m_export->write(std::move(done));
 }
 
-QStringList MediaController::nameFilters(const QStringList &extensions, bool upperCaseToo)
+QStringList MediaController::nameFilters(FileKind kind, const QStringList &extensions)
 {
     QStringList patterns;
     for (const QString &e : extensions)
         patterns << QStringLiteral("*.") + e;
-    if (upperCaseToo) {
-        for (const QString &e : extensions)
-            patterns << QStringLiteral("*.") + e.toUpper();
+    const char *key = "filter_images";
+    switch (kind) {
+    case FileKind::Picture:
+        break;
+    case FileKind::PictureOrProject:
+        key = "filter_images_projects";
+        break;
+    case FileKind::Export:
+        key = "filter_export";
+        break;
+    case FileKind::Project:
+        key = "filter_projects";
+        break;
+    case FileKind::Preset:
+        key = "filter_presets";
+        break;
     }
-    return {QStringLiteral("Images (%1)").arg(patterns.join(QLatin1Char(' ')))};
+    return {QStringLiteral("%1 (%2)").arg(translate(QLatin1String(key)), patterns.join(QLatin1Char(' ')))};
 }
 
-void MediaController::openImage(const QString &title, const QStringList &extensions, AnswerCallback done)
+namespace {
+
+MutableValue<QString> *folderSetting(MediaDialogs::FileKind kind)
+{
+    Persistence *persistence = ServiceRegistry::instance().find<Persistence>();
+    if (!persistence)
+        return nullptr;
+    switch (kind) {
+    case MediaDialogs::FileKind::Picture:
+    case MediaDialogs::FileKind::PictureOrProject:
+        return &persistence->importFolder();
+    case MediaDialogs::FileKind::Export:
+        return &persistence->exportFolder();
+    case MediaDialogs::FileKind::Project:
+        return &persistence->projectFolder();
+    case MediaDialogs::FileKind::Preset:
+        return &persistence->presetFolder();
+    }
+    return nullptr;
+}
+
+QString named(const char *key, const char *placeholder, const QString &value)
+{
+    return translateWith(QLatin1String(key), {{QLatin1String(placeholder), value}});
+}
+
+} // namespace
+
+QString MediaController::startFolder(FileKind kind) const
+{
+    if (const MutableValue<QString> *setting = folderSetting(kind)) {
+        const QString last = setting->val();
+        if (!last.isEmpty() && QFileInfo(last).isDir())
+            return last;
+    }
+    return picturesFolder();
+}
+
+QVariantMap MediaController::resolveChosenFile(const QUrl &folder, const QString &typed, bool saving) const
+{
+    QString text = typed.trimmed();
+    if (text.isEmpty())
+        return {{QStringLiteral("error"), translate(QStringLiteral("file_name"))}};
+    if (text == QLatin1String("~"))
+        text = QDir::homePath();
+    else if (text.startsWith(QLatin1String("~/")))
+        text = QDir::homePath() + text.mid(1);
+    const QString base = folder.isLocalFile() ? folder.toLocalFile() : QDir::homePath();
+    const QString path = QDir::cleanPath(QDir::isAbsolutePath(text) ? text : QDir(base).filePath(text));
+    const QFileInfo info(path);
+    if (info.isDir())
+        return {{QStringLiteral("folder"), QUrl::fromLocalFile(path)}};
+    const QFileInfo parent(info.absolutePath());
+    if (!parent.isDir())
+        return {{QStringLiteral("error"), named("folder_missing", "folder", parent.filePath())}};
+    if (saving) {
+        if (!parent.isWritable() || (info.exists() && !info.isWritable()))
+            return {{QStringLiteral("error"), named("folder_not_writable", "folder", parent.filePath())}};
+        return {{QStringLiteral("path"), path},
+                {QStringLiteral("url"), QUrl::fromLocalFile(path)},
+                {QStringLiteral("exists"), info.exists()}};
+    }
+    if (!info.exists())
+        return {{QStringLiteral("error"), named("file_missing", "name", text)}};
+    if (!info.isFile() || !info.isReadable())
+        return {{QStringLiteral("error"), named("file_unreadable", "name", info.fileName())}};
+    return {{QStringLiteral("path"), path}, {QStringLiteral("url"), QUrl::fromLocalFile(path)}};
+}
+
+QString MediaController::localPath(const QUrl &folder)
+{
+    return folder.isLocalFile() ? QDir::toNativeSeparators(folder.toLocalFile()) : folder.toString();
+}
+
+QUrl MediaController::parentFolder(const QUrl &folder)
+{
+    QDir dir(folder.isLocalFile() ? folder.toLocalFile() : QDir::homePath());
+    return QUrl::fromLocalFile(dir.cdUp() ? dir.absolutePath() : dir.absolutePath());
+}
+
+void MediaController::openImage(const QString &title, const QStringList &extensions, FileKind kind,
+                                AnswerCallback done)
 {
     if (!isSignalConnected(QMetaMethod::fromSignal(&MediaController::openImageRequested))) {
         done({Answer::Kind::Failed, QString(), QStringLiteral("no window to show the file dialog")});
@@ -206,11 +304,13 @@ void MediaController::openImage(const QString &title, const QStringList &extensi
     }
     const int id = ++m_lastId;
     m_pending.insert(id, std::move(done));
-    emit openImageRequested(id, title, nameFilters(extensions, true), QUrl::fromLocalFile(picturesFolder()));
+    m_pendingKinds.insert(id, kind);
+    m_console.debug(QStringLiteral("open dialog %1 in %2").arg(id).arg(startFolder(kind)));
+    emit openImageRequested(id, title, nameFilters(kind, extensions), QUrl::fromLocalFile(startFolder(kind)));
 }
 
 void MediaController::saveFile(const QString &title, const QString &suggestedName,
-                               const QStringList &extensions, AnswerCallback done)
+                               const QStringList &extensions, FileKind kind, AnswerCallback done)
 {
     if (!isSignalConnected(QMetaMethod::fromSignal(&MediaController::saveFileRequested))) {
         done({Answer::Kind::Failed, QString(), QStringLiteral("no window to show the save dialog")});
@@ -218,17 +318,31 @@ void MediaController::saveFile(const QString &title, const QString &suggestedNam
     }
     const int id = ++m_lastId;
     m_pending.insert(id, std::move(done));
-    // The save dialog offers exactly the names the export takes: its extension check is case-sensitive.
-    emit saveFileRequested(id, title, suggestedName, nameFilters(extensions, false),
-                           QUrl::fromLocalFile(picturesFolder()));
+    m_pendingKinds.insert(id, kind);
+    m_console.debug(QStringLiteral("save dialog %1 in %2").arg(id).arg(startFolder(kind)));
+    emit saveFileRequested(id, title, suggestedName, nameFilters(kind, extensions),
+                           QUrl::fromLocalFile(startFolder(kind)));
 }
 
 void MediaController::answer(int id, const Answer &answer)
 {
     AnswerCallback done = m_pending.take(id);
+    const std::optional<FileKind> kind =
+        m_pendingKinds.contains(id) ? std::optional<FileKind>(m_pendingKinds.take(id)) : std::nullopt;
     if (!done) {
         m_console.error(QStringLiteral("no file dialog %1 is open").arg(id));
         return;
+    }
+    if (answer.kind == Answer::Kind::Chosen && kind) {
+        // The next dialog of this kind opens where the user was.
+        const QString chosenFolder = QFileInfo(answer.path).absolutePath();
+        if (MutableValue<QString> *setting = folderSetting(*kind); setting && QFileInfo(chosenFolder).isDir())
+            setting->setVal(chosenFolder);
+    }
+    if (answer.kind == Answer::Kind::Failed) {
+        // A dialog that cannot be shown is a user action that failed: say so, not only in the log.
+        UIUtils::instance().showSnackBar(answer.error, translate(QStringLiteral("dialog_failed")),
+                                         QStringLiteral("error"), 5);
     }
     done(answer);
 }

@@ -64,9 +64,10 @@ public:
     void write(BytesCallback done);
 
     // MediaDialogs, answered by the window
-    void openImage(const QString &title, const QStringList &extensions, AnswerCallback done) override;
+    void openImage(const QString &title, const QStringList &extensions, FileKind kind,
+                   AnswerCallback done) override;
     void saveFile(const QString &title, const QString &suggestedName, const QStringList &extensions,
-                  AnswerCallback done) override;
+                  FileKind kind, AnswerCallback done) override;
     void notify(const QString &message, const QString &title) override;
     void showSnackBar(const QString &message, const QString &title, int seconds) override;
     void showSimpleDialog(const QString &title, const QString &message, const QString &closeText) override;
@@ -76,9 +77,21 @@ public:
     Q_INVOKABLE void cancelFileDialog(int id);
     Q_INVOKABLE void failFileDialog(int id, const QString &error);
 
-    // "Images (*.png *.jpg)" for the given extensions, upper-case spellings included.
-    // One "Images (...)" filter; opening also lists the upper-case spellings (a camera's "IMG.JPG").
-    static QStringList nameFilters(const QStringList &extensions, bool upperCaseToo);
+    // One filter named after the kind, "Images (*.png *.jpg)": the dialog shows the name and matches the
+    // patterns in any case (a camera's "IMG.JPG").
+    static QStringList nameFilters(FileKind kind, const QStringList &extensions);
+    // Where the dialog of a kind opens: the folder it was last used in while that still exists, else the
+    // pictures folder (home when there is none).
+    QString startFolder(FileKind kind) const;
+
+    // What the file dialog makes of the name typed into it, in `folder`: a name, a path relative to
+    // the folder, an absolute path or one starting with "~". Returns {path} (the file to save or open;
+    // with exists when saving over a file), {folder} (the text names a folder: the dialog goes there), or
+    // {error} (why not, in the user's language).
+    Q_INVOKABLE QVariantMap resolveChosenFile(const QUrl &folder, const QString &typed, bool saving) const;
+    // The folder as the dialog shows it ("/home/me/Pictures"), and the folder above it (itself at the top).
+    Q_INVOKABLE static QString localPath(const QUrl &folder);
+    Q_INVOKABLE static QUrl parentFolder(const QUrl &folder);
 
 signals:
     // folder: where the dialog starts the first time (the pictures folder, else home).
@@ -99,6 +112,7 @@ private:
     class DialogSwitch;
     DialogSwitch *m_dialogSwitch;
     QHash<int, AnswerCallback> m_pending;
+    QHash<int, FileKind> m_pendingKinds;
     int m_lastId = 0;
     TestControl *m_testControl = nullptr;
     Console m_console{QStringLiteral("MediaController")};

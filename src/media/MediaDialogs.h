@@ -26,11 +26,16 @@ public:
     };
     using AnswerCallback = std::function<void(const Answer &answer)>;
 
-    // A file-open dialog for one picture; `extensions` without dots ("png").
-    virtual void openImage(const QString &title, const QStringList &extensions, AnswerCallback done) = 0;
+    // What a dialog is for: it names the files it offers and keeps its own last folder (a picture to
+    // import and Ctrl+O's pictures or projects share one, export, projects and presets have theirs).
+    enum class FileKind { Picture, PictureOrProject, Export, Project, Preset };
+
+    // A file-open dialog for one file; `extensions` without dots ("png").
+    virtual void openImage(const QString &title, const QStringList &extensions, FileKind kind,
+                           AnswerCallback done) = 0;
     // A save dialog suggesting `suggestedName`, offering `extensions` in that order.
     virtual void saveFile(const QString &title, const QString &suggestedName, const QStringList &extensions,
-                          AnswerCallback done) = 0;
+                          FileKind kind, AnswerCallback done) = 0;
     // A user-visible notice (a snack bar on Windows and Linux, shown for 5 seconds).
     virtual void notify(const QString &message, const QString &title) = 0;
     // A transient message with a title, for `seconds`.

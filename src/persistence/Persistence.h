@@ -51,6 +51,10 @@ class Persistence : public QObject, public Service {
     Q_PROPERTY(qint64 unlockFailures READ readUnlockFailures NOTIFY changed FINAL)
     Q_PROPERTY(qint64 unlockRetryAt READ readUnlockRetryAt NOTIFY changed FINAL)
     Q_PROPERTY(QString importPreset READ readImportPreset WRITE writeImportPreset NOTIFY changed FINAL)
+    Q_PROPERTY(QString importFolder READ readImportFolder WRITE writeImportFolder NOTIFY changed FINAL)
+    Q_PROPERTY(QString exportFolder READ readExportFolder WRITE writeExportFolder NOTIFY changed FINAL)
+    Q_PROPERTY(QString projectFolder READ readProjectFolder WRITE writeProjectFolder NOTIFY changed FINAL)
+    Q_PROPERTY(QString presetFolder READ readPresetFolder WRITE writePresetFolder NOTIFY changed FINAL)
     Q_PROPERTY(bool isOpen READ isOpen NOTIFY changed FINAL)
 
 public:
@@ -105,6 +109,10 @@ public:
     MutableValue<QString> &lockPinHash() { return m_lockPinHash; }
     MutableValue<qint64> &unlockFailures() { return m_unlockFailures; }
     MutableValue<qint64> &unlockRetryAt() { return m_unlockRetryAt; }
+    MutableValue<QString> &importFolder() { return m_importFolder; }
+    MutableValue<QString> &exportFolder() { return m_exportFolder; }
+    MutableValue<QString> &projectFolder() { return m_projectFolder; }
+    MutableValue<QString> &presetFolder() { return m_presetFolder; }
 
     // The value of a setting by its key (its default when nothing is stored), or an invalid QVariant for an
     // unknown key.
@@ -159,6 +167,14 @@ public:
     qint64 readUnlockRetryAt() const { return m_unlockRetryAt.val(); }
     QString readImportPreset() const { return m_importPreset.val(); }
     void writeImportPreset(const QString &value) { m_importPreset.setVal(value); }
+    QString readImportFolder() const { return m_importFolder.val(); }
+    void writeImportFolder(const QString &value) { m_importFolder.setVal(value); }
+    QString readExportFolder() const { return m_exportFolder.val(); }
+    void writeExportFolder(const QString &value) { m_exportFolder.setVal(value); }
+    QString readProjectFolder() const { return m_projectFolder.val(); }
+    void writeProjectFolder(const QString &value) { m_projectFolder.setVal(value); }
+    QString readPresetFolder() const { return m_presetFolder.val(); }
+    void writePresetFolder(const QString &value) { m_presetFolder.setVal(value); }
 
 signals:
     // Emitted once after every write of any setting.
@@ -200,6 +216,10 @@ private:
     MutableValue<qint64> m_unlockFailures{*this, SettingId::UnlockFailures};
     MutableValue<qint64> m_unlockRetryAt{*this, SettingId::UnlockRetryAt};
     MutableValue<QString> m_importPreset{*this, SettingId::ImportPreset};
+    MutableValue<QString> m_importFolder{*this, SettingId::ImportFolder};
+    MutableValue<QString> m_exportFolder{*this, SettingId::ExportFolder};
+    MutableValue<QString> m_projectFolder{*this, SettingId::ProjectFolder};
+    MutableValue<QString> m_presetFolder{*this, SettingId::PresetFolder};
 };
 
 } // namespace vellumo

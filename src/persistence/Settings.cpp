@@ -83,6 +83,11 @@ const std::array<SettingDefinition, Settings::Count> s_table{{
      []() -> QVariant { return qint64(0); }},
     // The preset applied after every import and capture; empty for none.
     {Id::ImportPreset, "importPreset", "import-preset", T::Text, emptyText},
+    // Where the file dialog of each kind was last used (a local folder); empty until then.
+    {Id::ImportFolder, "importFolder", "import-folder", T::Text, emptyText},
+    {Id::ExportFolder, "exportFolder", "export-folder", T::Text, emptyText},
+    {Id::ProjectFolder, "projectFolder", "project-folder", T::Text, emptyText},
+    {Id::PresetFolder, "presetFolder", "preset-folder", T::Text, emptyText},
 }};
 
 } // namespace

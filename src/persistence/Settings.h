@@ -38,6 +38,10 @@ enum class SettingId {
     UnlockFailures,
     UnlockRetryAt,
     ImportPreset,
+    ImportFolder,
+    ExportFolder,
+    ProjectFolder,
+    PresetFolder,
 };
 
 enum class SettingType { Text, Bool, Integer, Real };
@@ -58,7 +62,7 @@ struct SettingDefinition {
 
 class Settings {
 public:
-    static constexpr std::size_t Count = std::size_t(SettingId::ImportPreset) + 1;
+    static constexpr std::size_t Count = std::size_t(SettingId::PresetFolder) + 1;
 
     static const std::array<SettingDefinition, Count> &table();
     static const SettingDefinition &definition(SettingId id) { return table()[std::size_t(id)]; }

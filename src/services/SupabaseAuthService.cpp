@@ -99,11 +99,17 @@ void SupabaseAuthService::createClient()
     m_clientKey = settings.key;
     if (!m_client->isConfigured())
         m_console.warning(QStringLiteral("the authentication back end is not configured"));
+    emit configuredChanged();
     if (m_authenticated) {
         m_authenticated = false;
         emit authenticatedChanged();
     }
     initAuthState();
+}
+
+bool SupabaseAuthService::configured() const
+{
+    return m_client && m_client->isConfigured();
 }
 
 void SupabaseAuthService::init()

@@ -30,6 +30,9 @@ class SupabaseAuthService : public QObject, public Service {
     Q_PROPERTY(bool authenticated READ authenticated NOTIFY authenticatedChanged FINAL)
     Q_PROPERTY(QString userId READ userId NOTIFY authenticatedChanged FINAL)
     Q_PROPERTY(QString userEmail READ userEmail NOTIFY authenticatedChanged FINAL)
+    // Whether a back end is set up to sign in with (its address and key); without one the sign-in
+    // controls are off and say why.
+    Q_PROPERTY(bool configured READ configured NOTIFY configuredChanged FINAL)
 
 public:
     // Where the back end is and where its links return to.
@@ -82,10 +85,12 @@ public:
     bool authenticated() const;
     QString userId() const;
     QString userEmail() const;
+    bool configured() const;
     AuthClient *client() const { return m_client; }
 
 signals:
     void authenticatedChanged();
+    void configuredChanged();
     void authStateChanged(vellumo::AuthClient::Event event);
     // Asks the interface to show route with every other route removed.
     void routeRequested(const QString &route);

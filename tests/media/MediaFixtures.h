@@ -40,7 +40,8 @@ inline QImage twoColours(int w = 400, int h = 200)
 class FakeDialogs : public vellumo::MediaDialogs {
 public:
     std::deque<Answer> answers;
-    QStringList opened; // titles of the dialogs asked for
+    QStringList opened;    // titles of the dialogs asked for
+    QList<FileKind> kinds; // what each of them was for
     QList<bool> timeLockWhileOpen;
     QStringList suggested; // suggested names of save dialogs
     QStringList extensions;
@@ -48,16 +49,18 @@ public:
     QList<std::pair<QString, QString>> snackBars; // (title, message)
     QList<std::pair<QString, QString>> simpleDialogs;
 
-    void openImage(const QString &title, const QStringList &ext, AnswerCallback done) override
+    void openImage(const QString &title, const QStringList &ext, FileKind kind, AnswerCallback done) override
     {
         opened << title;
+        kinds << kind;
         extensions = ext;
         answerLater(std::move(done));
     }
-    void saveFile(const QString &title, const QString &name, const QStringList &ext,
+    void saveFile(const QString &title, const QString &name, const QStringList &ext, FileKind kind,
                   AnswerCallback done) override
     {
         opened << title;
+        kinds << kind;
         suggested << name;
         extensions = ext;
         answerLater(std::move(done));

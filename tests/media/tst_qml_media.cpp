@@ -51,6 +51,18 @@ public:
         return file.open(QIODevice::ReadOnly) && testsupport::isPng(file.read(8));
     }
     Q_INVOKABLE void resetEditor() { vellumo::EditorController::to()->reset(); }
+    // A fresh folder in the test's folder (with `files` in it), for the file dialog to show.
+    Q_INVOKABLE QUrl folder(const QString &name, const QStringList &files = {})
+    {
+        QDir(m_dir.path()).mkpath(name);
+        for (const QString &file : files) {
+            QFile out(m_dir.filePath(name + QLatin1Char('/') + file));
+            if (out.open(QIODevice::WriteOnly))
+                out.write("x");
+        }
+        return QUrl::fromLocalFile(m_dir.filePath(name));
+    }
+    Q_INVOKABLE QString homePath() const { return QDir::homePath(); }
 
 private:
     QTemporaryDir m_dir;

@@ -104,7 +104,7 @@ private slots:
 
     void everyRowHasAProperty()
     {
-        QCOMPARE(Settings::table().size(), std::size_t(25));
+        QCOMPARE(Settings::table().size(), std::size_t(29));
         for (const SettingDefinition &setting : Settings::table()) {
             const int index = Persistence::staticMetaObject.indexOfProperty(setting.field);
             QVERIFY2(index >= 0, setting.field);

@@ -18,11 +18,14 @@ TestSupport::TestSupport(QObject *parent)
     : QmlLogLines(parent)
 {
     AuthenticationMiddleware::setPredicate([this] { return m_signedIn; });
+    m_contactDetails = Utils::instance().contactDetailsSource();
 }
 
 TestSupport::~TestSupport()
 {
     AuthenticationMiddleware::setPredicate({});
+    // The test launcher writes into this object.
+    Utils::instance().setUrlLauncher(nullptr);
 }
 
 void TestSupport::setPlatform(const QString &name)
@@ -38,6 +41,38 @@ void TestSupport::setSignedIn(bool signedIn)
 void TestSupport::setImported()
 {
     testsupport::importSomething(EditorController::to());
+}
+
+void TestSupport::setContactAddresses(const QString &support, const QString &issues)
+{
+    Utils::instance().setContactDetailsSource([support, issues] {
+        Utils::ContactDetails details;
+        details.supportAddress = support;
+        details.issuesAddress = issues;
+        return details;
+    });
+}
+
+namespace {
+struct TestLauncher : Utils::UrlLauncher {
+    bool open = true;
+    QStringList *opened = nullptr;
+    void canLaunch(const QUrl &, std::function<void(bool)> answer) override { answer(open); }
+    bool launch(const QUrl &url) override
+    {
+        opened->append(url.toString(QUrl::FullyEncoded));
+        return open;
+    }
+};
+} // namespace
+
+void TestSupport::setUrlsOpen(bool open)
+{
+    auto launcher = std::make_unique<TestLauncher>();
+    launcher->open = open;
+    launcher->opened = &m_openedUrls;
+    m_openedUrls.clear();
+    Utils::instance().setUrlLauncher(std::move(launcher));
 }
 
 void TestSupport::setSystemDark(bool dark)
@@ -71,6 +106,9 @@ void TestSupport::resetState()
         persistence->unlockRetryAt().setVal(0);
     }
     m_signedIn = true;
+    Utils::instance().setContactDetailsSource(m_contactDetails);
+    Utils::instance().setUrlLauncher(nullptr);
+    m_openedUrls.clear();
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <QQuickItem>
 #include <QVariantList>
+#include "core/Utils.h"
 
 // What the QML tests of the shell need from C++: the platform predicates set per test, the signed-in
 // state the route guard asks, the state an import leaves in the design, and the log lines.
@@ -21,6 +22,11 @@ public:
     Q_INVOKABLE void setImported();
     // A desktop with dark (or, false, its own) colours, as a dark desktop theme gives the application.
     Q_INVOKABLE void setSystemDark(bool dark);
+    // The contact addresses of the configuration, and whether a mail client (any address handler) takes
+    // what is opened; the addresses opened are kept in openedUrls. resetState() puts both back.
+    Q_INVOKABLE void setContactAddresses(const QString &support, const QString &issues);
+    Q_INVOKABLE void setUrlsOpen(bool open);
+    Q_INVOKABLE QStringList openedUrls() const { return m_openedUrls; }
     // The editor and the main screen's values as at start.
     Q_INVOKABLE void resetState();
     // Every text a user can see or hover under root, popups included when root is the window's content:
@@ -31,4 +37,6 @@ public:
 
 private:
     bool m_signedIn = true;
+    vellumo::Utils::ContactDetailsSource m_contactDetails;
+    QStringList m_openedUrls;
 };

@@ -12,14 +12,27 @@ namespace vellumo {
 
 namespace {
 
+bool isLinkRow(const QString &id)
+{
+    static const QStringList ids{QStringLiteral("store"),   QStringLiteral("website"),
+                                 QStringLiteral("privacy"), QStringLiteral("terms"),
+                                 QStringLiteral("twitter"), QStringLiteral("contributors")};
+    return ids.contains(id);
+}
+
+// A link row without an address leads nowhere: it is shown off, with the reason.
 QVariantMap row(const QString &id, const QString &title, const QString &subtitle, const QString &icon,
                 bool arrow = true)
 {
-    return {{QStringLiteral("id"), id},
-            {QStringLiteral("title"), title},
-            {QStringLiteral("subtitle"), subtitle},
-            {QStringLiteral("icon"), icon},
-            {QStringLiteral("arrow"), arrow}};
+    const bool available = !isLinkRow(id) || !AboutScreenController::linkOf(id).isEmpty();
+    return {
+        {QStringLiteral("id"), id},
+        {QStringLiteral("title"), title},
+        {QStringLiteral("subtitle"), subtitle},
+        {QStringLiteral("icon"), icon},
+        {QStringLiteral("arrow"), arrow && available},
+        {QStringLiteral("available"), available},
+        {QStringLiteral("reason"), available ? QString() : translate(QStringLiteral("link_not_configured"))}};
 }
 
 const ConfigGeneralAppLinks *links()

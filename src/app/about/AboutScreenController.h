@@ -17,8 +17,9 @@ class AboutScreenController : public QObject {
 public:
     explicit AboutScreenController(QObject *parent = nullptr);
 
-    // [{id, title, subtitle, icon, arrow}] in the order of the screen; the titles in the current language
-    // (revision is Tr.revision, so a binding reads them again when the language changes).
+    // [{id, title, subtitle, icon, arrow, available, reason}] in the order of the screen; the titles in
+    // the current language (revision is Tr.revision, so a binding reads them again when the language
+    // changes). A link row whose address is not configured is not available, and reason says so.
     Q_INVOKABLE QVariantList rows(int revision = 0) const;
     // What a row's tap does: opens its link, the share sheet or (id "licenses") nothing here, the screen
     // shows the licences page itself.

@@ -6,6 +6,8 @@
 #include "core/UIUtils.h"
 #include "services/ConfigService.h"
 
+#include <QPointer>
+
 namespace vellumo {
 
 FeedbackScreenController::FeedbackScreenController(QObject *parent)
@@ -96,8 +98,31 @@ void FeedbackScreenController::send()
                                              translate(QStringLiteral("okay")));
         return;
     }
-    Utils::instance().contactEmail(m_type, m_message, NavigationObserver::instance().previousRoute(),
-                                   m_rating, subject(m_type));
+    if (!canSend()) {
+        m_console.error(QStringLiteral("no contact address configured"));
+        return;
+    }
+    QPointer<FeedbackScreenController> self(this);
+    Utils::instance().contactEmail(
+        m_type, m_message, NavigationObserver::instance().previousRoute(), m_rating, subject(m_type),
+        [self](bool opened, const Utils::ContactMail &mail) {
+            if (!self || opened)
+                return;
+            self->m_unsentMail =
+                QStringLiteral("To: %1\nSubject: %2\n\n%3").arg(mail.recipient, mail.subject, mail.body);
+            emit self->mailNotOpened(mail.recipient);
+        });
+}
+
+bool FeedbackScreenController::canSend() const
+{
+    return !Utils::instance().contactAddress(m_type).isEmpty();
+}
+
+void FeedbackScreenController::copyUnsentMail()
+{
+    if (!m_unsentMail.isEmpty())
+        Utils::instance().copyToClipboard(m_unsentMail);
 }
 
 void FeedbackScreenController::review()

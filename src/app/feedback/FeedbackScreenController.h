@@ -22,6 +22,8 @@ class FeedbackScreenController : public QObject {
     Q_PROPERTY(QString appName READ appName CONSTANT FINAL)
     // "the App Store" on iOS and macOS, "Google Play" elsewhere.
     Q_PROPERTY(QString storeName READ storeName CONSTANT FINAL)
+    // Whether the message has somewhere to go: a contact address is configured for the chosen type.
+    Q_PROPERTY(bool canSend READ canSend NOTIFY typeChanged FINAL)
 
 public:
     static constexpr int maxLength = 2000;
@@ -45,8 +47,13 @@ public:
     // "Vellumo Feedback", "Vellumo Suggestion", "Vellumo Issue".
     static QString subject(Utils::FeedbackType type);
 
-    // Checks the message; without stars asks for them; otherwise composes the e-mail.
+    bool canSend() const;
+
+    // Checks the message; without stars asks for them; otherwise composes the e-mail. When no mail
+    // client takes it, mailNotOpened says so (the window offers to copy the message).
     Q_INVOKABLE void send();
+    // The mail that was not handed over, as text to paste anywhere: recipient, subject and body.
+    Q_INVOKABLE void copyUnsentMail();
     // Copies the message and goes to the store review.
     Q_INVOKABLE void review();
 
@@ -55,6 +62,7 @@ signals:
     void messageChanged();
     void messageErrorChanged();
     void ratingChanged();
+    void mailNotOpened(const QString &recipient);
 
 private:
     void setMessageError(const QString &error);
@@ -64,6 +72,7 @@ private:
     QString m_message;
     QString m_messageError;
     double m_rating = 0;
+    QString m_unsentMail;
 };
 
 } // namespace vellumo

@@ -166,7 +166,7 @@ void PresetsController::importFile()
     if (!m_media)
         return;
     m_media->openImage(translate(QStringLiteral("import_preset")), {QStringLiteral("json")},
-                       [this](const MediaDialogs::Answer &answer) {
+                       MediaDialogs::FileKind::Preset, [this](const MediaDialogs::Answer &answer) {
                            if (answer.kind == MediaDialogs::Answer::Kind::Chosen)
                                importFrom(answer.path);
                        });
@@ -177,7 +177,8 @@ void PresetsController::exportFile(const QString &name)
     if (!m_media)
         return;
     m_media->saveFile(translate(QStringLiteral("export_preset")), PresetStore::fileNameFor(name),
-                      {QStringLiteral("json")}, [this, name](const MediaDialogs::Answer &answer) {
+                      {QStringLiteral("json")}, MediaDialogs::FileKind::Preset,
+                      [this, name](const MediaDialogs::Answer &answer) {
                           if (answer.kind == MediaDialogs::Answer::Kind::Chosen)
                               exportTo(name, answer.path);
                       });

@@ -91,7 +91,7 @@ void ProjectController::save()
     TimeLock::setEnabled(false);
     m_media->saveFile(translate(QStringLiteral("save_project")),
                       translate(QStringLiteral("untitled")) + ".vellumo", {QLatin1String(extension)},
-                      [this](const MediaDialogs::Answer &answer) {
+                      MediaDialogs::FileKind::Project, [this](const MediaDialogs::Answer &answer) {
                           TimeLock::setEnabled(true);
                           if (answer.kind != MediaDialogs::Answer::Kind::Chosen)
                               return;
@@ -218,7 +218,7 @@ void ProjectController::open()
     m_media->openImage(translate(QStringLiteral("choose_image")),
                        {QStringLiteral("bmp"), QStringLiteral("gif"), QStringLiteral("jpeg"),
                         QStringLiteral("jpg"), QStringLiteral("png"), QLatin1String(extension)},
-                       [this](const MediaDialogs::Answer &answer) {
+                       MediaDialogs::FileKind::PictureOrProject, [this](const MediaDialogs::Answer &answer) {
                            TimeLock::setEnabled(true);
                            m_editor->session()->setIsImporting(false);
                            if (answer.kind == MediaDialogs::Answer::Kind::Failed)

@@ -63,8 +63,10 @@ MainScreenController::MainScreenController(QObject *parent)
     connect(&Utils::instance(), &Utils::isSmallScreenChanged, this, &MainScreenController::followWidth);
     connect(&Translations::instance(), &Translations::languageChanged, this,
             &MainScreenController::tabsChanged);
-    if (auto *config = registry.find<ConfigService>())
+    if (auto *config = registry.find<ConfigService>()) {
         connect(config, &ConfigService::configChanged, this, &MainScreenController::windowTitleChanged);
+        connect(config, &ConfigService::configChanged, this, &MainScreenController::demoLinkChanged);
+    }
     if (auto *project = registry.find<ProjectController>()) {
         connect(project, &ProjectController::pathChanged, this, &MainScreenController::windowTitleChanged);
         connect(project, &ProjectController::modifiedChanged, this,
@@ -305,13 +307,18 @@ MainScreenController::TabChoice MainScreenController::chooseTab(int index, bool 
     return TabChoice::ShowPanel;
 }
 
+QString MainScreenController::demoLink()
+{
+    auto *config = ServiceRegistry::instance().find<ConfigService>();
+    return !config                    ? QString()
+           : PlatformInfo::isMobile() ? config->general().app.links.mobileDemo
+                                      : config->general().app.links.website;
+}
+
 void MainScreenController::watchDemo()
 {
     AnalyticsEvents::logEvent(QStringLiteral("watch-demo"));
-    auto *config = ServiceRegistry::instance().find<ConfigService>();
-    const QString link = !config                    ? QString()
-                         : PlatformInfo::isMobile() ? config->general().app.links.mobileDemo
-                                                    : config->general().app.links.website;
+    const QString link = demoLink();
     if (link.isEmpty()) {
         m_console.error(QStringLiteral("no demo link configured"));
         return;

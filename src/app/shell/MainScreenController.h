@@ -38,6 +38,8 @@ class MainScreenController : public QObject, public Service {
     // The desktop shows tray icons: "minimize-to-tray" can hide the window there. Without a tray the
     // option is unavailable (closing with it on minimises the window instead).
     Q_PROPERTY(bool trayAvailable READ trayAvailable NOTIFY trayAvailableChanged FINAL)
+    // Whether "Watch Demo" leads anywhere: the configuration has the demo's address for this platform.
+    Q_PROPERTY(bool hasDemoLink READ hasDemoLink NOTIFY demoLinkChanged FINAL)
 
 public:
     // How the bottom bar answers a tap on a tab.
@@ -97,6 +99,8 @@ public:
 
     // The demo link: logs "watch-demo" and opens the website (the mobile demo on phones).
     Q_INVOKABLE void watchDemo();
+    static QString demoLink();
+    bool hasDemoLink() const { return !demoLink().isEmpty(); }
     // The reset prompt, only while the design is ready.
     Q_INVOKABLE void showResetPrompt();
 
@@ -107,6 +111,7 @@ signals:
     void tabsChanged();
     void windowTitleChanged();
     void trayAvailableChanged();
+    void demoLinkChanged();
     // The window shows the reset prompt ("reset" / "reset_warning" with cancel and reset).
     void resetPromptRequested();
 

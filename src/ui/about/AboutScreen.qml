@@ -54,55 +54,66 @@ Page {
             bottomMargin: 50
             model: controller.rows(Tr.revision)
             ScrollBar.vertical: ScrollBar {}
-            delegate: ItemDelegate {
-                id: rowItem
+            // A link without an address is off and says why (under its title and as a tooltip).
+            delegate: ReasonTip {
+                id: rowTip
                 required property var modelData
-                objectName: "aboutRow_" + modelData.id
                 width: ListView.view.width - 30
-                focusPolicy: Qt.StrongFocus
-                enabled: modelData.id !== "version"
-                Accessible.name: modelData.title
-                contentItem: RowLayout {
-                    spacing: 16
-                    LogoWidget {
-                        visible: rowItem.modelData.id === "version"
-                        height: 32
-                    }
-                    Icon {
-                        visible: rowItem.modelData.icon !== ""
-                        name: rowItem.modelData.icon
-                        size: 24
-                    }
-                    ColumnLayout {
-                        Layout.fillWidth: true
-                        spacing: 2
-                        Label {
-                            Layout.fillWidth: true
-                            text: rowItem.modelData.title
-                            font.pixelSize: 15
-                            wrapMode: Text.Wrap
-                            // The first row is information, not a disabled control.
-                            color: rowItem.Material.foreground
+                reason: modelData.reason
+                ItemDelegate {
+                    id: rowItem
+                    readonly property var modelData: rowTip.modelData
+                    objectName: "aboutRow_" + modelData.id
+                    focusPolicy: Qt.StrongFocus
+                    enabled: modelData.id !== "version" && modelData.available
+                    Accessible.name: modelData.title
+                    Accessible.description: modelData.reason
+                    contentItem: RowLayout {
+                        spacing: 16
+                        LogoWidget {
+                            visible: rowItem.modelData.id === "version"
+                            height: 32
                         }
-                        Label {
+                        Icon {
+                            visible: rowItem.modelData.icon !== ""
+                            name: rowItem.modelData.icon
+                            size: 24
+                        }
+                        ColumnLayout {
                             Layout.fillWidth: true
-                            visible: rowItem.modelData.subtitle !== ""
-                            text: rowItem.modelData.subtitle
-                            color: Style.secondaryText
-                            font.pixelSize: 13
+                            spacing: 2
+                            Label {
+                                Layout.fillWidth: true
+                                text: rowItem.modelData.title
+                                font.pixelSize: 15
+                                wrapMode: Text.Wrap
+                                // The first row is information, not a disabled control.
+                                color: rowItem.enabled || rowItem.modelData.id === "version"
+                                       ? rowItem.Material.foreground : rowItem.Material.hintTextColor
+                            }
+                            Label {
+                                objectName: "aboutRowSubtitle"
+                                Layout.fillWidth: true
+                                visible: text !== ""
+                                text: rowItem.modelData.available ? rowItem.modelData.subtitle
+                                                                  : rowItem.modelData.reason
+                                color: Style.secondaryText
+                                font.pixelSize: 13
+                                wrapMode: Text.Wrap
+                            }
+                        }
+                        Icon {
+                            visible: rowItem.modelData.arrow
+                            name: "chevron_right"
+                            size: 20
                         }
                     }
-                    Icon {
-                        visible: rowItem.modelData.arrow
-                        name: "chevron_right"
-                        size: 20
+                    onClicked: {
+                        if (modelData.id === "licenses")
+                            pages.push(licensesPage)
+                        else
+                            controller.activate(modelData.id)
                     }
-                }
-                onClicked: {
-                    if (modelData.id === "licenses")
-                        pages.push(licensesPage)
-                    else
-                        controller.activate(modelData.id)
                 }
             }
         }

@@ -15,6 +15,58 @@ Page {
 
     FeedbackScreenController {
         id: controller
+        onMailNotOpened: recipient => {
+            mailFailedDialog.recipient = recipient
+            mailFailedDialog.open()
+        }
+    }
+
+    // No mail client took the message: say so, and offer it for pasting elsewhere.
+    Dialog {
+        id: mailFailedDialog
+        objectName: "mailFailedDialog"
+        property string recipient
+        parent: Overlay.overlay
+        modal: true
+        focus: true
+        x: (parent.width - width) / 2
+        y: (parent.height - height) / 2
+        // From the window, never from the dialog itself, so the wrapped text does not feed back.
+        contentWidth: Math.min(420, Utils.windowWidth - 96)
+        title: Tr.t("mail_failed_title", Tr.revision)
+        Overlay.modal: Rectangle {
+            color: Style.scrim
+        }
+        Label {
+            objectName: "mailFailedText"
+            width: mailFailedDialog.availableWidth
+            text: Tr.tw("mail_failed_text", {"address": mailFailedDialog.recipient}, Tr.revision)
+            wrapMode: Text.Wrap
+        }
+        // A plain row: the style's button box sizes its buttons from the dialog's width, which is sized
+        // from the buttons.
+        footer: Item {
+            implicitHeight: 52
+            Row {
+                anchors.right: parent.right
+                anchors.rightMargin: 8
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 8
+                Button {
+                    objectName: "mailFailedClose"
+                    text: Tr.t("cancel", Tr.revision)
+                    flat: true
+                    onClicked: mailFailedDialog.reject()
+                }
+                Button {
+                    objectName: "copyMailButton"
+                    text: Tr.t("copy_message", Tr.revision)
+                    flat: true
+                    onClicked: mailFailedDialog.accept()
+                }
+            }
+        }
+        onAccepted: controller.copyUnsentMail()
     }
 
     header: ToolBar {
@@ -28,22 +80,31 @@ Page {
                 font.pixelSize: 20
                 elide: Text.ElideRight
             }
-            Button {
-                objectName: "sendButton"
-                flat: true
-                text: Tr.t("send", Tr.revision)
-                icon.source: ""
-                contentItem: RowLayout {
-                    spacing: 6
-                    Icon {
-                        name: "send"
-                        size: 20
+            // Off, saying why, while no contact address is configured for the chosen type.
+            ReasonTip {
+                reason: controller.canSend ? "" : Tr.t("mail_not_configured", Tr.revision)
+                Button {
+                    objectName: "sendButton"
+                    flat: true
+                    enabled: controller.canSend
+                    text: Tr.t("send", Tr.revision)
+                    icon.source: ""
+                    Accessible.description: parent.reason
+                    contentItem: RowLayout {
+                        spacing: 6
+                        Icon {
+                            name: "send"
+                            size: 20
+                            color: sendButtonLabel.color
+                        }
+                        Label {
+                            id: sendButtonLabel
+                            text: Tr.t("send", Tr.revision)
+                            color: controller.canSend ? Material.foreground : Material.hintTextColor
+                        }
                     }
-                    Label {
-                        text: Tr.t("send", Tr.revision)
-                    }
+                    onClicked: controller.send()
                 }
-                onClicked: controller.send()
             }
             Item {
                 implicitWidth: 10

@@ -1,23 +1,19 @@
 import QtQuick
-import QtQuick.Dialogs
 import Vellumo
 
-// The native open and save dialogs that import and export ask for (MediaController's requests), shown
-// over the window and answered back with the chosen file or a cancellation. The window holds one.
+// The open and save dialogs that import and export ask for (MediaController's requests), shown over the
+// window and answered back with the chosen file or a cancellation. The window holds one.
 Item {
     id: root
     objectName: "mediaDialogs"
 
     property int openId: -1
     property int saveId: -1
-    property bool openUsed: false
 
-    FileDialog {
+    FileChooserDialog {
         id: openDialog
         objectName: "mediaOpenDialog"
-        // The window is known only once this item is in it.
-        parentWindow: root.Window.window
-        fileMode: FileDialog.OpenFile
+        saving: false
         onAccepted: {
             const id = root.openId
             root.openId = -1
@@ -34,12 +30,10 @@ Item {
 
     // No default suffix: a name without an allowed extension is refused by the export, as the user
     // typed it.
-    FileDialog {
+    FileChooserDialog {
         id: saveDialog
         objectName: "mediaSaveDialog"
-        parentWindow: root.Window.window
-        fileMode: FileDialog.SaveFile
-        acceptLabel: Tr.t("save", Tr.revision)
+        saving: true
         onAccepted: {
             const id = root.saveId
             root.saveId = -1
@@ -64,10 +58,9 @@ Item {
             root.openId = id
             openDialog.title = title
             openDialog.nameFilters = nameFilters
-            // The first time in the pictures folder; afterwards where the user last was.
-            if (!root.openUsed)
-                openDialog.currentFolder = folder
-            root.openUsed = true
+            // Where a dialog of this kind was last used, else the pictures folder.
+            openDialog.currentFolder = folder
+            openDialog.selectedFile = ""
             openDialog.open()
         }
 
@@ -78,7 +71,8 @@ Item {
             saveDialog.title = title
             saveDialog.nameFilters = nameFilters
             saveDialog.currentFolder = folder
-            saveDialog.selectedFile = folder + "/" + suggestedName
+            saveDialog.suggestedName = suggestedName
+            saveDialog.selectedFile = MediaController.resolveChosenFile(folder, suggestedName, true).url || ""
             saveDialog.open()
         }
     }

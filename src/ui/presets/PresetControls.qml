@@ -51,30 +51,40 @@ Column {
         focus: true
         x: (parent.width - width) / 2
         y: (parent.height - height) / 2
-        width: Math.min(400, parent.width - 32)
+        // From the window, never from the dialog itself, so the wrapped text does not feed back.
+        contentWidth: Math.min(400, Utils.windowWidth - 96)
         title: Tr.t("delete_preset_title", Tr.revision)
         Overlay.modal: Rectangle {
             color: Style.scrim
         }
         Label {
             objectName: "deletePresetText"
-            width: parent.width
+            width: deleteDialog.availableWidth
             text: Tr.tw("delete_preset_text", {"name": deleteDialog.name}, Tr.revision)
             wrapMode: Text.Wrap
         }
-        footer: DialogButtonBox {
-            Button {
-                objectName: "deletePresetCancel"
-                text: Tr.t("cancel", Tr.revision)
-                flat: true
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-            }
-            Button {
-                objectName: "deletePresetConfirm"
-                text: Tr.t("delete", Tr.revision)
-                flat: true
-                Material.foreground: Style.error
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+        // A plain row: the style's button box sizes its buttons from the dialog's width, which is sized
+        // from the buttons.
+        footer: Item {
+            implicitHeight: 52
+            Row {
+                anchors.right: parent.right
+                anchors.rightMargin: 8
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 8
+                Button {
+                    objectName: "deletePresetCancel"
+                    text: Tr.t("cancel", Tr.revision)
+                    flat: true
+                    onClicked: deleteDialog.reject()
+                }
+                Button {
+                    objectName: "deletePresetConfirm"
+                    text: Tr.t("delete", Tr.revision)
+                    flat: true
+                    Material.foreground: Style.error
+                    onClicked: deleteDialog.accept()
+                }
             }
         }
         onAccepted: PresetsController.remove(name)

@@ -85,12 +85,20 @@ Page {
                 title: Tr.t("account", Tr.revision)
                 subtitle: SupabaseAuthService.authenticated ? SupabaseAuthService.userEmail
                                                             : Tr.t("account_desc", Tr.revision)
-                SettingsRow {
-                    objectName: "signInRow"
+                // Without a sign-in back end the row is off and says why.
+                ReasonTip {
+                    Layout.fillWidth: true
                     visible: !SupabaseAuthService.authenticated
-                    title: Tr.t("sign_in", Tr.revision)
-                    arrow: true
-                    onClicked: signInDialog.open()
+                    reason: SupabaseAuthService.configured ? "" : Tr.t("signin_not_configured", Tr.revision)
+                    SettingsRow {
+                        objectName: "signInRow"
+                        enabled: SupabaseAuthService.configured
+                        title: Tr.t("sign_in", Tr.revision)
+                        subtitle: parent.reason
+                        arrow: enabled
+                        Accessible.description: parent.reason
+                        onClicked: signInDialog.open()
+                    }
                 }
                 SettingsRow {
                     objectName: "signOutRow"

@@ -61,11 +61,17 @@ Column {
                 highlighted: true
                 onClicked: Actions.importDemo.trigger()
             }
-            Button {
-                objectName: "watchDemoButton"
-                text: Actions.watchDemo.label
-                flat: true
-                onClicked: Actions.watchDemo.trigger()
+            // Off, saying why, while no demo address is configured.
+            ReasonTip {
+                reason: MainScreenController.hasDemoLink ? "" : Tr.t("demo_not_configured", Tr.revision)
+                Button {
+                    objectName: "watchDemoButton"
+                    text: Actions.watchDemo.label
+                    flat: true
+                    enabled: MainScreenController.hasDemoLink
+                    Accessible.description: parent.reason
+                    onClicked: Actions.watchDemo.trigger()
+                }
             }
         }
     }

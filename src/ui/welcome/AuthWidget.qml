@@ -67,13 +67,23 @@ Pane {
                 }
             }
 
+            // Without a sign-in back end the form cannot send anything: it says so, and Skip stays.
+            Label {
+                objectName: "signInUnavailable"
+                Layout.fillWidth: true
+                visible: !SupabaseAuthService.configured
+                text: Tr.t("signin_not_configured", Tr.revision)
+                color: Style.secondaryText
+                wrapMode: Text.Wrap
+            }
+
             TextField {
                 id: emailField
                 objectName: "emailField"
                 Layout.fillWidth: true
                 focus: true
                 placeholderText: Tr.t("email_address", Tr.revision)
-                enabled: !controller.sending
+                enabled: !controller.sending && SupabaseAuthService.configured
                 inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                 text: controller.emailField
                 onTextEdited: controller.emailField = text
@@ -95,30 +105,34 @@ Pane {
                 font.pixelSize: 12
             }
 
-            Button {
-                objectName: "sendButton"
+            ReasonTip {
                 Layout.fillWidth: true
-                highlighted: true
-                enabled: !controller.sending
-                onClicked: controller.submit()
-                contentItem: RowLayout {
-                    spacing: 8
-                    Item { Layout.fillWidth: true }
-                    BusyIndicator {
-                        objectName: "sendingSpinner"
-                        visible: controller.sending
-                        size: 18
-                        padding: 0
-                        color: Style.textOnAccent
+                reason: SupabaseAuthService.configured ? "" : Tr.t("signin_not_configured", Tr.revision)
+                Button {
+                    objectName: "sendButton"
+                    highlighted: true
+                    enabled: !controller.sending && SupabaseAuthService.configured
+                    Accessible.description: parent.reason
+                    onClicked: controller.submit()
+                    contentItem: RowLayout {
+                        spacing: 8
+                        Item { Layout.fillWidth: true }
+                        BusyIndicator {
+                            objectName: "sendingSpinner"
+                            visible: controller.sending
+                            size: 18
+                            padding: 0
+                            color: Style.textOnAccent
+                        }
+                        Icon { visible: !controller.sending; name: "send"; size: 18; color: Style.textOnAccent }
+                        Label {
+                            color: Style.textOnAccent
+                            font.bold: true
+                            text: controller.sending ? Tr.t("sending", Tr.revision) + "..."
+                                                     : Tr.t("send", Tr.revision) + " Magic Link"
+                        }
+                        Item { Layout.fillWidth: true }
                     }
-                    Icon { visible: !controller.sending; name: "send"; size: 18; color: Style.textOnAccent }
-                    Label {
-                        color: Style.textOnAccent
-                        font.bold: true
-                        text: controller.sending ? Tr.t("sending", Tr.revision) + "..."
-                                                 : Tr.t("send", Tr.revision) + " Magic Link"
-                    }
-                    Item { Layout.fillWidth: true }
                 }
             }
 

@@ -33,15 +33,24 @@ Page {
     }
 
     Flickable {
+        id: flick
+        objectName: "welcomeFlick"
         anchors.fill: parent
         contentWidth: width
-        contentHeight: Math.max(height, column.implicitHeight + 48)
+        contentHeight: Math.max(height, content.height)
         boundsBehavior: Flickable.StopAtBounds
         clip: true
 
         Item {
+            id: content
+            objectName: "welcomeContent"
+            // The carousel gives way first: everything fits the window while the carousel can shrink to
+            // its minimum; only below that does the page scroll. Never taller than the window unless it
+            // must be, never taller than 850 (1200 on phones).
+            readonly property real minimumHeight: column.implicitHeight - carousel.Layout.preferredHeight
+                                                  + carousel.Layout.minimumHeight + 48
             width: Math.min(parent.width, 900)
-            height: Math.min(Math.max(screen.height, column.implicitHeight + 48), Utils.isMobile() ? 1200 : 850)
+            height: Math.max(Math.min(screen.height, Utils.isMobile() ? 1200 : 850), minimumHeight)
             anchors.horizontalCenter: parent.horizontalCenter
             y: Math.max(0, (screen.height - height) / 2)
 
@@ -115,20 +124,32 @@ Page {
                     color: Style.secondaryText
                     font.pointSize: 11
                 }
-                RowLayout {
+                // One line where it fits, else the two links under each other (long words in some languages).
+                GridLayout {
+                    objectName: "agreementLinks"
                     Layout.alignment: Qt.AlignHCenter
-                    spacing: 0
+                    columns: oneLine ? 3 : 1
+                    columnSpacing: 0
+                    rowSpacing: 0
+                    readonly property bool oneLine: termsButton.implicitWidth + andLabel.implicitWidth
+                                                    + privacyButton.implicitWidth <= column.width
                     Button {
+                        id: termsButton
+                        Layout.alignment: Qt.AlignHCenter
                         objectName: "termsButton"
                         flat: true
                         text: Tr.t("terms_of_use", Tr.revision)
                         onClicked: welcome.openTerms()
                     }
                     Label {
+                        id: andLabel
+                        Layout.alignment: Qt.AlignHCenter
                         text: Tr.t("and", Tr.revision)
                         color: Style.secondaryText
                     }
                     Button {
+                        id: privacyButton
+                        Layout.alignment: Qt.AlignHCenter
                         objectName: "privacyButton"
                         flat: true
                         text: Tr.t("privacy_policy", Tr.revision)

@@ -30,6 +30,8 @@ Item {
 
         function cleanup() {
             Support.setPlatform("")
+            // A dialog still fading out would take the next test's first click.
+            tryVerify(() => !findChild(dialogs, "mediaOpenDialog").visible && !findChild(dialogs, "mediaSaveDialog").visible)
         }
 
         // Ends the dialog as if the user had chosen `url`: the dialog's own accept() would take the file
@@ -87,7 +89,7 @@ Item {
             tryVerify(() => dialogs.openId >= 0)
             const dialog = findChild(dialogs, "mediaOpenDialog")
             compare(dialog.title, "Choose Image")
-            compare(dialog.nameFilters, ["Images (*.bmp *.gif *.jpeg *.jpg *.png *.BMP *.GIF *.JPEG *.JPG *.PNG)"])
+            compare(dialog.nameFilters, ["Images (*.bmp *.gif *.jpeg *.jpg *.png)"])
             choose(dialog, Support.picture(120, 80))
             tryVerify(() => !EditorController.session.isImporting)
             tryCompare(EditorController, "mediaSize", Qt.size(120, 80))
@@ -114,7 +116,7 @@ Item {
             tryVerify(() => dialogs.saveId >= 0, 20000)
             const save = findChild(dialogs, "mediaSaveDialog")
             compare(save.title, "Choose Export Path")
-            compare(save.nameFilters, ["Images (*.png *.jpg *.jpeg)"])
+            compare(save.nameFilters, ["PNG or JPEG image (*.png *.jpg *.jpeg)"])
             verify(/\/Vellumo-[A-Z][a-z]{2}-\d\d-\d{4}_\d\d-\d\d-\d\d_[AP]M\.png$/.test(save.selectedFile.toString()))
             save.reject()
             verify(!EditorController.session.isExporting)

@@ -59,6 +59,7 @@ Item {
         }
 
         function test_feedbackForm() {
+            TestSupport.setContactAddresses("support@example.com", "issues@example.com")
             const screen = open("/feedback", "feedbackScreen")
             compare(findChild(screen, "feedbackTitle").text, "Contact " + screen.controller.appName)
             tryVerify(() => screen.messageField.activeFocus)
