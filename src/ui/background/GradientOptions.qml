@@ -26,12 +26,16 @@ ColumnLayout {
             objectName: "linearRadio"
             text: "Linear"
             checked: !options.radial
+            Keys.onReturnPressed: options.editor.gradientType = GradientType.Linear
+            Keys.onEnterPressed: options.editor.gradientType = GradientType.Linear
             onToggled: if (checked) options.editor.gradientType = GradientType.Linear
         }
         RadioButton {
             objectName: "radialRadio"
             text: "Radial"
             checked: options.radial
+            Keys.onReturnPressed: options.editor.gradientType = GradientType.Radial
+            Keys.onEnterPressed: options.editor.gradientType = GradientType.Radial
             onToggled: if (checked) options.editor.gradientType = GradientType.Radial
         }
     }

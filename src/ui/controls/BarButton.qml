@@ -4,8 +4,8 @@ import Qt5Compat.GraphicalEffects
 import Vellumo
 
 // A picture tile of mediaButtonSize with an optional label over its bottom centre. Without an action it
-// is drawn at half opacity and ignores taps.
-Item {
+// is drawn at half opacity and ignores taps. Tab reaches it, and Space or Enter taps it.
+AbstractButton {
     id: root
 
     property string label
@@ -19,6 +19,16 @@ Item {
     implicitWidth: Utils.mediaButtonSize.width + 10
     implicitHeight: Utils.mediaButtonSize.height
     opacity: active ? 1 : 0.5
+    enabled: active
+    focusPolicy: Qt.StrongFocus
+    hoverEnabled: true
+    padding: 0
+    background: null
+    contentItem: null
+
+    onClicked: root.tapAction()
+    Keys.onReturnPressed: root.clicked()
+    Keys.onEnterPressed: root.clicked()
 
     Item {
         id: holder
@@ -47,16 +57,11 @@ Item {
         }
     }
 
-    MouseArea {
-        id: area
-        anchors.fill: parent
-        enabled: root.active
-        hoverEnabled: true
-        cursorShape: root.active ? Qt.PointingHandCursor : Qt.ArrowCursor
-        onClicked: root.tapAction()
+    HoverHandler {
+        cursorShape: Qt.PointingHandCursor
     }
 
     ToolTip.text: root.tooltip
-    ToolTip.visible: root.tooltip !== "" && area.containsMouse
+    ToolTip.visible: root.tooltip !== "" && root.hovered
     ToolTip.delay: 500
 }

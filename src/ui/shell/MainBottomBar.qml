@@ -160,7 +160,10 @@ Column {
                             }
                         }
                     }
+                    focusPolicy: Qt.StrongFocus
                     onClicked: bar.chooseTab(index)
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
                 }
             }
         }
