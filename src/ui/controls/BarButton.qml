@@ -37,12 +37,18 @@ AbstractButton {
         height: Utils.mediaButtonSize.height
     }
 
+    // The label shrinks (down to 8) to fit the narrow window's smaller tile before it is cut; a cut
+    // label shows whole in the tooltip.
     Text {
+        id: labelText
+        objectName: "tileLabel"
         visible: root.label !== ""
         text: root.label
         color: Style.tileLabel
         font.pixelSize: 11
-        width: Utils.mediaButtonSize.width - 10
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 8
+        width: Utils.mediaButtonSize.width - 8
         x: 5 + (Utils.mediaButtonSize.width - width) / 2
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 4
@@ -61,7 +67,9 @@ AbstractButton {
         cursorShape: Qt.PointingHandCursor
     }
 
-    ToolTip.text: root.tooltip
-    ToolTip.visible: root.tooltip !== "" && root.hovered
+    readonly property string shownTooltip: !labelText.truncated ? tooltip
+                                         : tooltip !== "" && tooltip !== label ? label + "\n" + tooltip : label
+    ToolTip.text: shownTooltip
+    ToolTip.visible: shownTooltip !== "" && root.hovered
     ToolTip.delay: 500
 }

@@ -12,6 +12,8 @@ Page {
     objectName: "feedbackScreen"
     property alias controller: controller
     property alias messageField: messageField
+    // Set by the first Send: from then on the form shows what it still needs.
+    property bool sendTried: false
 
     FeedbackScreenController {
         id: controller
@@ -43,7 +45,10 @@ Page {
                         text: Tr.t("send", Tr.revision)
                     }
                 }
-                onClicked: controller.send()
+                onClicked: {
+                    screen.sendTried = true
+                    controller.send()
+                }
             }
             Item {
                 implicitWidth: 10
@@ -147,6 +152,8 @@ Page {
             StarRatingBar {
                 objectName: "feedbackStars"
                 rating: controller.rating
+                // Asked for once Send was pressed, not before the user did anything.
+                asking: screen.sendTried
                 onRated: value => controller.rating = value
             }
 
