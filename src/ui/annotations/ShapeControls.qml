@@ -28,6 +28,9 @@ ColumnLayout {
         Switch {
             objectName: "fillSwitch"
             checked: panel.controller.shapeFilled
+            // Enter toggles like Space.
+            Keys.onReturnPressed: { toggle(); toggled() }
+            Keys.onEnterPressed: { toggle(); toggled() }
             onToggled: panel.controller.setShapeFilled(checked)
         }
     }

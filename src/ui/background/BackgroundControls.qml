@@ -30,6 +30,9 @@ ColumnLayout {
             // Compact: the bare track and thumb, no extra padding around them.
             topPadding: 0
             bottomPadding: 0
+            // Enter toggles like Space.
+            Keys.onReturnPressed: { toggle(); toggled() }
+            Keys.onEnterPressed: { toggle(); toggled() }
             onToggled: panel.editor.backgroundVisible = checked
         }
     }

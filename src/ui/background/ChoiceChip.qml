@@ -15,6 +15,8 @@ AbstractButton {
     implicitWidth: Math.max(40, content.implicitWidth + 20)
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
+    Keys.onReturnPressed: chip.clicked()
+    Keys.onEnterPressed: chip.clicked()
 
     background: Rectangle {
         radius: 8

@@ -26,12 +26,16 @@ ColumnLayout {
             objectName: "linearRadio"
             text: Tr.t("linear", Tr.revision)
             checked: !options.radial
+            Keys.onReturnPressed: options.editor.gradientType = GradientType.Linear
+            Keys.onEnterPressed: options.editor.gradientType = GradientType.Linear
             onToggled: if (checked) options.editor.gradientType = GradientType.Linear
         }
         RadioButton {
             objectName: "radialRadio"
             text: Tr.t("radial", Tr.revision)
             checked: options.radial
+            Keys.onReturnPressed: options.editor.gradientType = GradientType.Radial
+            Keys.onEnterPressed: options.editor.gradientType = GradientType.Radial
             onToggled: if (checked) options.editor.gradientType = GradientType.Radial
         }
     }

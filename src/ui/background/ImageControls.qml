@@ -127,14 +127,16 @@ Item {
             Overlay.modal: Item {}
             padding: 0
             width: parent.width
-            height: implicitHeight
+            height: Math.min(implicitHeight, parent.height * 0.9)
             x: 0
-            y: parent.height - height
+            // As the controls sheet: the place follows the height while the sheet rises and after.
+            property real reveal: 0
+            y: parent.height - height * reveal
             enter: Transition {
-                NumberAnimation { property: "y"; from: sheet.parent.height; to: sheet.parent.height - sheet.height; duration: 250; easing.type: Easing.OutCubic }
+                NumberAnimation { property: "reveal"; from: 0; to: 1; duration: 250; easing.type: Easing.OutCubic }
             }
             exit: Transition {
-                NumberAnimation { property: "y"; to: sheet.parent.height; duration: 200; easing.type: Easing.InCubic }
+                NumberAnimation { property: "reveal"; to: 0; duration: 200; easing.type: Easing.InCubic }
             }
             background: Rectangle {
                 color: sheet.Material.dialogColor

@@ -4,8 +4,8 @@ import Qt5Compat.GraphicalEffects
 import Vellumo
 
 // A picture tile of mediaButtonSize with an optional label over its bottom centre. Without an action it
-// is drawn at half opacity and ignores taps.
-Item {
+// is drawn at half opacity and ignores taps. Tab reaches it, and Space or Enter taps it.
+AbstractButton {
     id: root
 
     property string label
@@ -19,6 +19,16 @@ Item {
     implicitWidth: Utils.mediaButtonSize.width + 10
     implicitHeight: Utils.mediaButtonSize.height
     opacity: active ? 1 : 0.5
+    enabled: active
+    focusPolicy: Qt.StrongFocus
+    hoverEnabled: true
+    padding: 0
+    background: null
+    contentItem: null
+
+    onClicked: root.tapAction()
+    Keys.onReturnPressed: root.clicked()
+    Keys.onEnterPressed: root.clicked()
 
     Item {
         id: holder
@@ -27,12 +37,18 @@ Item {
         height: Utils.mediaButtonSize.height
     }
 
+    // The label shrinks (down to 8) to fit the narrow window's smaller tile before it is cut; a cut
+    // label shows whole in the tooltip.
     Text {
+        id: labelText
+        objectName: "tileLabel"
         visible: root.label !== ""
         text: root.label
         color: Style.tileLabel
         font.pixelSize: 11
-        width: Utils.mediaButtonSize.width - 10
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 8
+        width: Utils.mediaButtonSize.width - 8
         x: 5 + (Utils.mediaButtonSize.width - width) / 2
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 4
@@ -47,16 +63,13 @@ Item {
         }
     }
 
-    MouseArea {
-        id: area
-        anchors.fill: parent
-        enabled: root.active
-        hoverEnabled: true
-        cursorShape: root.active ? Qt.PointingHandCursor : Qt.ArrowCursor
-        onClicked: root.tapAction()
+    HoverHandler {
+        cursorShape: Qt.PointingHandCursor
     }
 
-    ToolTip.text: root.tooltip
-    ToolTip.visible: root.tooltip !== "" && area.containsMouse
+    readonly property string shownTooltip: !labelText.truncated ? tooltip
+                                         : tooltip !== "" && tooltip !== label ? label + "\n" + tooltip : label
+    ToolTip.text: shownTooltip
+    ToolTip.visible: shownTooltip !== "" && root.hovered
     ToolTip.delay: 500
 }

@@ -39,6 +39,8 @@ AbstractButton {
     hoverEnabled: true
     opacity: enabled ? 1 : 0.5
     onClicked: openPicker()
+    Keys.onReturnPressed: openPicker()
+    Keys.onEnterPressed: openPicker()
 
     contentItem: Item {
         Rectangle {
@@ -48,8 +50,6 @@ AbstractButton {
             height: button.diameter
             radius: width / 2
             color: button.color
-            border.width: button.visualFocus ? 2 : 0
-            border.color: button.Material.accentColor
             layer.enabled: true
             layer.effect: DropShadow {
                 radius: 3

@@ -16,6 +16,9 @@ AbstractButton {
     implicitHeight: 32
     implicitWidth: chipRow.implicitWidth + 24
     hoverEnabled: true
+    focusPolicy: Qt.StrongFocus
+    Keys.onReturnPressed: root.clicked()
+    Keys.onEnterPressed: root.clicked()
     opacity: enabled ? 1 : 0.5
 
     background: Rectangle {

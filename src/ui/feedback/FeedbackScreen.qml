@@ -12,6 +12,8 @@ Page {
     objectName: "feedbackScreen"
     property alias controller: controller
     property alias messageField: messageField
+    // Set by the first Send: from then on the form shows what it still needs.
+    property bool sendTried: false
 
     FeedbackScreenController {
         id: controller
@@ -103,7 +105,10 @@ Page {
                             color: controller.canSend ? Material.foreground : Material.hintTextColor
                         }
                     }
-                    onClicked: controller.send()
+                    onClicked: {
+                        screen.sendTried = true
+                        controller.send()
+                    }
                 }
             }
             Item {
@@ -208,6 +213,8 @@ Page {
             StarRatingBar {
                 objectName: "feedbackStars"
                 rating: controller.rating
+                // Asked for once Send was pressed, not before the user did anything.
+                asking: screen.sendTried
                 onRated: value => controller.rating = value
             }
 

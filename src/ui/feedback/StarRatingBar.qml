@@ -5,12 +5,14 @@ import QtQuick.Layouts
 import Vellumo
 
 // Five whole stars in a row, 40 each with 4 of padding either side, filled in the theme's primary
-// colour; under them, while nothing is chosen, the hint asking for a rating. A choice reports through
-// rated (the caller writes its controller's rating).
+// colour; under them, while nothing is chosen and the form asks for it (`asking`), the hint asking for
+// a rating. A choice reports through rated (the caller writes its controller's rating).
 ColumnLayout {
     id: root
 
     property real rating: 0
+    // The rating dialog, which is there to ask, asks at once; the contact form only after a Send.
+    property bool asking: true
     signal rated(real value)
 
     spacing: 10
@@ -40,7 +42,7 @@ ColumnLayout {
 
     Label {
         objectName: "ratingHint"
-        visible: root.rating === 0
+        visible: root.rating === 0 && root.asking
         text: Tr.t("please_give_rating", Tr.revision)
         color: Style.ratingHint
         font.pixelSize: 11

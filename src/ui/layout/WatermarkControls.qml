@@ -31,6 +31,9 @@ Column {
             padding: 0
             checked: panel.editor.watermarkVisible
             enabled: panel.ready
+            // Enter toggles like Space.
+            Keys.onReturnPressed: { toggle(); toggled() }
+            Keys.onEnterPressed: { toggle(); toggled() }
             onToggled: panel.editor.watermarkVisible = checked
         }
     }

@@ -121,6 +121,8 @@ Item {
         anchors.fill: parent
     }
 
+    FocusRing {}
+
     // The app lock covers everything, menus and sheets included, and keeps the keyboard to itself; the
     // pages and popups under it stay as they were, so unlocking returns to them. It steps aside only for
     // the page its "need help" opens. With the lock on it also covers the window while the window has

@@ -78,6 +78,7 @@ Item {
                                 width: parent.width
                                 height: 44
                                 leftPadding: 4
+                                focusPolicy: Qt.StrongFocus
                                 contentItem: Row {
                                     spacing: 14
                                     Icon {
@@ -94,6 +95,8 @@ Item {
                                     menu.entryChosen()
                                     Actions.trigger(modelData.id)
                                 }
+                                Keys.onReturnPressed: clicked()
+                                Keys.onEnterPressed: clicked()
                             }
                         }
                     }

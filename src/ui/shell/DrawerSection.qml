@@ -35,7 +35,11 @@ Column {
                 size: 20
             }
         }
+        // Delegates take no focus by default; a section header is a control of its own here.
+        focusPolicy: Qt.StrongFocus
         onClicked: section.expanded = !section.expanded
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
     }
 
     Item {

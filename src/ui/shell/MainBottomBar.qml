@@ -166,7 +166,10 @@ Column {
                             }
                         }
                     }
+                    focusPolicy: Qt.StrongFocus
                     onClicked: bar.chooseTab(index)
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
                 }
             }
         }

@@ -126,6 +126,41 @@ private slots:
         QVERIFY(qAbs(rect.center().x() - 600) < 0.01);
     }
 
+    // The side panel opening and closing beside it changes only the editor's width: the canvas and the
+    // frame on screen are fitted and centred again every time, in either direction, also when the
+    // height alone decides the fit (the frame then keeps its pixels and only moves).
+    void canvasIsCentredAgainOnEveryWidth_data()
+    {
+        QTest::addColumn<QList<double>>("widths");
+        // 1600 x 1200 in 680 of height: 907 wide, so from 947 the height decides.
+        QTest::newRow("panel opens and closes") << QList<double>{1000, 1400, 1000, 1200};
+        QTest::newRow("narrower than the height's fit and back") << QList<double>{1000, 500, 1300, 420};
+    }
+
+    void canvasIsCentredAgainOnEveryWidth()
+    {
+        QFETCH(QList<double>, widths);
+        m_editor->setMediaBytes(testsupport::pngBytes(QSize(1600, 1000)));
+        m_editor->setMediaType(MediaType::File);
+        m_editor->setMediaSize(QSizeF(1600, 1000));
+        m_editor->setCanvasSize(QSizeF(1600, 1200));
+        m_editor->setBackgroundType(BackgroundType::Solid);
+        auto *canvas = child<CanvasItem>("canvas");
+        QTRY_VERIFY(!canvas->frame().isNull());
+        for (const double width : widths) {
+            m_editorItem->setWidth(width);
+            QCOMPARE(canvas->fitArea(), QRectF(20, 0, width - 40, 680));
+            QTRY_VERIFY2(qAbs(canvas->frameRect().center().x() - width / 2) <= 1.0,
+                         qPrintable(QStringLiteral("width %1: frame %2..%3")
+                                        .arg(width)
+                                        .arg(canvas->frameRect().left())
+                                        .arg(canvas->frameRect().right())));
+            QVERIFY(qAbs(canvas->canvasRect().center().x() - width / 2) < 0.01);
+            QVERIFY(canvas->canvasRect().left() >= 20 - 0.01 &&
+                    canvas->canvasRect().right() <= width - 20 + 0.01);
+        }
+    }
+
     void dropTargetSetsDraggingAndImportsTheFile()
     {
         const QPoint at(600, 350);

@@ -63,7 +63,18 @@ Item {
             const screen = open("/feedback", "feedbackScreen")
             compare(findChild(screen, "feedbackTitle").text, "Contact " + screen.controller.appName)
             tryVerify(() => screen.messageField.activeFocus)
+            // Nothing is asked for before the user tries to send.
+            verify(!findChild(screen, "ratingHint").visible)
+            verify(!findChild(screen, "messageError").visible)
+            // A Send without stars asks for them, in a dialog and under the stars.
+            screen.messageField.text = "this message is long enough to send"
+            mouseClick(findChild(screen, "sendButton"))
+            let dialog = null
+            tryVerify(() => (dialog = findChild(app.overlayHost, "simpleDialog")) !== null && dialog.opened)
             verify(findChild(screen, "ratingHint").visible)
+            verify(!findChild(screen, "messageError").visible)
+            dialog.close()
+            tryVerify(() => findChild(app.overlayHost, "simpleDialog") === null)
             mouseClick(findChild(screen, "star4"))
             compare(screen.controller.rating, 4)
             verify(!findChild(screen, "ratingHint").visible)
