@@ -205,26 +205,59 @@ void CanvasItem::updatePolish()
     emit frameRendered();
 }
 
+QImage CanvasItem::checkerTile()
+{
+    // Two texels a side, one per square: drawn repeated and unfiltered, each texel covers a square.
+    QImage tile(2, 2, QImage::Format_ARGB32_Premultiplied);
+    const QRgb light = qRgb(0xF4, 0xF4, 0xF4), dark = qRgb(0xCC, 0xCC, 0xCC);
+    tile.setPixel(0, 0, light);
+    tile.setPixel(1, 1, light);
+    tile.setPixel(1, 0, dark);
+    tile.setPixel(0, 1, dark);
+    return tile;
+}
+
 QSGNode *CanvasItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
 {
-    auto *node = static_cast<QSGImageNode *>(oldNode);
+    // A plain node holding the checkerboard and, over it, the frame.
     if (m_frame.isNull()) {
-        delete node;
+        delete oldNode;
         return nullptr;
     }
-    if (!node) {
+    QSGNode *root = oldNode;
+    QSGImageNode *checker = nullptr;
+    QSGImageNode *node = nullptr;
+    if (!root) {
+        root = new QSGNode;
+        checker = window()->createImageNode();
+        checker->setOwnsTexture(true);
+        checker->setFiltering(QSGTexture::Nearest);
+        // Not from the atlas: a texture of its own can repeat.
+        QSGTexture *tile = window()->createTextureFromImage(checkerTile(), QQuickWindow::TextureIsOpaque);
+        tile->setHorizontalWrapMode(QSGTexture::Repeat);
+        tile->setVerticalWrapMode(QSGTexture::Repeat);
+        checker->setTexture(tile);
+        root->appendChildNode(checker);
         node = window()->createImageNode();
         node->setOwnsTexture(true);
         node->setFiltering(QSGTexture::Linear);
+        root->appendChildNode(node);
         m_frameChanged = true;
+    } else {
+        checker = static_cast<QSGImageNode *>(root->firstChild());
+        node = static_cast<QSGImageNode *>(root->lastChild());
     }
+    // The squares keep their places on the canvas while the view pans.
+    const QPointF phase = (m_frameRect.topLeft() - m_canvasRect.topLeft()) / checkerSquare;
+    checker->setRect(m_frameRect);
+    checker->setSourceRect(QRectF(phase, m_frameRect.size() / checkerSquare));
     if (m_frameChanged) {
         node->setTexture(window()->createTextureFromImage(m_frame));
         m_frameChanged = false;
     }
     node->setRect(m_frameRect);
     node->setSourceRect(QRectF(QPointF(0, 0), m_frame.size()));
-    return node;
+    return root;
 }
 
 void CanvasItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
