@@ -57,9 +57,9 @@ bool DeviceFrameController::turnable() const
 
 bool DeviceFrameController::landscape() const
 {
-    if (!turnable())
-        return false;
-    return ImageGroupLayout::standsLandscape(m_editor->design(), *DeviceCatalogue::find(m_editor->device()));
+    // Also while no frame is shown: how the chosen device would stand.
+    const Device *device = m_editor ? DeviceCatalogue::find(m_editor->device()) : nullptr;
+    return device && ImageGroupLayout::standsLandscape(m_editor->design(), *device);
 }
 
 bool DeviceFrameController::fitted() const

@@ -30,7 +30,7 @@ public:
 
     // A shown device that can stand either way: a phone or a tablet.
     bool turnable() const;
-    // The shown device stands on its side.
+    // The shown device (or the chosen one, while none is shown) stands on its side.
     bool landscape() const;
     // The picture is fitted whole into the screen rather than covering it.
     bool fitted() const;

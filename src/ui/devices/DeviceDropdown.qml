@@ -88,7 +88,7 @@ AbstractButton {
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
                         text: Tr.t(entry.modelData.kind, Tr.revision)
-                        color: entry.Material.hintTextColor
+                        color: entry.Material.secondaryTextColor
                         font.pixelSize: nameLabel.font.pixelSize - 1
                     }
                 }

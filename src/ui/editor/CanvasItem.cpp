@@ -6,10 +6,13 @@
 
 #include <QPointingDevice>
 #include <QQuickWindow>
+#include <QSGGeometryNode>
 #include <QSGImageNode>
+#include <QSGTextureMaterial>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace vellumo {
 
@@ -217,6 +220,39 @@ QImage CanvasItem::checkerTile()
     return tile;
 }
 
+namespace {
+// The checkerboard: a rectangle of the two-texel tile repeated. An image node cannot repeat its texture
+// (its material clamps), so the node has its own material with the wrap modes set, and keeps the tile.
+class CheckerNode : public QSGGeometryNode {
+public:
+    explicit CheckerNode(QSGTexture *tile)
+        : m_tile(tile)
+        , m_geometry(QSGGeometry::defaultAttributes_TexturedPoint2D(), 4)
+    {
+        m_geometry.setDrawingMode(QSGGeometry::DrawTriangleStrip);
+        setGeometry(&m_geometry);
+        m_material.setTexture(m_tile.get());
+        m_material.setFiltering(QSGTexture::Nearest);
+        m_material.setHorizontalWrapMode(QSGTexture::Repeat);
+        m_material.setVerticalWrapMode(QSGTexture::Repeat);
+        setMaterial(&m_material);
+    }
+    // `rect` in item coordinates; `squares` is where it lies in squares of the board.
+    void place(const QRectF &rect, const QRectF &squares)
+    {
+        // The tile is two squares a side: one texture unit per two squares.
+        QSGGeometry::updateTexturedRectGeometry(&m_geometry, rect,
+                                                QRectF(squares.topLeft() / 2, squares.size() / 2));
+        markDirty(QSGNode::DirtyGeometry);
+    }
+
+private:
+    std::unique_ptr<QSGTexture> m_tile;
+    QSGGeometry m_geometry;
+    QSGOpaqueTextureMaterial m_material;
+};
+} // namespace
+
 QSGNode *CanvasItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
 {
     // A plain node holding the checkerboard and, over it, the frame.
@@ -225,18 +261,13 @@ QSGNode *CanvasItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
         return nullptr;
     }
     QSGNode *root = oldNode;
-    QSGImageNode *checker = nullptr;
+    CheckerNode *checker = nullptr;
     QSGImageNode *node = nullptr;
     if (!root) {
         root = new QSGNode;
-        checker = window()->createImageNode();
-        checker->setOwnsTexture(true);
-        checker->setFiltering(QSGTexture::Nearest);
         // Not from the atlas: a texture of its own can repeat.
-        QSGTexture *tile = window()->createTextureFromImage(checkerTile(), QQuickWindow::TextureIsOpaque);
-        tile->setHorizontalWrapMode(QSGTexture::Repeat);
-        tile->setVerticalWrapMode(QSGTexture::Repeat);
-        checker->setTexture(tile);
+        checker =
+            new CheckerNode(window()->createTextureFromImage(checkerTile(), QQuickWindow::TextureIsOpaque));
         root->appendChildNode(checker);
         node = window()->createImageNode();
         node->setOwnsTexture(true);
@@ -244,13 +275,12 @@ QSGNode *CanvasItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
         root->appendChildNode(node);
         m_frameChanged = true;
     } else {
-        checker = static_cast<QSGImageNode *>(root->firstChild());
+        checker = static_cast<CheckerNode *>(root->firstChild());
         node = static_cast<QSGImageNode *>(root->lastChild());
     }
     // The squares keep their places on the canvas while the view pans.
-    const QPointF phase = (m_frameRect.topLeft() - m_canvasRect.topLeft()) / checkerSquare;
-    checker->setRect(m_frameRect);
-    checker->setSourceRect(QRectF(phase, m_frameRect.size() / checkerSquare));
+    checker->place(m_frameRect, QRectF((m_frameRect.topLeft() - m_canvasRect.topLeft()) / checkerSquare,
+                                       m_frameRect.size() / checkerSquare));
     if (m_frameChanged) {
         node->setTexture(window()->createTextureFromImage(m_frame));
         m_frameChanged = false;
