@@ -6,13 +6,11 @@
 
 #include <QPointingDevice>
 #include <QQuickWindow>
-#include <QSGGeometryNode>
 #include <QSGImageNode>
-#include <QSGTextureMaterial>
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
+#include <vector>
 
 namespace vellumo {
 
@@ -200,6 +198,20 @@ void CanvasItem::updatePolish()
 
     m_frame = m_screen.render(design, region, scale);
     m_frameRect = QRectF(aligned.topLeft(), QSizeF(m_frame.size()) / dpr);
+    // The board is kept two squares larger than the frame and shown from where the canvas's squares
+    // fall (they keep their places while the view pans), so that a zoom or a pan does not make it again
+    // unless the frame outgrows it.
+    const double square = checkerSquare * dpr;
+    const QPointF offset = (m_frameRect.topLeft() - m_canvasRect.topLeft()) * dpr;
+    const auto wrapped = [period = 2 * square](double v) { return v - period * std::floor(v / period); };
+    m_checkerPhase = QPointF(wrapped(offset.x()), wrapped(offset.y()));
+    const QSize needed = m_frame.size() + QSize(int(std::ceil(2 * square)), int(std::ceil(2 * square)));
+    if (m_checker.width() < needed.width() || m_checker.height() < needed.height() ||
+        square != m_checkerSquare) {
+        m_checker = checkerboard(needed.expandedTo(m_checker.size()), square);
+        m_checkerSquare = square;
+        m_checkerChanged = true;
+    }
     m_drawn = drawn;
     m_drawnRegion = region;
     m_drawnScale = scale;
@@ -208,50 +220,23 @@ void CanvasItem::updatePolish()
     emit frameRendered();
 }
 
-QImage CanvasItem::checkerTile()
+QImage CanvasItem::checkerboard(QSize size, double square)
 {
-    // Two texels a side, one per square: drawn repeated and unfiltered, each texel covers a square.
-    QImage tile(2, 2, QImage::Format_ARGB32_Premultiplied);
+    // Drawn as a picture rather than as a repeated tile, as every scene graph back end (the software one
+    // included) shows an image. Two rows of squares, each made once and copied down.
+    QImage board(size, QImage::Format_RGB32);
     const QRgb light = qRgb(0xF4, 0xF4, 0xF4), dark = qRgb(0xCC, 0xCC, 0xCC);
-    tile.setPixel(0, 0, light);
-    tile.setPixel(1, 1, light);
-    tile.setPixel(1, 0, dark);
-    tile.setPixel(0, 1, dark);
-    return tile;
+    std::vector<QRgb> rows[2];
+    for (int parity = 0; parity < 2; ++parity) {
+        rows[parity].resize(size_t(std::max(0, size.width())));
+        for (int x = 0; x < size.width(); ++x)
+            rows[parity][size_t(x)] = (int(std::floor(x / square)) + parity) % 2 == 0 ? light : dark;
+    }
+    for (int y = 0; y < size.height(); ++y)
+        std::copy(rows[int(std::floor(y / square)) % 2].begin(), rows[int(std::floor(y / square)) % 2].end(),
+                  reinterpret_cast<QRgb *>(board.scanLine(y)));
+    return board;
 }
-
-namespace {
-// The checkerboard: a rectangle of the two-texel tile repeated. An image node cannot repeat its texture
-// (its material clamps), so the node has its own material with the wrap modes set, and keeps the tile.
-class CheckerNode : public QSGGeometryNode {
-public:
-    explicit CheckerNode(QSGTexture *tile)
-        : m_tile(tile)
-        , m_geometry(QSGGeometry::defaultAttributes_TexturedPoint2D(), 4)
-    {
-        m_geometry.setDrawingMode(QSGGeometry::DrawTriangleStrip);
-        setGeometry(&m_geometry);
-        m_material.setTexture(m_tile.get());
-        m_material.setFiltering(QSGTexture::Nearest);
-        m_material.setHorizontalWrapMode(QSGTexture::Repeat);
-        m_material.setVerticalWrapMode(QSGTexture::Repeat);
-        setMaterial(&m_material);
-    }
-    // `rect` in item coordinates; `squares` is where it lies in squares of the board.
-    void place(const QRectF &rect, const QRectF &squares)
-    {
-        // The tile is two squares a side: one texture unit per two squares.
-        QSGGeometry::updateTexturedRectGeometry(&m_geometry, rect,
-                                                QRectF(squares.topLeft() / 2, squares.size() / 2));
-        markDirty(QSGNode::DirtyGeometry);
-    }
-
-private:
-    std::unique_ptr<QSGTexture> m_tile;
-    QSGGeometry m_geometry;
-    QSGOpaqueTextureMaterial m_material;
-};
-} // namespace
 
 QSGNode *CanvasItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
 {
@@ -261,26 +246,29 @@ QSGNode *CanvasItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
         return nullptr;
     }
     QSGNode *root = oldNode;
-    CheckerNode *checker = nullptr;
+    QSGImageNode *checker = nullptr;
     QSGImageNode *node = nullptr;
     if (!root) {
         root = new QSGNode;
-        // Not from the atlas: a texture of its own can repeat.
-        checker =
-            new CheckerNode(window()->createTextureFromImage(checkerTile(), QQuickWindow::TextureIsOpaque));
-        root->appendChildNode(checker);
-        node = window()->createImageNode();
-        node->setOwnsTexture(true);
+        for (QSGImageNode **made : {&checker, &node}) {
+            *made = window()->createImageNode();
+            (*made)->setOwnsTexture(true);
+            root->appendChildNode(*made);
+        }
+        checker->setFiltering(QSGTexture::Nearest);
         node->setFiltering(QSGTexture::Linear);
-        root->appendChildNode(node);
         m_frameChanged = true;
+        m_checkerChanged = true;
     } else {
-        checker = static_cast<CheckerNode *>(root->firstChild());
+        checker = static_cast<QSGImageNode *>(root->firstChild());
         node = static_cast<QSGImageNode *>(root->lastChild());
     }
-    // The squares keep their places on the canvas while the view pans.
-    checker->place(m_frameRect, QRectF((m_frameRect.topLeft() - m_canvasRect.topLeft()) / checkerSquare,
-                                       m_frameRect.size() / checkerSquare));
+    if (m_checkerChanged) {
+        checker->setTexture(window()->createTextureFromImage(m_checker, QQuickWindow::TextureIsOpaque));
+        m_checkerChanged = false;
+    }
+    checker->setRect(m_frameRect);
+    checker->setSourceRect(QRectF(m_checkerPhase, m_frame.size()));
     if (m_frameChanged) {
         node->setTexture(window()->createTextureFromImage(m_frame));
         m_frameChanged = false;

@@ -67,9 +67,10 @@ public:
     // The last frame drawn, and where it sits on the item; for tests.
     QImage frame() const { return m_frame; }
     QRectF frameRect() const { return m_frameRect; }
-    // The checkerboard's squares, in logical pixels of the screen, and its two shades.
+    // The checkerboard's squares, in logical pixels of the screen; a board of `size` device pixels with
+    // squares of `square` device pixels, a light one at the top left.
     static constexpr int checkerSquare = 8;
-    static QImage checkerTile();
+    static QImage checkerboard(QSize size, double square);
 
 signals:
     void controllerChanged();
@@ -116,6 +117,10 @@ private:
     QImage m_frame;
     QRectF m_frameRect;
     bool m_frameChanged = false;
+    QImage m_checker;
+    QPointF m_checkerPhase; // where the frame's top left lies on the board, device pixels
+    double m_checkerSquare = 0;
+    bool m_checkerChanged = false;
 
     // Gesture state.
     enum class Gesture { None, Pressed, Dragging, LongPress };
