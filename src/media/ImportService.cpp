@@ -90,6 +90,8 @@ void ImportService::applyMedia(EditorController *editor, const QByteArray &bytes
     editor->setMediaSize(size);
     editor->setCanvasSize(size);
     editor->setDeviceFrameEnabled(false);
+    // Each image has its device stand as its shape says until the user turns it.
+    editor->setDeviceOrientation(DeviceOrientation::Auto);
     // Landscape and square images: as wide as the image and three quarters of that high; portrait ones
     // turned the other way.
     LayoutController(editor).applyImportCanvas();

@@ -12,6 +12,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <QRadialGradient>
 #include <QRegion>
 
@@ -700,7 +701,15 @@ void DesignRenderer::paintDeviceMockup(QPainter &painter, const Design &d, const
         const MediaTexture level = mediaLevel(d.pictures.media, k * f * localScale);
         const QTransform fromLevel = QTransform::fromScale(layout.pictureSize.width() / level.size.width(),
                                                            layout.pictureSize.height() / level.size.height());
-        painter.fillPath(DeviceMockup::screenShape(device), textureBrush(level.texture, fromLevel * toFrame));
+        // Fitted, the picture covers part of the screen only: the brush repeats beyond its edges.
+        QPainterPath shape = DeviceMockup::screenShape(device);
+        if (d.deviceFit == DeviceFit::Fit) {
+            QPainterPath picture;
+            picture.addPolygon(toFrame.map(QPolygonF(QRectF(QPointF(0, 0), layout.pictureSize))));
+            picture.closeSubpath();
+            shape = shape.intersected(picture);
+        }
+        painter.fillPath(shape, textureBrush(level.texture, fromLevel * toFrame));
     }
     DeviceMockup::paintFront(painter, device);
     painter.setTransform(outer);

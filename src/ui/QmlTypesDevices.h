@@ -1,10 +1,11 @@
 #pragma once
 
 // The device frame panel's object in QML: `DeviceFrameController` (the catalogue by group, choosing a
-// device, the "None" chip).
+// device, the "None" chip, the orientation and the fit) and the enumerations of those two.
 
 #include "design/DeviceFrameController.h"
 #include "design/EditorController.h"
+#include "render/DesignTypes.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>
@@ -22,6 +23,21 @@ public:
     {
         return new DeviceFrameController(EditorController::to());
     }
+};
+
+// `DeviceOrientation.Landscape`, `DeviceFit.Fit` in QML.
+struct DeviceOrientationForeign {
+    Q_GADGET
+    QML_FOREIGN(vellumo::DeviceOrientations)
+    QML_NAMED_ELEMENT(DeviceOrientation)
+    QML_UNCREATABLE("The device orientations are an enumeration.")
+};
+
+struct DeviceFitForeign {
+    Q_GADGET
+    QML_FOREIGN(vellumo::DeviceFits)
+    QML_NAMED_ELEMENT(DeviceFit)
+    QML_UNCREATABLE("The device fits are an enumeration.")
 };
 
 } // namespace vellumo::qml

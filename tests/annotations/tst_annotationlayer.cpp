@@ -6,6 +6,7 @@
 #include "annotations/AnnotationEraser.h"
 #include "annotations/AnnotationLayer.h"
 
+#include <QLineF>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -13,6 +14,8 @@
 #include <numbers>
 
 using namespace vellumo;
+
+Q_DECLARE_METATYPE(vellumo::Annotation)
 
 namespace {
 constexpr double pi = std::numbers::pi;
@@ -431,6 +434,84 @@ private slots:
         QVERIFY(!layer.selected());
         layer.undo();
         QCOMPARE(layer.objects().size(), 1);
+    }
+
+    // An object carried by a move of the canvas (the image it was drawn on moved) is drawn where the move
+    // carries each of its points, whatever it was turned or scaled by before.
+    void movedObjectFollowsTheMove_data()
+    {
+        QTest::addColumn<Annotation>("object");
+        QTest::addColumn<QTransform>("move");
+        Annotation arrow;
+        arrow.kind = AnnotationKind::Arrow;
+        arrow.points = {{100, 80}, {300, 200}};
+        Annotation box;
+        box.kind = AnnotationKind::Rectangle;
+        box.points = {{50, 50}, {150, 90}};
+        box.transform = {{20, -10}, 0.4, 1.5};
+        Annotation text;
+        text.kind = AnnotationKind::Text;
+        text.points = {{400, 300}};
+        text.text = QStringLiteral("Look here");
+        text.transform = {{0, 0}, -0.1, 1};
+        const QTransform shift = QTransform::fromTranslate(-120, 35);
+        // Scaled by 0.6 about (500, 400): what a smaller image scale does about its alignment point.
+        const QTransform shrink = QTransform::fromTranslate(-500, -400) * QTransform::fromScale(0.6, 0.6) *
+                                  QTransform::fromTranslate(500, 400);
+        // A quarter turn about (400, 300) and a move: the image turned and re-centred on a new canvas.
+        const QTransform turn = QTransform::fromTranslate(-400, -300) * QTransform().rotate(90) *
+                                QTransform::fromTranslate(300, 400);
+        for (const auto &[name, object] : {std::pair{"arrow", arrow}, {"turned box", box}, {"text", text}}) {
+            QTest::addRow("%s, shifted", name) << object << shift;
+            QTest::addRow("%s, shrunk", name) << object << shrink;
+            QTest::addRow("%s, turned", name) << object << (shrink * turn);
+        }
+    }
+    void movedObjectFollowsTheMove()
+    {
+        QFETCH(Annotation, object);
+        QFETCH(QTransform, move);
+        const Annotation moved = AnnotationGeometry::moved(object, move);
+        QCOMPARE(moved.points, object.points); // the drawn points stay: edits remain lossless
+        const QRectF local = AnnotationGeometry::localBounds(object);
+        for (const QPointF p : {local.topLeft(), local.bottomRight(), local.center(), local.topRight()}) {
+            const QPointF expected = move.map(AnnotationGeometry::matrix(object).map(p));
+            const QPointF got = AnnotationGeometry::matrix(moved).map(p);
+            QVERIFY2(QLineF(expected, got).length() < 1e-6,
+                     qPrintable(QStringLiteral("(%1, %2) instead of (%3, %4)")
+                                    .arg(got.x())
+                                    .arg(got.y())
+                                    .arg(expected.x())
+                                    .arg(expected.y())));
+        }
+    }
+
+    // Moving every object moves the history's too: an undo after the move takes the last object away and
+    // a redo brings it back where the others went, not where it was drawn.
+    void moveAllCarriesTheHistory()
+    {
+        AnnotationLayer layer;
+        drawRectangle(layer, {10, 10}, {60, 40});
+        drawRectangle(layer, {100, 100}, {200, 150});
+        QCOMPARE(layer.objectCount(), 2);
+        QSignalSpy objects(&layer, &AnnotationLayer::objectsChanged);
+        const QTransform move = QTransform::fromTranslate(30, -5);
+        layer.moveAll(move);
+        QCOMPARE(objects.count(), 1);
+        QCOMPARE(layer.undoStack()->count(), 2); // no step of its own
+        const Annotation second = layer.objects().at(1);
+        QCOMPARE(AnnotationGeometry::center(second), QPointF(180, 120));
+        layer.undo();
+        QCOMPARE(layer.objectCount(), 1);
+        QCOMPARE(AnnotationGeometry::center(layer.objects().at(0)), QPointF(65, 20));
+        layer.redo();
+        QCOMPARE(layer.objects().at(1), second);
+        // The first step too: undoing everything and redoing it ends where the move put both.
+        layer.undo();
+        layer.undo();
+        QVERIFY(layer.objects().isEmpty());
+        layer.redo();
+        QCOMPARE(AnnotationGeometry::center(layer.objects().at(0)), QPointF(65, 20));
     }
 
     void diffKeepsPlaces()

@@ -247,6 +247,37 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("pixel ratio: 1.1, w: %1").arg(group.width())));
     }
 
+    // With the background hidden the canvas still shows the drawings, beside the image group too; the
+    // file keeps them: it reaches from the drawing above the group to the group's far corner.
+    void backgroundHiddenKeepsTheDrawings()
+    {
+        importPlainDesign();
+        editor->setBackgroundVisible(false);
+        Annotation above;
+        above.kind = AnnotationKind::Rectangle;
+        above.points = {{10, 10}, {60, 60}};
+        above.paint = {Qt::magenta, 0, true};
+        Annotation onImage = above;
+        onImage.points = {{490, 365}, {510, 385}};
+        editor->setAnnotations({above, onImage});
+        const QRectF group = ImageGroupLayout::compute(editor->snapshot()).groupRect;
+        QVERIFY(group.top() > 60); // the first drawing lies outside the group
+        const std::optional<QByteArray> png = write();
+        QVERIFY(png);
+        const QImage image = QImage::fromData(*png, "PNG").convertToFormat(QImage::Format_ARGB32);
+        // The drawing's painting reaches a pixel beyond its points (antialiasing).
+        const double top = AnnotationGeometry::paintedBounds(above).top();
+        QCOMPARE(top, 9.0);
+        const QRectF area(QPointF(0, top), group.bottomRight());
+        QCOMPARE(image.size(), DesignRenderer::pixelSize(area.size(), 1.1));
+        const auto at = [top](double x, double y) { return QPoint(int(x * 1.1), int((y - top) * 1.1)); };
+        QCOMPARE(image.pixelColor(at(35, 35)), QColor(Qt::magenta));
+        QCOMPARE(image.pixelColor(at(500, 375)), QColor(Qt::magenta));
+        QCOMPARE(image.pixelColor(at(400, 375)), QColor(30, 90, 220));
+        // Around them nothing: no background.
+        QCOMPARE(qAlpha(image.pixel(at(200, 35))), 0);
+    }
+
     void nothingToRender()
     {
         importPlainDesign();

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineF>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -357,6 +358,103 @@ private slots:
         QCOMPARE(image.pixelColor(220, 140), QColor(30, 90, 220));
     }
 
+    // The file's objects are drawn on the canvas as the import lays it out (a 400 x 200 image: 400 x 300)
+    // with the image at its default place; the options that move the image carry them along, so the
+    // square drawn on the image's centre stays on it. A fixed canvas keeps the file's pixels.
+    void annotationsFollowTheImage_data()
+    {
+        QTest::addColumn<QStringList>("extra");
+        QTest::addColumn<QPointF>("at"); // where the square is drawn, canvas pixels
+        QTest::newRow("as imported") << QStringList{} << QPointF(200, 150);
+        QTest::newRow("16:9") << QStringList{"--canvas", "16:9"} << QPointF(200, 150);
+        QTest::newRow("story size") << QStringList{"--canvas", "ig-story"} << QPointF(540, 960);
+        QTest::newRow("top left") << QStringList{"--align", "top-left"} << QPointF(200, 150);
+        QTest::newRow("turned, scaled") << QStringList{"--turns", "1", "--scale", "60"} << QPointF(200, 150);
+        QTest::newRow("angle, bottom right")
+            << QStringList{"--rotation", "30", "--align", "bottom-right"} << QPointF(200, 150);
+    }
+    void annotationsFollowTheImage()
+    {
+        QFETCH(QStringList, extra);
+        QFETCH(QPointF, at);
+        const QString input = run.writeFlat("follow.png");
+        const QString output = run.filePath("follow-out.png");
+        const RenderOptions o =
+            run.parse(QStringList{input, "-o", output, "-b", "#00FF00", "--shadow", "none"} + extra);
+        Annotation square;
+        square.kind = AnnotationKind::Rectangle;
+        square.points = {at - QPointF(6, 6), at + QPointF(6, 6)};
+        square.paint = {Qt::magenta, 0, true};
+        QCOMPARE(RenderCommand::renderOne(input, output, o, {}, {}, "", 1, {square}).code,
+                 RenderCommand::Success);
+        const QImage image = QImage(output).convertToFormat(QImage::Format_ARGB32);
+        // The image's own pixels: the bounds of its colour (the square hides a few of them).
+        double sx = 0, sy = 0, n = 0, mx = 0, my = 0, m = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (qAbs(c.red() - 30) < 8 && qAbs(c.green() - 90) < 8 && qAbs(c.blue() - 220) < 8)
+                    sx += x, sy += y, ++n;
+                if (c.red() > 240 && c.green() < 20 && c.blue() > 240)
+                    mx += x, my += y, ++m;
+            }
+        }
+        QVERIFY(n > 0 && m > 0);
+        // The square sits on the image's centre: the centre of the image's pixels.
+        const QPointF image_centre(sx / n, sy / n), square_centre(mx / m, my / m);
+        QVERIFY2(QLineF(image_centre, square_centre).length() < 2.0,
+                 qPrintable(QStringLiteral("square at (%1, %2), image centre (%3, %4)")
+                                .arg(square_centre.x())
+                                .arg(square_centre.y())
+                                .arg(image_centre.x())
+                                .arg(image_centre.y())));
+    }
+
+    // A fixed canvas is the file's canvas: its pixels are the output's (times the pixel ratio).
+    void annotationsOnAFixedCanvasKeepTheirPixels()
+    {
+        const QString input = run.writeFlat("fixed.png");
+        const QString output = run.filePath("fixed-out.png");
+        const RenderOptions o = run.parse({input, "-o", output, "-b", "#00FF00", "--canvas", "1000x1000"});
+        Annotation box;
+        box.kind = AnnotationKind::Rectangle;
+        box.points = {{20, 20}, {80, 80}};
+        box.paint = {Qt::magenta, 0, true};
+        QCOMPARE(RenderCommand::renderOne(input, output, o, {}, {}, "", 1, {box}).code,
+                 RenderCommand::Success);
+        const QImage image = QImage(output).convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(image.size(), QSize(1100, 1100));
+        QCOMPARE(image.pixelColor(55, 55), QColor(Qt::magenta));
+        QCOMPARE(image.pixelColor(100, 100), QColor(0, 255, 0));
+    }
+
+    // Without the background the output still holds what the canvas shows: the image group and every
+    // drawing, those beside the group too, on transparent pixels.
+    void noBackgroundKeepsTheDrawings()
+    {
+        const QString input = run.writeFlat("bare.png");
+        const QString output = run.filePath("bare-out.png");
+        const RenderOptions o =
+            run.parse({input, "-o", output, "-b", "#00FF00", "--canvas", "1000x1000", "--no-background"});
+        Annotation corner;
+        corner.kind = AnnotationKind::Rectangle;
+        corner.points = {{10, 10}, {60, 60}};
+        corner.paint = {Qt::magenta, 0, true};
+        Annotation onImage = corner;
+        onImage.points = {{490, 490}, {510, 510}};
+        QCOMPARE(RenderCommand::renderOne(input, output, o, {}, {}, "", 1, {corner, onImage}).code,
+                 RenderCommand::Success);
+        const QImage image = QImage(output).convertToFormat(QImage::Format_ARGB32);
+        // From the corner drawing to the group's far corner: the group is centred, 400 + 2 x 30 margin
+        // + frame wide, so it ends short of 1000.
+        QVERIFY2(image.width() < 1100 && image.height() < 1100,
+                 qPrintable(QStringLiteral("%1 x %2").arg(image.width()).arg(image.height())));
+        QCOMPARE(image.pixelColor(int((35 - 10) * 1.1), int((35 - 10) * 1.1)), QColor(Qt::magenta));
+        QCOMPARE(image.pixelColor(int((500 - 10) * 1.1), int((500 - 10) * 1.1)), QColor(Qt::magenta));
+        QCOMPARE(image.pixelColor(int((480 - 10) * 1.1), int((500 - 10) * 1.1)), QColor(30, 90, 220));
+        QCOMPARE(image.pixelColor(int((100 - 10) * 1.1), int((100 - 10) * 1.1)).alpha(), 0);
+    }
+
     void failures()
     {
         const QImage none;
@@ -564,8 +662,27 @@ private slots:
         QCOMPARE(image.size(), QSize(440, 330));
         QCOMPARE(image.pixelColor(220, 165), QColor(30, 90, 220));
         QCOMPARE(image.pixelColor(1, 1), QColor("navy"));
-        // Upright phone: the image is a tall strip, so beside the phone is background.
-        QCOMPARE(image.pixelColor(60, 165), QColor("navy"));
+        // A landscape picture lays the phone on its side: the picture then spans nearly the whole
+        // width, where an upright phone shows it as a tall strip with background beside it.
+        QCOMPARE(image.pixelColor(100, 165), QColor(30, 90, 220));
+        const auto upright = run.renderFlat(
+            "shot.png", "device-upright.png",
+            {"-b", "navy", "--device", "samsung-galaxy-s20", "--device-orientation", "portrait"});
+        QCOMPARE(upright.result.code, RenderCommand::Success);
+        QCOMPARE(upright.image.pixelColor(100, 165), QColor("navy"));
+        QCOMPARE(upright.image.pixelColor(220, 165), QColor(30, 90, 220));
+        // Fitted, the whole picture is on the upright phone's screen: its width is the screen's.
+        const auto fitted = run.renderFlat("shot.png", "device-fit.png",
+                                           {"-b", "navy", "--device", "samsung-galaxy-s20",
+                                            "--device-orientation", "portrait", "--device-fit", "fit"});
+        QCOMPARE(fitted.result.code, RenderCommand::Success);
+        QCOMPARE(fitted.image.pixelColor(220, 165), QColor(30, 90, 220));
+        const QColor above = fitted.image.pixelColor(220, 120); // the screen's black above the picture
+        QVERIFY2(above.red() < 30 && above.green() < 30 && above.blue() < 40, qPrintable(above.name()));
+        QString error;
+        QVERIFY(!RenderOptions::parse({"a", "-o", "b", "--device-fit", "stretch"}, &error));
+        QVERIFY(error.contains("device fit"));
+        QVERIFY(!RenderOptions::parse({"a", "-o", "b", "--device-orientation", "upside-down"}, &error));
     }
 
     void rendersLayoutOptions_data()

@@ -3,11 +3,15 @@
 #include "render/DeviceCatalogue.h"
 #include "render/ImageGroupLayout.h"
 
+#include <QPainter>
 #include <QTest>
 
 #include <cmath>
 
 using namespace vellumo;
+
+Q_DECLARE_METATYPE(vellumo::DeviceOrientation)
+Q_DECLARE_METATYPE(vellumo::DeviceFit)
 
 namespace {
 
@@ -374,6 +378,108 @@ private slots:
         d.device = QStringLiteral("ipad-air-4");
         renderer.renderCanvas(d, 1);
         QCOMPARE(renderer.statistics().deviceShadows, 2);
+    }
+
+    // A landscape picture lays a phone or tablet on its side unless the design says otherwise; the
+    // picture stays upright on it, and a laptop or monitor always stands as it is.
+    void orientation_data()
+    {
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<DeviceOrientation>("orientation");
+        QTest::addColumn<bool>("landscape");
+        QTest::newRow("phone, landscape picture")
+            << "iphone-13" << QSize(800, 600) << DeviceOrientation::Auto << true;
+        QTest::newRow("phone, portrait picture")
+            << "iphone-13" << QSize(600, 800) << DeviceOrientation::Auto << false;
+        QTest::newRow("phone, square picture")
+            << "iphone-13" << QSize(600, 600) << DeviceOrientation::Auto << false;
+        QTest::newRow("phone held upright")
+            << "iphone-13" << QSize(800, 600) << DeviceOrientation::Portrait << false;
+        QTest::newRow("phone turned by choice")
+            << "iphone-13" << QSize(600, 800) << DeviceOrientation::Landscape << true;
+        QTest::newRow("tablet, landscape picture")
+            << "android/tablet/large" << QSize(800, 600) << DeviceOrientation::Auto << true;
+        QTest::newRow("laptop stays")
+            << "macbook-pro" << QSize(600, 800) << DeviceOrientation::Landscape << false;
+    }
+    void orientation()
+    {
+        QFETCH(QString, device);
+        QFETCH(QSize, picture);
+        QFETCH(DeviceOrientation, orientation);
+        QFETCH(bool, landscape);
+        QString error;
+        const Device *entry = DeviceCatalogue::resolve(device, &error);
+        QVERIFY2(entry, qPrintable(error));
+        Design d = framedDesign(entry->key);
+        d.pictures.media = fixtures::solidImage(picture.width(), picture.height(), Qt::red);
+        d.mediaSize = QSizeF(picture);
+        d.deviceOrientation = orientation;
+        const ImageGroupLayout layout = ImageGroupLayout::compute(d);
+        QCOMPARE(layout.deviceLandscape, landscape);
+        const QSizeF frame = entry->frameSize;
+        const bool upright = frame.height() > frame.width();
+        QCOMPARE(layout.boxRect.width() > layout.boxRect.height(), landscape || !upright);
+        if (!landscape)
+            return;
+        // On its side the top of the device (its camera) is on the left.
+        const QPoint camera = onCanvas(layout, entry->camera.center());
+        QVERIFY(camera.x() < 500 - layout.boxRect.width() / 3);
+        QVERIFY(qAbs(camera.y() - 500) < layout.boxRect.height() / 4);
+        // The picture covers the turned screen: red across nearly the whole box.
+        const QRect red = redBounds(DesignRenderer().renderCanvas(d, 1));
+        QVERIFY2(red.width() > 0.8 * layout.boxRect.width(), qPrintable(QString::number(red.width())));
+    }
+
+    // Cover fills the screen and cuts what overflows; fit shows the whole picture: the blue marks in its
+    // four corners are all seen, with the screen's black beside it.
+    void fitShowsTheWholePicture_data()
+    {
+        QTest::addColumn<DeviceOrientation>("orientation");
+        QTest::addColumn<DeviceFit>("fit");
+        QTest::addColumn<int>("corners");
+        QTest::newRow("upright, cover") << DeviceOrientation::Portrait << DeviceFit::Cover << 0;
+        QTest::newRow("upright, fit") << DeviceOrientation::Portrait << DeviceFit::Fit << 4;
+        QTest::newRow("on its side, fit") << DeviceOrientation::Auto << DeviceFit::Fit << 4;
+    }
+    void fitShowsTheWholePicture()
+    {
+        QFETCH(DeviceOrientation, orientation);
+        QFETCH(DeviceFit, fit);
+        QFETCH(int, corners);
+        Design d = framedDesign(QStringLiteral("samsung-galaxy-s20"));
+        QImage picture = fixtures::solidImage(800, 600, Qt::red);
+        {
+            QPainter p(&picture);
+            for (const QPoint at : {QPoint(0, 0), QPoint(760, 0), QPoint(0, 560), QPoint(760, 560)})
+                p.fillRect(QRect(at, QSize(40, 40)), Qt::blue);
+        }
+        d.pictures.media = picture;
+        d.deviceOrientation = orientation;
+        d.deviceFit = fit;
+        d.solidColor = Qt::white;
+        const ImageGroupLayout layout = ImageGroupLayout::compute(d);
+        const QImage image = DesignRenderer().renderCanvas(d, 1);
+        // Where each corner mark lands, a little inside it.
+        const QTransform toCanvas = layout.pictureTransform * layout.transform;
+        int seen = 0;
+        for (const QPointF mark : {QPointF(20, 20), QPointF(780, 20), QPointF(20, 580), QPointF(780, 580)}) {
+            const QPointF at = toCanvas.map(mark);
+            const QRgb p = image.pixel(at.toPoint());
+            seen += qBlue(p) > 200 && qRed(p) < 60;
+        }
+        QCOMPARE(seen, corners);
+        if (fit == DeviceFit::Fit) {
+            // Beside the fitted picture, inside the screen, the screen is dark.
+            const QRectF screen = (layout.deviceTransform * layout.transform).mapRect(layout.device->screen);
+            const QRectF shown = toCanvas.mapRect(QRectF(0, 0, 800, 600));
+            const bool tall = screen.height() / screen.width() > shown.height() / shown.width();
+            const QPointF dark = tall ? QPointF(screen.center().x(), (screen.top() + shown.top()) / 2)
+                                      : QPointF((screen.left() + shown.left()) / 2, screen.center().y());
+            const QRgb p = image.pixel(dark.toPoint());
+            QVERIFY2(qRed(p) < 60 && qGreen(p) < 60 && qBlue(p) < 60, qPrintable(QString::number(p, 16)));
+        }
     }
 };
 

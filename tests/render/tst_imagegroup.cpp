@@ -3,6 +3,8 @@
 #include "render/DesignRenderer.h"
 #include "render/ImageGroupLayout.h"
 
+#include <QLineF>
+#include <QPainter>
 #include <QTest>
 
 #include <array>
@@ -18,6 +20,31 @@ namespace {
 double phi(double x)
 {
     return 0.5 * std::erfc(-x / std::sqrt(2.0));
+}
+
+// A 200 x 100 blue picture with a red block of 12 x 12 pixels off its centre.
+QImage markedPicture()
+{
+    QImage image = fixtures::solidImage(200, 100, Qt::blue);
+    QPainter(&image).fillRect(QRect(130, 30, 12, 12), Qt::red);
+    return image;
+}
+
+// The centre of the red pixels, weighted by how red they are.
+QPointF redCentre(const QImage &image)
+{
+    double sx = 0, sy = 0, sw = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = qUnpremultiply(line[x]);
+            const double w = std::max(0, qRed(p) - qBlue(p)) / 255.0 * qAlpha(p) / 255.0;
+            sx += w * (x + 0.5);
+            sy += w * (y + 0.5);
+            sw += w;
+        }
+    }
+    return sw > 0 ? QPointF(sx / sw, sy / sw) : QPointF(-1, -1);
 }
 
 bool isBlue(QRgb p)
@@ -402,6 +429,177 @@ private slots:
         d.shadowBlur = 40;
         renderer.renderCanvas(d, 1);
         QCOMPARE(renderer.statistics().shadowBlurs, 2);
+    }
+
+    // Where a point of the picture lands, found in the pixels: a red block on the blue picture, followed
+    // through every change that moves the image. The similarity the drawings follow must carry the
+    // block's centre from the first render to the second.
+    void imageMoveCarriesAPointOfThePicture_data()
+    {
+        QTest::addColumn<QString>("change");
+        for (const char *change :
+             {"16:9", "1:1", "story", "top left", "scale about a corner", "angle", "quarter turn",
+              "thick frame", "no watermark", "device", "device upright, fit"})
+            QTest::newRow(change) << QString::fromLatin1(change);
+    }
+    void imageMoveCarriesAPointOfThePicture()
+    {
+        QFETCH(QString, change);
+        Design before = plainDesign();
+        before.pictures.media = markedPicture();
+        before.mediaScale = 90;
+        Design after = before;
+        if (change == "16:9")
+            after.canvasSize = QSizeF(1000, 562.5);
+        else if (change == "1:1")
+            after.canvasSize = QSizeF(1000, 1000);
+        else if (change == "story")
+            after.canvasSize = QSizeF(1080, 1920);
+        else if (change == "top left")
+            after.mediaAlignment = Alignment::topLeft;
+        else if (change == "scale about a corner")
+            after.mediaAlignment = Alignment::bottomRight, after.mediaScale = 55;
+        else if (change == "angle")
+            after.mediaRotation = 32;
+        else if (change == "quarter turn")
+            after.mediaQuarterTurns = 1, after.mediaSize = before.mediaSize.transposed();
+        else if (change == "thick frame")
+            after.mediaBorderWidth = 90;
+        else if (change == "no watermark")
+            before.watermarkVisible = true, after.canvasSize = QSizeF(300, 200);
+        else if (change == "device")
+            after.deviceFrameEnabled = true, after.device = QStringLiteral("iphone-13");
+        else
+            after.deviceFrameEnabled = true, after.device = QStringLiteral("ipad"),
+            after.deviceOrientation = DeviceOrientation::Portrait, after.deviceFit = DeviceFit::Fit;
+        const std::optional<QTransform> move = ImageGroupLayout::imageMove(before, after);
+        QVERIFY(move);
+        const QPointF from = redCentre(DesignRenderer().renderCanvas(before, 1));
+        const QPointF to = redCentre(DesignRenderer().renderCanvas(after, 1));
+        const QPointF carried = move->map(from);
+        // The block is 12 picture pixels wide; its centre is found within a fraction of a pixel.
+        QVERIFY2(QLineF(carried, to).length() < 1.0, qPrintable(QStringLiteral("(%1, %2), seen at (%3, %4)")
+                                                                    .arg(carried.x())
+                                                                    .arg(carried.y())
+                                                                    .arg(to.x())
+                                                                    .arg(to.y())));
+    }
+
+    // Another picture, or no room for one, moves nothing; a tilt is no move (the drawings stay flat).
+    void imageMoveNeedsTheSameImage()
+    {
+        Design before = plainDesign();
+        before.mediaBytes = QByteArray("first");
+        Design after = before;
+        after.mediaBytes = QByteArray("second");
+        QVERIFY(!ImageGroupLayout::imageMove(before, after));
+        after = before;
+        after.canvasSize = QSizeF(50, 50); // less than the margins
+        QVERIFY(!ImageGroupLayout::imageMove(before, after));
+        after = before;
+        after.mediaTilt = QPointF(80, -40);
+        QVERIFY(ImageGroupLayout::imageMove(before, after)->isIdentity());
+    }
+
+    // On a thin banner the watermark label is sized down to lie inside the canvas, where on an ordinary
+    // canvas it keeps the size the longer side gives it.
+    void watermarkFitsAThinCanvas_data()
+    {
+        QTest::addColumn<QSizeF>("canvas");
+        QTest::addColumn<QPointF>("alignment");
+        QTest::addColumn<bool>("shrunk");
+        QTest::newRow("ordinary") << QSizeF(1000, 800) << Alignment::bottomLeft << false;
+        QTest::newRow("small banner") << QSizeF(1920, 128) << Alignment::bottomLeft << true;
+        QTest::newRow("small banner, top centre") << QSizeF(1920, 128) << Alignment::topCenter << true;
+        QTest::newRow("page cover") << QSizeF(1128, 191) << Alignment::bottomRight << false;
+        QTest::newRow("medium banner") << QSizeF(1920, 256) << Alignment::bottomRight << false;
+        QTest::newRow("tall and narrow") << QSizeF(150, 1200) << Alignment::bottomLeft << true;
+    }
+    void watermarkFitsAThinCanvas()
+    {
+        QFETCH(QSizeF, canvas);
+        QFETCH(QPointF, alignment);
+        QFETCH(bool, shrunk);
+        Design d = plainDesign();
+        d.canvasSize = canvas;
+        d.watermarkVisible = true;
+        d.watermarkText = QStringLiteral("Made in Vellumo");
+        d.watermarkAlignment = alignment;
+        d.mediaScale = 90;
+        d.solidColor = Qt::white;
+        d.mediaBorderWidth = 0;
+        const ImageGroupLayout layout = ImageGroupLayout::compute(d);
+        const double longer = std::max(canvas.width(), canvas.height());
+        QCOMPARE(layout.labelLonger < longer, shrunk);
+        const QRectF label = layout.transform.mapRect(layout.labelRect);
+        QVERIFY2(QRectF(QPointF(0, 0), canvas).adjusted(-0.5, -0.5, 0.5, 0.5).contains(label),
+                 qPrintable(QStringLiteral("%1, %2, %3 x %4")
+                                .arg(label.x())
+                                .arg(label.y())
+                                .arg(label.width())
+                                .arg(label.height())));
+        // Still a label one can read: its text at least 2 pixels high.
+        QVERIFY(label.height() > 4);
+        // Painted where the layout puts it: the pill darkens the white background there.
+        const QImage out = DesignRenderer().renderCanvas(d, 1);
+        // In the pill's round left end, before the text begins.
+        const QPoint inside(int(label.left() + label.height() / 2), int(label.top() + 2));
+        QVERIFY2(qRed(out.pixel(inside)) < 235, qPrintable(QString::number(qRed(out.pixel(inside)))));
+    }
+
+    // The background's frame (its border and what its rounded corners leave out) lies over the image
+    // group however far the group is turned, tilted or scaled into it; inside the frame the group shows.
+    void backgroundFrameLiesOverTheGroup_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("turned") << "turned";
+        QTest::newRow("tilted") << "tilted";
+        QTest::newRow("wide shadow") << "shadow";
+    }
+    void backgroundFrameLiesOverTheGroup()
+    {
+        QFETCH(QString, change);
+        Design d = plainDesign();
+        d.canvasSize = QSizeF(400, 300);
+        d.pictures.media = fixtures::solidImage(400, 300, Qt::blue);
+        d.mediaSize = QSizeF(400, 300);
+        d.mediaBorderWidth = 0;
+        d.solidColor = Qt::white;
+        d.backgroundBorderWidth = 20;
+        d.backgroundBorderColor = Qt::red;
+        d.backgroundRadius = 100; // 40 pixels
+        if (change == "turned")
+            d.mediaRotation = 30;
+        else if (change == "tilted")
+            d.mediaTilt = QPointF(700, 500), d.mediaScale = 100;
+        else
+            d.shadowOpacity = 100, d.shadowColor = Qt::green, d.shadowSpread = 60, d.shadowDistance = 0;
+        const QImage out = DesignRenderer().renderCanvas(d, 1);
+        Design bare = d;
+        bare.backgroundBorderWidth = 0;
+        bare.backgroundRadius = 0;
+        const QImage plain = DesignRenderer().renderCanvas(bare, 1);
+        Design frameOnly = d;
+        frameOnly.mediaVisible = false;
+        const QImage frame = DesignRenderer().renderCanvas(frameOnly, 1);
+        // Every pixel of the border (a pixel short of its inner edge) and of the corners it rounds off is
+        // the frame's own, as if there were no group, though the group without the frame covers many.
+        int covered = 0;
+        for (int y = 0; y < 300; ++y) {
+            for (int x = 0; x < 400; ++x) {
+                if (x >= 19 && x < 381 && y >= 19 && y < 281)
+                    continue;
+                QVERIFY2(out.pixel(x, y) == frame.pixel(x, y),
+                         qPrintable(QStringLiteral("at %1, %2").arg(x).arg(y)));
+                const QRgb q = straight(plain, x, y);
+                covered += qBlue(q) > 200 || qGreen(q) > 200;
+            }
+        }
+        QVERIFY2(covered > 1000, qPrintable(QString::number(covered)));
+        QCOMPARE(straight(out, 200, 3), qRgb(255, 0, 0));
+        QCOMPARE(qAlpha(out.pixel(1, 1)), 0);
+        // Inside the frame the image still shows.
+        QCOMPARE(straight(out, 200, 150), straight(plain, 200, 150));
     }
 };
 

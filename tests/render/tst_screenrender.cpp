@@ -154,6 +154,24 @@ private slots:
         d.mediaRadius = 120;
         d.shadowOpacity = 90;
         QTest::newRow("translucent frame, round") << d << 1.25;
+        // The background's frame over a group tilted into it.
+        d = base;
+        d.backgroundBorderWidth = 40;
+        d.backgroundBorderColor = QColor(250, 250, 250);
+        d.backgroundRadius = 60;
+        d.mediaScale = 100;
+        d.mediaTilt = QPointF(260, -160);
+        d.shadowOpacity = 80;
+        d.shadowSpread = 40;
+        QTest::newRow("tilted into the background's frame") << d << 0.75;
+        d.mediaTilt = {};
+        d.mediaRotation = 24;
+        QTest::newRow("turned into the background's frame, HiDPI") << d << 1.5;
+        d = base;
+        d.deviceFrameEnabled = true;
+        d.device = QStringLiteral("iphone-13");
+        d.deviceFit = DeviceFit::Fit;
+        QTest::newRow("phone on its side, picture fitted, HiDPI") << d << 1.5;
     }
 
     void screenAgreesWithExport()

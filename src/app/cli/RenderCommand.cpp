@@ -292,6 +292,8 @@ RenderCommand::Result RenderCommand::renderOne(const QString &input, const QStri
         editor.setBackgroundBorderColor(*o.backgroundBorderColor);
     editor.setBackgroundRadius(o.backgroundRadius);
     editor.setBackgroundVisible(o.backgroundVisible);
+    editor.setDeviceOrientation(o.deviceOrientation);
+    editor.setDeviceFit(o.deviceFit);
     if (!o.device.isEmpty()) {
         editor.setDevice(o.device);
         editor.setDeviceFrameEnabled(true);

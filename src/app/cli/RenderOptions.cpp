@@ -159,10 +159,16 @@ QString RenderOptions::helpText()
         "                          takes its group: windows/laptop, mac/large, android/phone/small;\n"
         "                          --list-devices prints them. Frame, corners and shadow of the image are\n"
         "                          then left out\n"
+        "      --device-orientation WAY   auto (default: a phone or tablet on its side for a landscape\n"
+        "                          image), portrait or landscape\n"
+        "      --device-fit HOW    cover (default: the image fills the screen, centred, the overflow cut)\n"
+        "                          or fit (the whole image on the screen)\n"
         "      --annotations FILE  draw the objects of FILE over the design: a JSON array of objects with\n"
         "                          \"kind\" (freehand, line, arrow, double_arrow, rectangle, oval, text),\n"
-        "                          \"points\" [[x, y], ...] in canvas pixels, and optional \"paint\",\n"
-        "                          \"text\", \"textStyle\" and \"transform\" (see the README)\n"
+        "                          \"points\" [[x, y], ...] in pixels of the canvas as the import lays it\n"
+        "                          out (or of a fixed --canvas WxH), and optional \"paint\", \"text\",\n"
+        "                          \"textStyle\" and \"transform\" (see the README); the options that\n"
+        "                          move the image move them with it\n"
         "  -p, --preset NAME|FILE  style with a saved preset (by its name in the presets folder, or a\n"
         "                          preset file); options after it change single fields of the preset\n"
         "  -j, --jobs N            images rendered at once (default: one per processor)\n"
@@ -475,6 +481,25 @@ std::optional<RenderOptions> RenderOptions::parse(const QStringList &arguments, 
             if (!device)
                 return fail(why);
             o.device = device->key;
+        } else if (name == QLatin1String("--device-orientation")) {
+            const QString way = val.toLower();
+            if (way == QLatin1String("auto"))
+                o.deviceOrientation = DeviceOrientation::Auto;
+            else if (way == QLatin1String("portrait"))
+                o.deviceOrientation = DeviceOrientation::Portrait;
+            else if (way == QLatin1String("landscape"))
+                o.deviceOrientation = DeviceOrientation::Landscape;
+            else
+                return fail(
+                    QStringLiteral("unknown device orientation '%1' (auto, portrait or landscape)").arg(val));
+        } else if (name == QLatin1String("--device-fit")) {
+            const QString how = val.toLower();
+            if (how == QLatin1String("cover"))
+                o.deviceFit = DeviceFit::Cover;
+            else if (how == QLatin1String("fit"))
+                o.deviceFit = DeviceFit::Fit;
+            else
+                return fail(QStringLiteral("unknown device fit '%1' (cover or fit)").arg(val));
         } else if (name == QLatin1String("--annotations")) {
             o.annotations = val;
         } else if (name == QLatin1String("-j") || name == QLatin1String("--jobs")) {
@@ -530,6 +555,8 @@ QStringList RenderOptions::designFieldsOf(const QString &option)
         {"--rotation", {"mediaRotation"}},
         {"--hide-media", {"mediaVisible"}},
         {"--device", {"device", "deviceFrameEnabled"}},
+        {"--device-orientation", {"deviceOrientation"}},
+        {"--device-fit", {"deviceFit"}},
     };
     return fields.value(option == QLatin1String("-b") ? QStringLiteral("--background") : option);
 }

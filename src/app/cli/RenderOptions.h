@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/DesignTypes.h"
+
 #include <QColor>
 #include <QPointF>
 #include <QSizeF>
@@ -62,7 +64,9 @@ struct RenderOptions {
     std::optional<QColor> backgroundBorderColor;
     double backgroundRadius = 0; // thousandths of the canvas's longer side
     bool backgroundVisible = true;
-    QString device;      // the catalogue key of the device mockup; empty: none
+    QString device; // the catalogue key of the device mockup; empty: none
+    DeviceOrientation deviceOrientation = DeviceOrientation::Auto;
+    DeviceFit deviceFit = DeviceFit::Cover;
     QString annotations; // a JSON file of drawn objects (AnnotationJson), drawn over every input
     // A preset by name or file: it styles the design after the options given before it; the options
     // given after it (`presetOverrides`, as written) change their own fields again.

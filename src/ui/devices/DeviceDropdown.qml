@@ -4,7 +4,8 @@ import QtQuick.Controls.Material
 import Vellumo
 
 // The drop-down of one device group: a chip with the group's name and a small arrow; its menu lists the
-// group's devices, the one shown on the canvas in the primary colour. Choosing one shows its frame.
+// group's devices with their kind, the one shown on the canvas in the primary colour. Choosing one shows
+// its frame.
 AbstractButton {
     id: chip
 
@@ -68,14 +69,28 @@ AbstractButton {
                                                 && EditorController.device === modelData.key
                 objectName: "device:" + modelData.key
                 height: Utils.popupItemHeight
-                implicitWidth: nameLabel.implicitWidth + 24 + leftPadding + rightPadding
-                contentItem: Label {
-                    id: nameLabel
-                    objectName: "deviceName"
-                    verticalAlignment: Text.AlignVCenter
-                    text: entry.modelData.name
-                    color: entry.current ? entry.Material.primaryColor : entry.Material.foreground
-                    font.weight: entry.current ? Font.Medium : Font.Normal
+                implicitWidth: nameLabel.implicitWidth + kindLabel.implicitWidth + 36 + leftPadding + rightPadding
+                // The name, and the kind in grey on the right: the generic phones and tablets share
+                // their names.
+                contentItem: Item {
+                    Label {
+                        id: nameLabel
+                        objectName: "deviceName"
+                        anchors.left: parent.left
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: entry.modelData.name
+                        color: entry.current ? entry.Material.primaryColor : entry.Material.foreground
+                        font.weight: entry.current ? Font.Medium : Font.Normal
+                    }
+                    Label {
+                        id: kindLabel
+                        objectName: "deviceKind"
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: Tr.t(entry.modelData.kind, Tr.revision)
+                        color: entry.Material.secondaryTextColor
+                        font.pixelSize: nameLabel.font.pixelSize - 1
+                    }
                 }
                 onTriggered: DeviceFrameController.choose(modelData.key)
             }

@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import Vellumo
 
-// The device frame panel: one horizontally scrolling row of the five group drop-downs and the "None"
-// chip. Everything is disabled until an image and a background exist. On narrow windows the drop-downs
+// The device frame panel: one horizontally scrolling row of the five group drop-downs, the "None"
+// chip, and the shown device's orientation and fit. Everything is disabled until an image and a background exist. On narrow windows the drop-downs
 // slide in from the right as they appear.
 Flickable {
     id: panel
@@ -54,6 +54,28 @@ Flickable {
             selected: !panel.editor.deviceFrameEnabled
             enabled: panel.ready
             onClicked: DeviceFrameController.toggleNone()
+        }
+
+        // The shown phone or tablet's way of standing (by the picture until turned here) and whether the
+        // picture fills its screen or shows whole.
+        LayoutChip {
+            objectName: "orientationChip"
+            iconName: "screen_rotation"
+            label: DeviceFrameController.landscape ? Tr.t("device_landscape", Tr.revision)
+                                                   : Tr.t("device_portrait", Tr.revision)
+            tooltip: Tr.t("device_turn", Tr.revision)
+            enabled: panel.ready && DeviceFrameController.turnable
+            onClicked: DeviceFrameController.toggleOrientation()
+        }
+
+        LayoutChip {
+            objectName: "fitChip"
+            iconName: "aspect_ratio"
+            label: Tr.t("device_fit", Tr.revision)
+            tooltip: Tr.t("device_fit_tip", Tr.revision)
+            selected: DeviceFrameController.fitted
+            enabled: panel.ready && panel.editor.deviceFrameEnabled
+            onClicked: DeviceFrameController.toggleFit()
         }
     }
 }

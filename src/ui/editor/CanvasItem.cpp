@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace vellumo {
 
@@ -205,6 +206,20 @@ void CanvasItem::updatePolish()
 
     m_frame = m_screen.render(design, region, scale);
     m_frameRect = QRectF(aligned.topLeft(), QSizeF(m_frame.size()) / dpr);
+    // The board is kept two squares larger than the frame and shown from where the canvas's squares
+    // fall (they keep their places while the view pans), so that a zoom or a pan does not make it again
+    // unless the frame outgrows it.
+    const double square = checkerSquare * dpr;
+    const QPointF offset = (m_frameRect.topLeft() - m_canvasRect.topLeft()) * dpr;
+    const auto wrapped = [period = 2 * square](double v) { return v - period * std::floor(v / period); };
+    m_checkerPhase = QPointF(wrapped(offset.x()), wrapped(offset.y()));
+    const QSize needed = m_frame.size() + QSize(int(std::ceil(2 * square)), int(std::ceil(2 * square)));
+    if (m_checker.width() < needed.width() || m_checker.height() < needed.height() ||
+        square != m_checkerSquare) {
+        m_checker = checkerboard(needed.expandedTo(m_checker.size()), square);
+        m_checkerSquare = square;
+        m_checkerChanged = true;
+    }
     m_drawn = drawn;
     m_drawnRegion = region;
     m_drawnScale = scale;
@@ -213,26 +228,62 @@ void CanvasItem::updatePolish()
     emit frameRendered();
 }
 
+QImage CanvasItem::checkerboard(QSize size, double square)
+{
+    // Drawn as a picture rather than as a repeated tile, as every scene graph back end (the software one
+    // included) shows an image. Two rows of squares, each made once and copied down.
+    QImage board(size, QImage::Format_RGB32);
+    const QRgb light = qRgb(0xF4, 0xF4, 0xF4), dark = qRgb(0xCC, 0xCC, 0xCC);
+    std::vector<QRgb> rows[2];
+    for (int parity = 0; parity < 2; ++parity) {
+        rows[parity].resize(size_t(std::max(0, size.width())));
+        for (int x = 0; x < size.width(); ++x)
+            rows[parity][size_t(x)] = (int(std::floor(x / square)) + parity) % 2 == 0 ? light : dark;
+    }
+    for (int y = 0; y < size.height(); ++y)
+        std::copy(rows[int(std::floor(y / square)) % 2].begin(), rows[int(std::floor(y / square)) % 2].end(),
+                  reinterpret_cast<QRgb *>(board.scanLine(y)));
+    return board;
+}
+
 QSGNode *CanvasItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
 {
-    auto *node = static_cast<QSGImageNode *>(oldNode);
+    // A plain node holding the checkerboard and, over it, the frame.
     if (m_frame.isNull()) {
-        delete node;
+        delete oldNode;
         return nullptr;
     }
-    if (!node) {
-        node = window()->createImageNode();
-        node->setOwnsTexture(true);
+    QSGNode *root = oldNode;
+    QSGImageNode *checker = nullptr;
+    QSGImageNode *node = nullptr;
+    if (!root) {
+        root = new QSGNode;
+        for (QSGImageNode **made : {&checker, &node}) {
+            *made = window()->createImageNode();
+            (*made)->setOwnsTexture(true);
+            root->appendChildNode(*made);
+        }
+        checker->setFiltering(QSGTexture::Nearest);
         node->setFiltering(QSGTexture::Linear);
         m_frameChanged = true;
+        m_checkerChanged = true;
+    } else {
+        checker = static_cast<QSGImageNode *>(root->firstChild());
+        node = static_cast<QSGImageNode *>(root->lastChild());
     }
+    if (m_checkerChanged) {
+        checker->setTexture(window()->createTextureFromImage(m_checker, QQuickWindow::TextureIsOpaque));
+        m_checkerChanged = false;
+    }
+    checker->setRect(m_frameRect);
+    checker->setSourceRect(QRectF(m_checkerPhase, m_frame.size()));
     if (m_frameChanged) {
         node->setTexture(window()->createTextureFromImage(m_frame));
         m_frameChanged = false;
     }
     node->setRect(m_frameRect);
     node->setSourceRect(QRectF(QPointF(0, 0), m_frame.size()));
-    return node;
+    return root;
 }
 
 void CanvasItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)

@@ -17,7 +17,9 @@ namespace vellumo {
 // exports use (by way of the layers ScreenRenderer keeps), at display resolution, fitted into `fitArea`,
 // zoomed by the session's display zoom about that area's centre and moved by the pan-and-zoom matrix of the
 // view. It redraws whenever a design value changes, and takes the pointer gestures over the image: a drag
-// tilts it, a long press shows the design without its filter until release.
+// tilts it, a long press shows the design without its filter until release. Under the frame it draws a
+// checkerboard, so that what an export leaves transparent (a hidden or see-through background, rounded
+// corners) is seen as such; the frame itself, like the export, stays transparent there.
 class CanvasItem : public QQuickItem {
     Q_OBJECT
     // The controller drawn; the registry's instance unless one is given.
@@ -65,6 +67,10 @@ public:
     // The last frame drawn, and where it sits on the item; for tests.
     QImage frame() const { return m_frame; }
     QRectF frameRect() const { return m_frameRect; }
+    // The checkerboard's squares, in logical pixels of the screen; a board of `size` device pixels with
+    // squares of `square` device pixels, a light one at the top left.
+    static constexpr int checkerSquare = 8;
+    static QImage checkerboard(QSize size, double square);
 
 signals:
     void controllerChanged();
@@ -111,6 +117,10 @@ private:
     QImage m_frame;
     QRectF m_frameRect;
     bool m_frameChanged = false;
+    QImage m_checker;
+    QPointF m_checkerPhase; // where the frame's top left lies on the board, device pixels
+    double m_checkerSquare = 0;
+    bool m_checkerChanged = false;
 
     // Gesture state.
     enum class Gesture { None, Pressed, Dragging, LongPress };

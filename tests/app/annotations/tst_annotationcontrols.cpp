@@ -10,6 +10,7 @@
 #include "design/EditorController.h"
 #include "media/MediaController.h"
 
+#include <QLineF>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -292,6 +293,34 @@ private slots:
         QVERIFY(m_layer->objects().isEmpty());
         QVERIFY(m_editor->annotations().isEmpty());
         QVERIFY(!m_controller->undoAvailable());
+    }
+
+    // A drawing on an imported image follows it to a 16:9 canvas on the layer as in the design, and its
+    // history comes along: undo takes the arrow away, redo brings it back where the image now is.
+    void drawingsFollowTheImageWithTheirHistory()
+    {
+        bool done = false;
+        MediaController::to()->decodeMedia(testsupport::pngBytes(QSize(400, 300), Qt::darkCyan),
+                                           [&](bool) { done = true; });
+        QTRY_VERIFY(done);
+        m_editor->setBackgroundType(BackgroundType::Solid);
+        QCOMPARE(m_editor->canvasSize(), QSizeF(400, 300));
+        m_controller->setShape(QStringLiteral("arrow"));
+        drag(m_layer, {60, 240}, {200, 150});
+        QCOMPARE(m_layer->objectCount(), 1);
+        m_editor->resizeCanvas(QSizeF(16, 9), 400);
+        QCOMPARE(m_editor->canvasSize(), QSizeF(400, 225));
+        QCOMPARE(m_layer->objects(), m_editor->annotations());
+        const Annotation followed = m_layer->objects().at(0);
+        // The canvas's centre was on the image's centre and still is; the image shrank to fit.
+        const QPointF tip = AnnotationGeometry::matrix(followed).map(followed.points.at(1));
+        QVERIFY(QLineF(tip, QPointF(200, 112.5)).length() < 1e-6);
+        QVERIFY(followed.transform.scale < 1);
+        QVERIFY(m_controller->undoAvailable());
+        m_layer->undo();
+        QVERIFY(m_editor->annotations().isEmpty());
+        m_layer->redo();
+        QCOMPARE(m_editor->annotations(), AnnotationList{followed});
     }
 
     void tabChangeStopsFreestyleOnTheLayerOnly()

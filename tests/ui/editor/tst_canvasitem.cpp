@@ -76,6 +76,40 @@ private slots:
         QVERIFY(!m_canvas->frame().isNull());
     }
 
+    // Where the design leaves the canvas transparent (the background hidden) a checkerboard shows on
+    // screen; the frame, like the export, keeps those pixels transparent. An opaque background covers it.
+    void checkerboardShowsWhatIsTransparent()
+    {
+        importImage(QSize(400, 300), QSizeF(1000, 800));
+        m_editor->setBackgroundVisible(false);
+        QVERIFY(waitForFrame());
+        QCOMPARE(qAlpha(m_canvas->frame().pixel(4, 4)), 0);
+        QTRY_VERIFY(!m_window->grabWindow().isNull());
+        const QImage shown = m_window->grabWindow().convertToFormat(QImage::Format_RGB32);
+        const double dpr = shown.devicePixelRatio();
+        const QPointF corner = m_canvas->canvasRect().topLeft() + QPointF(4, 4);
+        const auto at = [&](QPointF p) { return QColor(shown.pixel((p * dpr).toPoint())); };
+        const QColor first = at(corner), next = at(corner + QPointF(CanvasItem::checkerSquare, 0)),
+                     below = at(corner + QPointF(0, CanvasItem::checkerSquare)),
+                     diagonal = at(corner + QPointF(CanvasItem::checkerSquare, CanvasItem::checkerSquare));
+        const QColor light(0xF4, 0xF4, 0xF4), dark(0xCC, 0xCC, 0xCC);
+        QVERIFY2(first == light || first == dark, qPrintable(first.name()));
+        QCOMPARE(next, first == light ? dark : light);
+        QCOMPARE(below, next);
+        QCOMPARE(diagonal, first);
+
+        m_editor->setBackgroundVisible(true);
+        QVERIFY(waitForFrame());
+        // The grab follows the next frame the window shows.
+        const auto coveredNow = [&] {
+            const QColor c(m_window->grabWindow().pixel((corner * dpr).toPoint()));
+            return c != light && c != dark;
+        };
+        QTRY_VERIFY(coveredNow());
+        const QColor covered(m_window->grabWindow().pixel((corner * dpr).toPoint()));
+        QVERIFY2(covered != light && covered != dark, qPrintable(covered.name()));
+    }
+
     void largeCanvasIsFittedIntoTheAreaLessTheInset()
     {
         // 4000 x 3000 in 1200 x 700 less 20 on the left, right and bottom: 1160 x 680, so the height

@@ -175,6 +175,56 @@ Item {
             compare(EditorController.device, "iphone-13-pro-max")
         }
 
+        // The generic phones and tablets share their names; each entry says its kind.
+        function test_entriesSayTheirKind() {
+            LayoutTestSupport.importPicture(800, 600)
+            const android = openMenu("Android")
+            compare(findChild(entry(android, "android/phone/small"), "deviceKind").text, "Phone")
+            compare(findChild(entry(android, "android/tablet/small"), "deviceKind").text, "Tablet")
+            compare(findChild(entry(android, "android/phone/small"), "deviceName").text,
+                    findChild(entry(android, "android/tablet/small"), "deviceName").text)
+            closeMenu(android)
+            const mac = openMenu("Mac")
+            compare(findChild(entry(mac, "mac/large"), "deviceKind").text, "Monitor")
+            closeMenu(mac)
+        }
+
+        // A landscape picture lays the phone on its side; the chip turns it upright and back, and the fit
+        // chip shows the whole picture. A laptop has no way to turn.
+        function test_orientationAndFit() {
+            LayoutTestSupport.importPicture(800, 600)
+            const orientation = child("orientationChip")
+            const fit = child("fitChip")
+            verify(!orientation.enabled)
+            verify(!fit.enabled)
+            const android = openMenu("Android")
+            mouseClick(entry(android, "samsung-galaxy-s20"))
+            verify(orientation.enabled)
+            compare(orientation.label, "Landscape")
+            compare(EditorController.deviceOrientation, DeviceOrientation.Auto)
+            mouseClick(orientation)
+            compare(orientation.label, "Portrait")
+            compare(EditorController.deviceOrientation, DeviceOrientation.Portrait)
+            mouseClick(orientation)
+            compare(orientation.label, "Landscape")
+            verify(!fit.selected)
+            mouseClick(fit)
+            verify(fit.selected)
+            compare(EditorController.deviceFit, DeviceFit.Fit)
+            mouseClick(fit)
+            compare(EditorController.deviceFit, DeviceFit.Cover)
+            const mac = openMenu("Mac")
+            mouseClick(entry(mac, "macbook-pro"))
+            verify(!orientation.enabled)
+            verify(fit.enabled)
+            // A portrait picture stands the phone upright by itself.
+            LayoutTestSupport.importPicture(600, 900)
+            mouseClick(child("noneChip"))
+            const again = openMenu("Android")
+            mouseClick(entry(again, "samsung-galaxy-s20"))
+            compare(orientation.label, "Portrait")
+        }
+
         function test_narrowWindows() {
             root.width = 500
             const narrow = createTemporaryObject(panelComponent, root, {width: 480})
