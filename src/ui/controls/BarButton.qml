@@ -9,6 +9,10 @@ Item {
     id: root
 
     property string label
+    // The label's colour, and whether a dark band keeps it readable over the picture; a tile of one flat
+    // colour labels itself in the colour that reads on it instead.
+    property color labelColor: Style.tileLabel
+    property bool labelScrim: true
     property string tooltip
     // A function run on tap, or null (disabled).
     property var tapAction: null
@@ -27,10 +31,15 @@ Item {
         height: Utils.mediaButtonSize.height
     }
 
+    LabelScrim {
+        visible: root.label !== "" && root.labelScrim
+        anchors.fill: holder
+    }
+
     Text {
         visible: root.label !== ""
         text: root.label
-        color: Style.tileLabel
+        color: root.labelColor
         font.pixelSize: 11
         width: Utils.mediaButtonSize.width - 10
         x: 5 + (Utils.mediaButtonSize.width - width) / 2
@@ -38,7 +47,7 @@ Item {
         anchors.bottomMargin: 4
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
-        layer.enabled: true
+        layer.enabled: root.labelScrim
         layer.effect: DropShadow {
             verticalOffset: 1
             radius: 3
