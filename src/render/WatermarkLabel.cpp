@@ -18,7 +18,8 @@ namespace {
 constexpr int referencePixelSize = 100;
 constexpr double shadowOffset = 1.0;
 constexpr double shadowBlurRadius = 1.0;
-const QColor labelBackground(0, 0, 0, 51);
+// Dark enough that the white text reads at 4.5:1 even where the label lies on white.
+const QColor labelBackground(0, 0, 0, 140);
 const QColor textShadow(0, 0, 0, 51);
 
 QFont referenceFont()

@@ -7,8 +7,9 @@
 namespace vellumo {
 
 // The watermark pill: the text in white at 0.02 of the canvas's longer side with a soft dark shadow, on
-// a black 20 % background with fully rounded ends and 0.01 of the longer side of padding left and
-// right. Measured here and drawn into a picture that the renderer places under the group's transform.
+// a black background (55 %, so the text reads on any canvas) with fully rounded ends and 0.01 of the longer
+// side of padding left and right. Measured here and drawn into a picture that the renderer places under the
+// group's transform.
 namespace WatermarkLabel {
 
 // The label's size in logical pixels.

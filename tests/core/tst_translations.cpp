@@ -89,7 +89,8 @@ void TstTranslations::tableHasEnglishKeys()
     static const QSet<QString> parameterisedKeys{
         "why_love_hate",      "spread_word",       "magic_link_sent_instruction",
         "aspect_ratio_value", "font_weight_value", "font_weight_entry",
-        "color_name_light",   "color_name_dark",   "app_website"};
+        "color_name_light",   "color_name_dark",   "app_website",
+        "app_newsletter"};
     for (auto it = table->texts.cbegin(); it != table->texts.cend(); ++it) {
         const bool parameterised = parameterisedKeys.contains(it.key());
         QVERIFY2(it.value().contains("@w1") == parameterised, qPrintable(code + ": " + it.key()));

@@ -11,6 +11,7 @@
 
 #include <QGuiApplication>
 #include <QPalette>
+#include <QMetaProperty>
 
 using namespace vellumo;
 
@@ -170,4 +171,20 @@ QStringList TestSupport::tableTexts(const QString &code) const
 {
     const Translations::Table *table = Translations::table(code);
     return table ? QStringList(table->texts.cbegin(), table->texts.cend()) : QStringList();
+}
+
+QStringList TestSupport::propertyNames(QObject *object) const
+{
+    QStringList names;
+    if (!object)
+        return names;
+    const QMetaObject *meta = object->metaObject();
+    for (int i = 0; i < meta->propertyCount(); ++i)
+        names << QString::fromLatin1(meta->property(i).name());
+    return names;
+}
+
+QString TestSupport::environment(const QString &name) const
+{
+    return qEnvironmentVariable(name.toLocal8Bit().constData());
 }

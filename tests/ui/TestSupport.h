@@ -32,6 +32,10 @@ public:
     // Every text a user can see or hover under root, popups included when root is the window's content:
     // [{item, text, where}] for each visible item's text, placeholder and title, and the tooltip it carries.
     Q_INVOKABLE QVariantList visibleTexts(QQuickItem *root) const;
+    // An environment variable, empty when unset.
+    Q_INVOKABLE QString environment(const QString &name) const;
+    // The names of an object's properties (QML cannot list a singleton's).
+    Q_INVOKABLE QStringList propertyNames(QObject *object) const;
     // The texts of one translation table.
     Q_INVOKABLE QStringList tableTexts(const QString &code) const;
 

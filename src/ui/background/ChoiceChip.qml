@@ -35,13 +35,13 @@ AbstractButton {
                 visible: chip.iconName !== ""
                 name: chip.iconName
                 size: 15
-                color: chip.selected ? chip.Material.accentColor : chip.Material.foreground
+                color: chip.selected ? Style.accentText : chip.Material.foreground
                 anchors.verticalCenter: parent.verticalCenter
             }
             Label {
                 visible: chip.text !== ""
                 text: chip.text
-                color: chip.selected ? chip.Material.accentColor : chip.Material.foreground
+                color: chip.selected ? Style.accentText : chip.Material.foreground
                 anchors.verticalCenter: parent.verticalCenter
             }
         }

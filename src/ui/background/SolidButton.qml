@@ -12,6 +12,8 @@ BarButton {
     property bool selected: false
 
     label: ColorText.tileLabel(color)
+    labelColor: Style.labelOn(color)
+    labelScrim: false
     tooltip: ColorText.tileTooltip(color)
 
     Rectangle {

@@ -9,6 +9,10 @@ AbstractButton {
     id: root
 
     property string label
+    // The label's colour, and whether a dark band keeps it readable over the picture; a tile of one flat
+    // colour labels itself in the colour that reads on it instead.
+    property color labelColor: Style.tileLabel
+    property bool labelScrim: true
     property string tooltip
     // A function run on tap, or null (disabled).
     property var tapAction: null
@@ -37,6 +41,11 @@ AbstractButton {
         height: Utils.mediaButtonSize.height
     }
 
+    LabelScrim {
+        visible: root.label !== "" && root.labelScrim
+        anchors.fill: holder
+    }
+
     // The label shrinks (down to 8) to fit the narrow window's smaller tile before it is cut; a cut
     // label shows whole in the tooltip.
     Text {
@@ -44,7 +53,7 @@ AbstractButton {
         objectName: "tileLabel"
         visible: root.label !== ""
         text: root.label
-        color: Style.tileLabel
+        color: root.labelColor
         font.pixelSize: 11
         fontSizeMode: Text.HorizontalFit
         minimumPixelSize: 8
@@ -54,7 +63,7 @@ AbstractButton {
         anchors.bottomMargin: 4
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
-        layer.enabled: true
+        layer.enabled: root.labelScrim
         layer.effect: DropShadow {
             verticalOffset: 1
             radius: 3

@@ -66,7 +66,7 @@ Menu {
                     }
                     Label {
                         text: item.modelData.label
-                        color: item.modelData.selected ? item.Material.primaryColor : item.Material.foreground
+                        color: item.modelData.selected ? Style.accentText : item.Material.foreground
                         anchors.verticalCenter: parent.verticalCenter
                     }
                 }

@@ -25,6 +25,15 @@ QtObject {
     }
     readonly property bool dark: themed.Material.theme === Material.Dark
 
+    // Every text below reads at 4.5:1 or more against what is behind it (the pairs are listed in
+    // textSurfaces at the end, and a test measures them in both themes). A label whose background is a
+    // colour of the user's design takes its colour from that background's luminance (labelOn); a label
+    // over a picture sits on tileLabelScrim.
+
+    // The surfaces texts sit on.
+    readonly property color page: themed.Material.backgroundColor
+    readonly property color popupSurface: themed.Material.dialogColor
+
     // Behind modal dialogs, sheets and the slide-in menu.
     readonly property color scrim: "#80000000"
     // The thin line between the side panel and the page.
@@ -41,15 +50,24 @@ QtObject {
     readonly property color pressedOverlay: Qt.rgba(0.5, 0.5, 0.5, 0.25)
     readonly property color hoverOverlay: Qt.rgba(0.5, 0.5, 0.5, 0.12)
 
-    // Secondary text: hints, versions, notes under titles.
-    readonly property color secondaryText: "grey"
+    // Secondary text: hints, versions, notes under titles. A plain grey would read at under 4:1 on the
+    // light page and on the dark sheets, so each theme has its own.
+    readonly property color secondaryText: dark ? "#BDBDBD" : "#616161"
     // The empty editor's texts and drop zone, quieter than the page's text.
-    readonly property color mutedText: dark ? "#9E9E9E" : "#757575"
-    // Text and icons on the accent colour or on a picture.
-    readonly property color textOnAccent: "white"
-    // The label over a picture tile and its shadow.
+    readonly property color mutedText: dark ? "#9E9E9E" : "#6B6B6B"
+    // Headings of panels and sheets, the chosen entry of a menu and the highlighted tab: the theme's
+    // purple, a light tint of it in the dark theme where the purple itself reads at under 2:1 on grey.
+    readonly property color accentText: dark ? "#E1D7F3" : "#5E35B1"
+    // Text and icons on the accent colour: the accent is the light purple in the dark theme.
+    readonly property color textOnAccent: labelOn(accentFill)
+    // The label over a picture tile, its shadow, and the band under it that keeps it readable over
+    // any picture (white text on at least 60 % black).
     readonly property color tileLabel: "white"
     readonly property color tileLabelShadow: "#B3000000"
+    readonly property color tileLabelScrim: "#99000000"
+    // The two label colours a flat colour chooses from.
+    readonly property color labelOnLight: "black"
+    readonly property color labelOnDark: "white"
     // The photographer's name under a stock photo, and its softer shadow.
     readonly property color bylineShadow: "#80000000"
     // The grey fields and tiles that stand in for stock photos while they load.
@@ -58,11 +76,12 @@ QtObject {
     // The search pill on a coloured app bar and its text.
     readonly property color searchPill: dark ? Qt.rgba(1, 1, 1, 0.1) : Qt.rgba(1, 1, 1, 0.92)
     readonly property color searchPillText: dark ? "white" : "#212121"
+    readonly property color searchPillHint: dark ? "#F0F0F0" : "#6B6B6B"
 
     // Errors, warnings and destructive actions.
-    readonly property color error: "#F44336"
+    readonly property color error: dark ? "#EF9A9A" : "#D32F2F"
     // The hint under the stars while no rating is given.
-    readonly property color ratingHint: "#F48FB1"
+    readonly property color ratingHint: dark ? "#F48FB1" : "#C2185B"
 
     // Colour swatches: their shadow, the outline of one not chosen, the checks behind a translucent
     // colour, and the picker's mark, dark on light colours and light on dark ones.
@@ -91,4 +110,51 @@ QtObject {
     // The white card a welcome page's sample sits on, and its shadow.
     readonly property color sampleCard: "white"
     readonly property color cardShadow: Qt.rgba(0, 0, 0, 0.3)
+
+    // The relative luminance of a colour (sRGB, as the contrast guidelines define it).
+    function luminance(c) {
+        const channel = (v) => v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)
+        return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b)
+    }
+    // A translucent colour as it shows over an opaque one.
+    function over(c, behind) {
+        return Qt.rgba(c.r * c.a + behind.r * (1 - c.a), c.g * c.a + behind.g * (1 - c.a),
+                       c.b * c.a + behind.b * (1 - c.a), 1)
+    }
+    // The contrast ratio of two opaque colours, from 1 to 21.
+    function contrast(a, b) {
+        const la = luminance(a), lb = luminance(b)
+        return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05)
+    }
+    // The label colour for text on a flat colour: black or white, whichever stands out more (one of the
+    // two always reads at 4.58:1 or more).
+    function labelOn(background) {
+        // Qt.lighter by 1 makes a colour of a colour name or code too.
+        const behind = over(Qt.lighter(background, 1), page)
+        return contrast(labelOnLight, behind) >= contrast(labelOnDark, behind) ? labelOnLight : labelOnDark
+    }
+
+    // Which text colour sits on which surfaces, for the contrast test: [text, [surfaces]]. A surface is
+    // a colour of this object; a picture stands for any picture, from black to white.
+    readonly property var textSurfaces: [
+        ["secondaryText", ["page", "popupSurface", "drawerCard", "panelCard"]],
+        ["mutedText", ["page"]],
+        ["accentText", ["page", "popupSurface", "drawerCard", "panelCard", "tabPill"]],
+        ["textOnAccent", ["accentFill"]],
+        ["tileLabel", ["tileLabelScrim"]],
+        ["searchPillText", ["searchPill"]],
+        ["searchPillHint", ["searchPill"]],
+        ["error", ["page", "popupSurface"]],
+        ["ratingHint", ["page", "popupSurface"]],
+        ["snackBarTitle", ["snackBar"]],
+        ["snackBarMessage", ["snackBar"]],
+    ]
+    // What a translucent surface lies on: the pill of the highlighted tab and of chosen chips lies on the
+    // page, the cards and the sheets.
+    readonly property var surfaceUnder: ({ "tabPill": ["page", "drawerCard", "panelCard", "popupSurface"],
+                                           "searchPill": ["appBar"], "tileLabelScrim": ["picture"] })
+    // The accent as a fill (filled buttons, the slider's value bubble).
+    readonly property color accentFill: themed.Material.accentColor
+    // What the search pill lies on: the app bar, in the primary colour in the light theme.
+    readonly property color appBar: themed.Material.toolBarColor
 }

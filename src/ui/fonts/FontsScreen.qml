@@ -50,7 +50,7 @@ Page {
                 font.pixelSize: 13
                 // The bar's own foreground is meant for its coloured background, not for the pill.
                 color: Style.searchPillText
-                placeholderTextColor: Style.mutedText
+                placeholderTextColor: Style.searchPillHint
                 maximumLength: 50
                 placeholderText: Tr.t("search_google_fonts", Tr.revision)
                 focus: true

@@ -10,6 +10,8 @@ AbstractButton {
     id: button
 
     property string filterName
+    // Filters are known by their names in every language, but "No Filter" says what it does.
+    readonly property string shownName: filterName === "No Filter" ? Tr.t("no_filter", Tr.revision) : filterName
     property int filterIndex: 0
     property bool selected: false
     // The strip's keyboard cursor is on this tile.
@@ -42,8 +44,11 @@ AbstractButton {
             border.color: button.Material.accentColor
             opacity: 0.6
         }
+        LabelScrim {
+            anchors.fill: tile
+        }
         Text {
-            text: button.filterName
+            text: button.shownName
             color: Style.tileLabel
             font.pixelSize: 11
             width: tile.width - 10
@@ -64,7 +69,7 @@ AbstractButton {
 
     background: null
 
-    ToolTip.text: filterName
+    ToolTip.text: shownName
     ToolTip.visible: hovered
     ToolTip.delay: 500
 }

@@ -41,13 +41,13 @@ AbstractButton {
                 visible: chip.iconName !== ""
                 name: chip.iconName
                 size: chip.iconSize
-                color: chip.selected ? chip.Material.accentColor : chip.Material.foreground
+                color: chip.selected ? Style.accentText : chip.Material.foreground
                 anchors.verticalCenter: parent.verticalCenter
             }
             Label {
                 visible: chip.label !== ""
                 text: chip.label
-                color: chip.selected ? chip.Material.accentColor : chip.Material.foreground
+                color: chip.selected ? Style.accentText : chip.Material.foreground
                 anchors.verticalCenter: parent.verticalCenter
             }
         }

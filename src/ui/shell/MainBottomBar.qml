@@ -156,12 +156,12 @@ Column {
                             Icon {
                                 name: tab.modelData.icon
                                 size: 20
-                                color: tab.highlighted ? bar.Material.accentColor : bar.Material.foreground
+                                color: tab.highlighted ? Style.accentText : bar.Material.foreground
                                 anchors.verticalCenter: parent.verticalCenter
                             }
                             Label {
                                 text: tab.modelData.label
-                                color: tab.highlighted ? bar.Material.accentColor : bar.Material.foreground
+                                color: tab.highlighted ? Style.accentText : bar.Material.foreground
                                 anchors.verticalCenter: parent.verticalCenter
                             }
                         }

@@ -145,7 +145,7 @@ Pane {
                     spacing: 2
                     Label {
                         Layout.fillWidth: true
-                        text: controller.displayName + "'s " + Tr.t("newsletter", Tr.revision)
+                        text: Tr.tw("app_newsletter", { "w1": controller.displayName }, Tr.revision)
                         wrapMode: Text.WordWrap
                     }
                     Label {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtTest
 import Vellumo
 import VellumoTest
@@ -12,11 +13,25 @@ Item {
     width: 1280
     height: 850
 
-    Binding { target: Utils; property: "windowWidth"; value: root.width }
-
+    // A window as the application's own: sheets and menus take the theme from the window.
     Component {
-        id: appComponent
-        AppRoot { anchors.fill: parent }
+        id: windowComponent
+        ApplicationWindow {
+            id: window
+            property alias app: appRoot
+            visible: true
+            width: root.width
+            height: root.height
+            Material.theme: Style.theme
+            Material.primary: Style.primary
+            Material.accent: Style.accent
+            font.family: App.fontFamily
+            Binding { target: Utils; property: "windowWidth"; value: window.width }
+            AppRoot {
+                id: appRoot
+                anchors.fill: parent
+            }
+        }
     }
 
     TestCase {
@@ -24,6 +39,7 @@ Item {
         when: windowShown
 
         property var app: null
+        property var appWindow: null
 
         // Names: the same in every language.
         readonly property var names: ["Vellumo", "Unsplash", "Google Fonts", "GitHub", "Discord", "X",
@@ -31,6 +47,8 @@ Item {
         // A text the German table holds is the translator's choice, also where German uses the English
         // word ("Feedback", "Filter").
         readonly property var germanTable: TestSupport.tableTexts("de")
+        // A text of the English table is never a name.
+        readonly property var englishTable: TestSupport.tableTexts("en")
 
         // Lists of names: fonts, filters, the networks of the size presets, device makers, the stock
         // backgrounds' titles, the licensed components, and the languages, which the language list names
@@ -59,7 +77,7 @@ Item {
             return names.indexOf(t) >= 0 || germanTable.indexOf(t) >= 0
         }
 
-        function window() { return root.Window.window.contentItem }
+        function window() { return appWindow.contentItem.parent }
 
         // Keyed by place rather than by item: lists make their rows again when the language changes.
         function read() {
@@ -89,13 +107,18 @@ Item {
             const left = []
             for (const [place, entry] of german) {
                 const before = english.get(place)
-                if (before && before.text === entry.text && !isException(entry.text) && !isName(entry.where))
+                if (before && before.text === entry.text && !isException(entry.text)
+                        && !(isName(entry.where) && (englishTable.indexOf(entry.text) < 0
+                                                     || entry.where.includes("languageRow"))))
                     left.push("\"" + entry.text + "\" (" + entry.where + ")")
             }
             return left
         }
 
         property var report: []
+        // With VELLUMO_SCREENSHOTS set to a folder, each stop is also saved there as a picture, in German.
+        readonly property string shots: TestSupport.environment("VELLUMO_SCREENSHOTS")
+        property string shotPrefix: ""
         function stop(what, reopen) {
             wait(350) // entrance animations
             for (const line of untranslated(reopen)) {
@@ -103,12 +126,17 @@ Item {
                 if (report.indexOf(text) < 0)
                     report.push(text)
             }
+            if (shots !== "") {
+                wait(150)
+                grabImage(window()).save(shots + "/" + shotPrefix + "-" + what.replace(/[^A-Za-z0-9]+/g, "-") + ".png")
+            }
         }
 
         function init() {
             Tr.languageCode = "en"
             TestSupport.resetState()
-            app = createTemporaryObject(appComponent, root)
+            appWindow = createTemporaryObject(windowComponent, root)
+            app = appWindow.app
             Navigator.toNamed("/", Utils.ReplaceAll)
             tryVerify(() => findChild(app, "mainScreen") !== null)
             report = []
@@ -120,6 +148,7 @@ Item {
             Tr.languageCode = "en"
             root.width = 1280
             root.height = 850
+            setTheme("dark")
         }
 
         function closeSheet() {
@@ -211,7 +240,8 @@ Item {
         }
 
         function walkScreens() {
-            for (const route of ["/settings", "/about", "/feedback", "/fonts", "/welcome", "/debug", "/nowhere"]) {
+            for (const route of ["/settings", "/about", "/feedback", "/fonts", "/welcome", "/debug", "/unlock",
+                                 "/nowhere"]) {
                 Navigator.toNamed(route)
                 wait(300)
                 if (route === "/settings") {
@@ -233,7 +263,8 @@ Item {
                     }
                 }
                 if (route === "/settings") {
-                    for (const dialog of ["deleteAccountDialog", "diagnosticsDialog"]) {
+                    for (const dialog of ["deleteAccountDialog", "diagnosticsDialog", "signOutDialog",
+                                          "settingsSignInDialog", "pinDialog"]) {
                         const found = findChild(app, dialog)
                         verify(found, dialog)
                         found.open()
@@ -247,15 +278,34 @@ Item {
             }
             UIUtils.showSimpleDialog(Tr.t("reset", Tr.revision), Tr.t("reset_warning", Tr.revision))
             stop("reset prompt")
+            for (const panel of ["ConsentWidget", "RateWidget"]) {
+                const id = UIUtils.showPanelDialog(panel)
+                wait(300)
+                stop("dialog " + panel)
+                UIUtils.closeDialog(id)
+                wait(100)
+            }
         }
 
+        function setTheme(theme) {
+            Persistence.theme = theme
+            App.build()
+        }
+
+        // Both sizes, each in one theme; with pictures asked for, all four.
         function test_everyTextInGerman_data() {
-            return [
-                { tag: "wide", width: 1280, height: 850 },
-                { tag: "narrow", width: 420, height: 800 },
+            const rows = [
+                { tag: "wide dark", width: 1280, height: 850, theme: "dark" },
+                { tag: "narrow light", width: 420, height: 800, theme: "light" },
             ]
+            if (shots !== "")
+                rows.push({ tag: "wide light", width: 1280, height: 850, theme: "light" },
+                          { tag: "narrow dark", width: 420, height: 800, theme: "dark" })
+            return rows
         }
         function test_everyTextInGerman(data) {
+            setTheme(data.theme)
+            shotPrefix = data.width + "-" + data.theme
             root.width = data.width
             root.height = data.height
             wait(100)

@@ -42,7 +42,7 @@ Item {
         function test_colours_data() {
             return [
                 { tag: "light", theme: "light", dark: false, divider: "#E0E0E0", panelCard: "#FFFFFF",
-                  drawerCard: "#FFFFFF", mutedText: "#757575" },
+                  drawerCard: "#FFFFFF", mutedText: "#6B6B6B" }, // darker than before: 4.5:1 on the light page
                 { tag: "dark", theme: "dark", dark: true, divider: "black", panelCard: "#2B2930",
                   drawerCard: "", mutedText: "#9E9E9E" },
             ]
