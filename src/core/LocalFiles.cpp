@@ -349,6 +349,23 @@ bool LocalFiles::writeAtomically(const QString &path, const QByteArray &bytes, A
     return true;
 }
 
+unsigned LocalFiles::sharedFileMode()
+{
+    // Read rather than set and restored: umask() changes it for every thread of the process.
+    unsigned mask = 022;
+    if (FILE *status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status)) {
+            if (std::strncmp(line, "Umask:", 6) == 0) {
+                mask = unsigned(std::strtoul(line + 6, nullptr, 8));
+                break;
+            }
+        }
+        std::fclose(status);
+    }
+    return 0666u & ~mask;
+}
+
 int LocalFiles::removeStaleTemporaries(const QString &target)
 {
     QByteArray native = toNative(target);
@@ -364,6 +381,15 @@ int LocalFiles::removeStaleTemporaries(const QString &target)
 int LocalFiles::removeStaleTemporariesIn(const QString &folder)
 {
     return removeStale(toNative(folder), QByteArray());
+}
+
+bool LocalFiles::restrictFolder(const QString &path)
+{
+    const QByteArray native = toNative(path);
+    struct stat st {};
+    if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+        return false;
+    return (st.st_mode & 0077) == 0 || ::chmod(native.constData(), 0700) == 0;
 }
 
 bool LocalFiles::makeFolder(const QString &path, Access access, QString *error)
