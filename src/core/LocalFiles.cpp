@@ -7,7 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <cstdio>
+
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,6 +64,121 @@ int utf8SequenceAt(const unsigned char *data, qsizetype size, qsizetype i, char3
         return 0;
     *codePoint = value;
     return length;
+}
+
+// The temporary name writeAtomically() gives: target + ".part-" + PID + "-" + attempt.
+constexpr char partMarker[] = ".part-";
+
+// The process id in a temporary's name after the target's name, or 0 when the rest is not "PID-N".
+pid_t partOwner(const char *rest)
+{
+    char *end = nullptr;
+    errno = 0;
+    const long pid = std::strtol(rest, &end, 10);
+    if (errno != 0 || end == rest || *end != '-' || pid <= 0)
+        return 0;
+    const char *attempt = end + 1;
+    if (*attempt == '\0')
+        return 0;
+    for (const char *c = attempt; *c; ++c) {
+        if (*c < '0' || *c > '9')
+            return 0;
+    }
+    return pid_t(pid);
+}
+
+// When the process with this id started, in seconds since the epoch; 0 when it cannot be told.
+double processStart(pid_t pid)
+{
+    FILE *stat =
+        std::fopen(QByteArray("/proc/" + QByteArray::number(qint64(pid)) + "/stat").constData(), "r");
+    if (!stat)
+        return 0;
+    char line[1024];
+    const size_t n = std::fread(line, 1, sizeof line - 1, stat);
+    std::fclose(stat);
+    line[n] = '\0';
+    // The command name in brackets may hold spaces; the fields count from after its closing bracket.
+    const char *field = std::strrchr(line, ')');
+    if (!field)
+        return 0;
+    unsigned long long ticks = 0;
+    int index = 2;
+    for (const char *c = field + 1; *c && index < 22; ++c) {
+        if (*c == ' ' && ++index == 22)
+            ticks = std::strtoull(c + 1, nullptr, 10);
+    }
+    FILE *proc = std::fopen("/proc/stat", "r");
+    if (!proc || ticks == 0) {
+        if (proc)
+            std::fclose(proc);
+        return 0;
+    }
+    long long boot = 0;
+    char key[64];
+    while (std::fscanf(proc, "%63s", key) == 1) {
+        if (std::strcmp(key, "btime") == 0) {
+            if (std::fscanf(proc, "%lld", &boot) != 1)
+                boot = 0;
+            break;
+        }
+    }
+    std::fclose(proc);
+    const long hz = ::sysconf(_SC_CLK_TCK);
+    return boot > 0 && hz > 0 ? double(boot) + double(ticks) / double(hz) : 0;
+}
+
+// A temporary is stale when its writer cannot still be writing it: the process is gone, or the id now
+// names a younger process. This process's own temporaries are never stale (another thread may be
+// writing one).
+bool isStale(pid_t owner, const struct stat &st)
+{
+    if (owner == ::getpid())
+        return false;
+    if (::kill(owner, 0) != 0 && errno == ESRCH)
+        return true;
+    const double started = processStart(owner);
+    // Whole seconds: a file written in the second its process started is not taken for stale.
+    return started > 0 && double(st.st_mtime) + 1 < started;
+}
+
+// Removes the stale temporaries in `folder` (native) for the target named `name`, or for every
+// target when `name` is empty.
+int removeStale(const QByteArray &folder, const QByteArray &name)
+{
+    DIR *dir = ::opendir(folder.isEmpty() ? "." : folder.constData());
+    if (!dir)
+        return 0;
+    int removed = 0;
+    const QByteArray prefix = name + partMarker;
+    while (const dirent *entry = ::readdir(dir)) {
+        const char *file = entry->d_name;
+        const char *rest = nullptr;
+        if (!name.isEmpty()) {
+            if (std::strncmp(file, prefix.constData(), size_t(prefix.size())) != 0)
+                continue;
+            rest = file + prefix.size();
+        } else {
+            // The last marker: a target's own name may hold ".part-".
+            const char *marker = nullptr;
+            for (const char *m = std::strstr(file, partMarker); m; m = std::strstr(m + 1, partMarker))
+                marker = m;
+            if (!marker || marker == file)
+                continue;
+            rest = marker + sizeof(partMarker) - 1;
+        }
+        const pid_t owner = partOwner(rest);
+        if (owner == 0)
+            continue;
+        const QByteArray path = (folder.isEmpty() ? QByteArray() : folder + '/') + file;
+        struct stat st {};
+        if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid())
+            continue;
+        if (isStale(owner, st) && ::unlink(path.constData()) == 0)
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 } // namespace
@@ -175,6 +294,12 @@ bool LocalFiles::writeAtomically(const QString &path, const QByteArray &bytes, A
         return false;
     }
     const mode_t mode = access == Access::Private ? 0600 : 0666;
+    // What a killed earlier write of this file left beside it goes first.
+    {
+        const qsizetype slash = target.lastIndexOf('/');
+        removeStale(slash < 0 ? QByteArray() : target.left(std::max<qsizetype>(slash, 1)),
+                    target.mid(slash + 1));
+    }
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
@@ -222,6 +347,49 @@ bool LocalFiles::writeAtomically(const QString &path, const QByteArray &bytes, A
         return false;
     }
     return true;
+}
+
+unsigned LocalFiles::sharedFileMode()
+{
+    // Read rather than set and restored: umask() changes it for every thread of the process.
+    unsigned mask = 022;
+    if (FILE *status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status)) {
+            if (std::strncmp(line, "Umask:", 6) == 0) {
+                mask = unsigned(std::strtoul(line + 6, nullptr, 8));
+                break;
+            }
+        }
+        std::fclose(status);
+    }
+    return 0666u & ~mask;
+}
+
+int LocalFiles::removeStaleTemporaries(const QString &target)
+{
+    QByteArray native = toNative(target);
+    if (char *real = ::realpath(native.constData(), nullptr)) {
+        native = QByteArray(real);
+        std::free(real);
+    }
+    const qsizetype slash = native.lastIndexOf('/');
+    return removeStale(slash < 0 ? QByteArray() : native.left(std::max<qsizetype>(slash, 1)),
+                       native.mid(slash + 1));
+}
+
+int LocalFiles::removeStaleTemporariesIn(const QString &folder)
+{
+    return removeStale(toNative(folder), QByteArray());
+}
+
+bool LocalFiles::restrictFolder(const QString &path)
+{
+    const QByteArray native = toNative(path);
+    struct stat st {};
+    if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+        return false;
+    return (st.st_mode & 0077) == 0 || ::chmod(native.constData(), 0700) == 0;
 }
 
 bool LocalFiles::makeFolder(const QString &path, Access access, QString *error)

@@ -32,6 +32,20 @@ public:
     // to the file it names. error holds the system's reason.
     static bool writeAtomically(const QString &path, const QByteArray &bytes, Access access, QString *error);
 
+    // The mode a Shared file gets when it is made: 0666 without the bits of the process's umask.
+    static unsigned sharedFileMode();
+
+    // Removes the temporary files writeAtomically() leaves when its process is killed mid-write
+    // ("NAME.part-PID-N" beside NAME): only those whose process is gone, or whose PID now belongs to a
+    // process that started after the file was last written. For one target (the next write to it does
+    // this), or for every target in a folder (the application's own folders at start). Returns how
+    // many were removed.
+    static int removeStaleTemporaries(const QString &target);
+    static int removeStaleTemporariesIn(const QString &folder);
+
+    // Makes an existing folder of this user's the owner's only (0700); true when it is.
+    static bool restrictFolder(const QString &path);
+
     // Makes the folder and its missing parents; folders made for Private are 0700 (existing ones keep
     // their mode).
     static bool makeFolder(const QString &path, Access access, QString *error = nullptr);

@@ -9,6 +9,7 @@
 #include "ScopeGuard.h"
 #include "TimeLock.h"
 #include "core/AnalyticsEvents.h"
+#include "core/LocalFiles.h"
 #include "core/PlatformInfo.h"
 #include "core/Translations.h"
 #include "design/EditorController.h"
@@ -20,7 +21,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QThread>
 #include <QtConcurrent>
@@ -70,15 +70,12 @@ Converted renderPng(const Design &design, double ratio)
     return out;
 }
 
+// Working copies lie in the application's own folder, as captures do: the owner's only (0600 in 0700).
+// The place the user then chooses gives the exported file its own mode (FileUtils::move).
 bool writeWorkingFile(const QString &path, const QByteArray &bytes, QString *error)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = path + QStringLiteral(": ") + file.errorString();
-        return false;
-    }
-    return true;
+    return LocalFiles::makeFolder(QFileInfo(path).absolutePath(), LocalFiles::Access::Private, error) &&
+           LocalFiles::writeAtomically(path, bytes, LocalFiles::Access::Private, error);
 }
 
 } // namespace

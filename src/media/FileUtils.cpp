@@ -91,7 +91,27 @@ bool FileUtils::copyDurably(const QString &file, const QString &path, QString *e
     return true;
 }
 
+namespace {
+// The mode the moved file is to have: that of the file it replaces, else the umask's.
+mode_t destinationMode(const QString &path)
+{
+    struct stat st {};
+    if (::stat(LocalFiles::toNative(path).constData(), &st) == 0 && S_ISREG(st.st_mode))
+        return st.st_mode & 07777;
+    return mode_t(LocalFiles::sharedFileMode());
+}
+} // namespace
+
 bool FileUtils::move(const QString &file, const QString &path, QString *error)
+{
+    const mode_t mode = destinationMode(path);
+    const bool moved = moveKeepingMode(file, path, error);
+    if (moved)
+        ::chmod(LocalFiles::toNative(path).constData(), mode);
+    return moved;
+}
+
+bool FileUtils::moveKeepingMode(const QString &file, const QString &path, QString *error)
 {
     std::error_code code;
     std::filesystem::rename(std::filesystem::path(QFile::encodeName(file).toStdString()),

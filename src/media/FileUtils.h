@@ -12,7 +12,9 @@ public:
     // different file systems, copies the file to `path` — written beside it under a temporary name,
     // flushed to disk and then renamed into place — and only then deletes the original. Any other
     // failure is returned as it is. Returns true on success; otherwise `error` holds the reason and the
-    // original is untouched.
+    // original is untouched. The destination is a place the user chose: the file there gets the mode
+    // that place's new files get (the umask's), or keeps the mode of the file it replaces, whatever the
+    // private mode of the working copy was.
     static bool move(const QString &file, const QString &path, QString *error = nullptr);
 
     // The whole content of a picture file the user chose, dropped or copied. Files above `maxBytes` are
@@ -28,6 +30,10 @@ public:
     static bool checkReadable(const QString &path, QString *error = nullptr,
                               qint64 maxBytes = maxPictureFileBytes);
 
+private:
+    static bool moveKeepingMode(const QString &file, const QString &path, QString *error);
+
+public:
     // The copy half of move(), also used on its own by tests of the cross-device path.
     static bool copyDurably(const QString &file, const QString &path, QString *error = nullptr);
 };

@@ -48,7 +48,13 @@ ImageDecoder::Result ImageDecoder::decode(const QByteArray &bytes, qint64 maxPix
     // read() gives the first frame of an animated picture.
     QImage image;
     if (!reader.read(&image) || image.isNull()) {
-        result.error = reader.errorString();
+        // A picture of no pixels (an SVG of width 0) reads as nothing without a reason of its own.
+        result.error =
+            size.isValid() && size.isEmpty()
+                ? QStringLiteral("the image has no pixels (%1 x %2)").arg(size.width()).arg(size.height())
+            : reader.error() == QImageReader::UnknownError
+                ? QStringLiteral("the image data is damaged or not of a known format")
+                : reader.errorString();
         return result;
     }
     if (qint64(image.width()) * qint64(image.height()) > maxPixels) {

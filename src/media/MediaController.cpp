@@ -1,14 +1,15 @@
 #include "MediaController.h"
 
-#include "core/Translations.h"
-
 #include "ImageLoader.h"
 #include "PictureResolver.h"
 #include "TestControl.h"
+#include "core/LocalFiles.h"
 #include "core/NotificationsManager.h"
 #include "core/ServiceRegistry.h"
+#include "core/Translations.h"
 #include "core/UIUtils.h"
 #include "design/EditorController.h"
+#include "design/PresetStore.h"
 #include "persistence/Persistence.h"
 
 #include "core/Translations.h"
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QMetaMethod>
 #include <QStandardPaths>
+#include <QThreadPool>
 
 namespace vellumo {
 
@@ -94,6 +96,14 @@ MediaController::MediaController(EditorController *editor, QObject *parent)
                 notify(address + QStringLiteral(": ") + error,
                        translate(QStringLiteral("background_unavailable")));
             });
+    // Writes killed mid-way (a crash, a kill) leave temporaries in the application's own folders; the
+    // next start removes those whose writer is gone, off the interface thread.
+    QThreadPool::globalInstance()->start(
+        [folders = QStringList{QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
+                               PresetStore::defaultFolder()}] {
+            for (const QString &folder : folders)
+                LocalFiles::removeStaleTemporariesIn(folder);
+        });
     m_import = new ImportService(editor, m_dialogSwitch, this);
     m_import->setPictureResolver(m_pictures);
     m_export = new ExportService(editor, m_dialogSwitch, this);

@@ -206,8 +206,13 @@ bool PictureResolver::resolveHere(Design &design, QString *error)
                      .arg(design.backgroundUrl);
         return false;
     }
-    design.pictures.background = QImage(BgUnsplashPhotosDefaultItems::resourcePath(design.backgroundUrl))
-                                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage picture(BgUnsplashPhotosDefaultItems::resourcePath(design.backgroundUrl));
+    if (picture.isNull()) {
+        *error = QStringLiteral("the background picture %1 is not one of the built-in photos")
+                     .arg(design.backgroundUrl);
+        return false;
+    }
+    design.pictures.background = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     return true;
 }
 

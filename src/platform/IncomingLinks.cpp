@@ -6,7 +6,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QThread>
+
+#include <cstdio>
 
 #include <utility>
 
@@ -133,9 +137,20 @@ bool IncomingLinks::handOver(const StartRequests &requests)
 std::optional<int> IncomingLinks::handOffOrListen(const QStringList &arguments)
 {
     const StartRequests requests = startRequests(arguments, QDir::currentPath());
-    if (m_channel && handOver(requests))
-        return 0;
-    if (m_channel && m_channel->listen() && QCoreApplication::instance()) {
+    if (m_channel) {
+        switch (settleStart(
+            *m_channel, [&] { return handOver(requests); }, startPatience)) {
+        case StartOutcome::HandedOver:
+            return 0;
+        case StartOutcome::GaveUp:
+            std::fprintf(stderr, "vellumo: Vellumo is already running but does not answer\n");
+            return 1;
+        case StartOutcome::Listening:
+        case StartOutcome::Alone:
+            break;
+        }
+    }
+    if (m_channel && m_channel->isListening() && QCoreApplication::instance()) {
         // Closing the channel at the end removes the socket, so the next start need not clean up.
         connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
                 [this] { setChannel(std::make_unique<NullLinkChannel>()); });
@@ -145,6 +160,27 @@ std::optional<int> IncomingLinks::handOffOrListen(const QStringList &arguments)
     m_start.file = requests.file;
     m_start.capture = requests.capture;
     return std::nullopt;
+}
+
+IncomingLinks::StartOutcome IncomingLinks::settleStart(LinkChannel &channel,
+                                                       const std::function<bool()> &handOver,
+                                                       std::chrono::milliseconds patience)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        if (handOver())
+            return StartOutcome::HandedOver;
+        if (channel.listen())
+            return StartOutcome::Listening;
+        if (!channel.heldByAnother())
+            return StartOutcome::Alone;
+        // Another start holds the channel and is not answering yet: it is between taking the channel
+        // and running its event loop. Its window is coming; this start hands over to it.
+        if (waited.elapsed() >= patience.count())
+            return StartOutcome::GaveUp;
+        QThread::msleep(50);
+    }
 }
 
 void IncomingLinks::releaseStartRequests()

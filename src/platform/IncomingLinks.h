@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -54,6 +55,17 @@ public:
     // pending, and the file and capture request for releaseStartRequests, and returns nothing: this
     // process goes on to open its window.
     std::optional<int> handOffOrListen(const QStringList &arguments);
+
+    // What a start does with the channel: hands its requests over, listens itself, or goes on alone
+    // (the channel cannot be had). While another instance holds the channel without answering yet (it
+    // is starting up), the requests are offered again until `patience` runs out; then the start gives
+    // up rather than open a second window.
+    enum class StartOutcome { HandedOver, Listening, Alone, GaveUp };
+    static StartOutcome settleStart(LinkChannel &channel, const std::function<bool()> &handOver,
+                                    std::chrono::milliseconds patience);
+    // How long a second start waits for a first one that is still starting: longer than a start takes
+    // at most (it waits up to 60 seconds for the configuration).
+    static constexpr std::chrono::milliseconds startPatience{90000};
 
     // Announces the file and the capture request this process was started with (once), for when the
     // window is up to take them.

@@ -40,6 +40,9 @@ public:
     // cannot be opened.
     virtual bool listen() = 0;
     virtual bool isListening() const = 0;
+    // After a listen() that failed: whether that is because another instance holds the channel (it may
+    // still be starting and not answer yet), rather than because the channel cannot be opened.
+    virtual bool heldByAnother() const { return false; }
 
 signals:
     void linkReceived(const QString &link);

@@ -1,12 +1,18 @@
 #include "LocalLinkChannel.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -52,6 +58,8 @@ LocalLinkChannel::~LocalLinkChannel()
 {
     if (m_server)
         m_server->close();
+    if (m_lock >= 0)
+        ::close(m_lock);
 }
 
 QString LocalLinkChannel::defaultSocketPath()
@@ -113,6 +121,22 @@ bool LocalLinkChannel::listen()
         m_server->setSocketOptions(QLocalServer::UserAccessOption);
         connect(m_server, &QLocalServer::newConnection, this, &LocalLinkChannel::accept);
     }
+    m_heldByAnother = false;
+    // Whoever holds the lock listens (or is about to); checking the socket and taking it over happen
+    // under the lock, so two starts at once cannot both find it free.
+    if (m_lock < 0) {
+        const QByteArray lockPath = QFile::encodeName(m_socketPath + QStringLiteral(".lock"));
+        m_lock = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (m_lock < 0)
+            m_console.warning(QStringLiteral("no lock beside the socket: ") +
+                              QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    if (m_lock >= 0 && ::flock(m_lock, LOCK_EX | LOCK_NB) != 0) {
+        m_heldByAnother = errno == EWOULDBLOCK;
+        if (m_heldByAnother)
+            m_console.warning(QStringLiteral("another instance receives the links"));
+        return false;
+    }
     // An instance that answers on the socket receives the links; listening anyway would take the socket
     // over (Qt replaces the file), so ask first. A socket file nobody answers on was left behind by an
     // instance that ended without cleaning up.
@@ -121,13 +145,22 @@ bool LocalLinkChannel::listen()
     if (probe.waitForConnected(ConnectWaitMs)) {
         probe.disconnectFromServer();
         m_console.warning(QStringLiteral("another instance receives the links"));
+        m_heldByAnother = true;
+        releaseLock();
         return false;
     }
     QLocalServer::removeServer(m_socketPath);
     if (m_server->listen(m_socketPath))
         return true;
     m_console.error(QStringLiteral("cannot receive links: ") + m_server->errorString());
+    releaseLock();
     return false;
+}
+
+void LocalLinkChannel::releaseLock()
+{
+    if (m_lock >= 0)
+        ::flock(m_lock, LOCK_UN);
 }
 
 bool LocalLinkChannel::peerIsSameUser(QLocalSocket *socket)

@@ -14,7 +14,10 @@ namespace vellumo {
 // The Linux channel: a local socket in the user's runtime directory (XDG_RUNTIME_DIR, private to the
 // user), created for the user only, and a peer check on every connection, so no other account can feed
 // links to the application. One link per line (or "show", or "capture MODE"), at most MaxMessageBytes
-// per connection; the receiver answers "ok".
+// per connection; the receiver answers "ok". Who listens is decided under an exclusive lock on a file
+// beside the socket, held for as long as the instance lives (the system lets go of it when the process
+// ends, however it ends): of two starts at once exactly one listens, and a socket is replaced only when
+// nobody holds the lock.
 class LocalLinkChannel final : public LinkChannel {
     Q_OBJECT
 public:
@@ -33,6 +36,7 @@ public:
     bool requestCapture(const QString &mode) override;
     bool listen() override;
     bool isListening() const override;
+    bool heldByAnother() const override { return m_heldByAnother; }
 
 private:
     // Sends one line and waits for the receiver's "ok".
@@ -40,9 +44,12 @@ private:
     void accept();
     void read(QLocalSocket *socket);
     static bool peerIsSameUser(QLocalSocket *socket);
+    void releaseLock();
 
     QString m_socketPath;
     QLocalServer *m_server = nullptr;
+    int m_lock = -1; // the lock file, locked while this channel listens
+    bool m_heldByAnother = false;
     Console m_console{QStringLiteral("LocalLinkChannel")};
 };
 

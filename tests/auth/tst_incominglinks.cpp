@@ -12,8 +12,11 @@
 #include <QTest>
 
 #include <atomic>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace vellumo;
 
@@ -113,6 +116,83 @@ private slots:
         LocalLinkChannel second(m_socket);
         QVERIFY(!second.listen());
         QVERIFY(first.isListening());
+    }
+
+    // Two starts at the same moment: exactly one of them listens, in every round, and the other knows
+    // that another instance holds the channel (and so does not open a window of its own).
+    void twoStartsAtOnceMakeOneListener()
+    {
+        for (int round = 0; round < 20; ++round) {
+            std::atomic<int> ready{0};
+            std::atomic<int> listening{0};
+            std::atomic<int> held{0};
+            auto start = [&] {
+                LocalLinkChannel channel(m_socket);
+                ++ready;
+                while (ready < 2) {
+                }
+                if (channel.listen())
+                    ++listening;
+                else if (channel.heldByAnother())
+                    ++held;
+                // Both answer before either lets go of the channel.
+                ++ready;
+                while (ready < 4) {
+                }
+            };
+            std::thread a(start), b(start);
+            a.join();
+            b.join();
+            QCOMPARE(listening.load(), 1);
+            QCOMPARE(held.load(), 1);
+        }
+    }
+
+    // A second start while the first holds the channel but does not answer yet (it is still starting)
+    // waits for it and hands over, instead of starting a window of its own; a first that never answers
+    // makes the second give up, still without a window.
+    void secondStartWaitsForTheFirst()
+    {
+        const QByteArray lockPath = QFile::encodeName(m_socket + ".lock");
+        const int starting = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        QVERIFY(starting >= 0);
+        QCOMPARE(::flock(starting, LOCK_EX | LOCK_NB), 0);
+
+        std::atomic<int> outcome{-1};
+        std::atomic<int> offers{0};
+        std::thread second([&] {
+            LocalLinkChannel channel(m_socket);
+            outcome = int(IncomingLinks::settleStart(
+                channel,
+                [&] {
+                    ++offers;
+                    return channel.requestShow();
+                },
+                std::chrono::milliseconds(20000)));
+        });
+        QTRY_VERIFY(offers >= 3);
+        QCOMPARE(outcome.load(), -1); // still waiting, no window of its own
+        // The first start gets to its event loop: it listens and answers.
+        ::close(starting);
+        LocalLinkChannel first(m_socket);
+        bool shown = false;
+        connect(&first, &LinkChannel::showRequested, this, [&] { shown = true; });
+        QVERIFY(first.listen());
+        QVERIFY(QTest::qWaitFor([&] { return outcome != -1; }, 20000));
+        second.join();
+        QCOMPARE(outcome.load(), int(IncomingLinks::StartOutcome::HandedOver));
+        QVERIFY(shown);
+
+        // Held and never answering: the second start gives up after its patience.
+        LocalLinkChannel silent(m_socket + "-silent");
+        const int held =
+            ::open(QFile::encodeName(m_socket + "-silent.lock").constData(), O_RDWR | O_CREAT, 0600);
+        QCOMPARE(::flock(held, LOCK_EX | LOCK_NB), 0);
+        QCOMPARE(IncomingLinks::settleStart(
+                     silent, [&] { return silent.requestShow(); }, std::chrono::milliseconds(300)),
+                 IncomingLinks::StartOutcome::GaveUp);
+        QVERIFY(!silent.isListening());
+        ::close(held);
     }
 
     // A socket left behind by an instance that ended without cleaning up is taken over.

@@ -4,6 +4,7 @@
 
 #include "core/LocalFiles.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -12,8 +13,10 @@
 #include <cstring>
 #include <future>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace vellumo;
@@ -207,6 +210,59 @@ private slots:
         QVERIFY(LocalFiles::writeAtomically(shared, "png", LocalFiles::Access::Shared, nullptr));
         QCOMPARE(modeOf(QFile::encodeName(shared)), 0644);
         ::umask(previous);
+    }
+
+    // A write killed mid-way leaves "NAME.part-PID-N" beside NAME; the next write of NAME removes those
+    // whose writer is gone (or whose PID now names a process younger than the file), and nothing else.
+    void staleTemporariesAreRemoved()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("stale"));
+        QVERIFY(QDir().mkpath(folder));
+        // A process that has ended: its id is free.
+        const pid_t ended = ::fork();
+        if (ended == 0)
+            ::_exit(0);
+        QVERIFY(ended > 0);
+        ::waitpid(ended, nullptr, 0);
+        // A process that runs while the test looks, started now.
+        const pid_t running = ::fork();
+        if (running == 0) {
+            ::pause();
+            ::_exit(0);
+        }
+        QVERIFY(running > 0);
+        auto part = [&](const QString &target, pid_t pid, int attempt = 0) {
+            return folder + '/' + target + QStringLiteral(".part-%1-%2").arg(pid).arg(attempt);
+        };
+        const QString gone = part("out.png", ended, 3);
+        const QString live = part("out.png", running);
+        const QString reused = part("out.png", running, 1); // written long before that process started
+        const QString mine = part("out.png", ::getpid());
+        const QString otherTarget = part("other.png", ended);
+        const QString notOurs = folder + QStringLiteral("/out.png.part-notes");
+        for (const QString &file : {gone, live, reused, mine, otherTarget, notOurs})
+            QVERIFY(writePlain(file, "half"));
+        const timespec hourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(reused).constData(), hourAgo, 0), 0);
+
+        QVERIFY(LocalFiles::writeAtomically(folder + QStringLiteral("/out.png"), "png",
+                                            LocalFiles::Access::Shared, nullptr));
+        QVERIFY(!QFile::exists(gone));
+        QVERIFY(!QFile::exists(reused));
+        QVERIFY(QFile::exists(live));
+        QVERIFY(QFile::exists(mine));
+        QVERIFY(QFile::exists(otherTarget));
+        QVERIFY(QFile::exists(notOurs));
+
+        // At start, the application's own folders lose every stale one, whatever its target.
+        QCOMPARE(LocalFiles::removeStaleTemporariesIn(folder), 1);
+        QVERIFY(!QFile::exists(otherTarget));
+        QVERIFY(QFile::exists(live));
+        ::kill(running, SIGKILL);
+        ::waitpid(running, nullptr, 0);
+        QCOMPARE(LocalFiles::removeStaleTemporaries(folder + QStringLiteral("/out.png")), 1);
+        QVERIFY(!QFile::exists(live));
+        QVERIFY(QFile::exists(mine) && QFile::exists(notOurs));
     }
 };
 

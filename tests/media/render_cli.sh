@@ -85,4 +85,20 @@ grep -q 'annotations bad-marks.json: annotation 1: "kind"' err.txt || fail "bad 
 [ ! -e unmarked.png ] || fail "a bad annotations file left an output"
 expect_code 3 "$bin" render small.png -o unmarked.png --annotations no-such.json
 grep -q "no-such.json" err.txt || fail "missing annotations file not named: $(cat err.txt)"
+
+# Bad input is exit 3 with a message that names what is wrong, never a silent picture or "could not
+# encode": a picture of no pixels, a preset whose built-in photo is missing, a preset's number beyond
+# its slider.
+printf '<svg xmlns="http://www.w3.org/2000/svg" width="0" height="0"></svg>' >zero.svg
+expect_code 3 "$bin" render zero.svg -o zero.png
+grep -q "no pixels" err.txt || fail "zero-size SVG message: $(cat err.txt)"
+printf '{"format":"vellumo-preset","version":1,"name":"M","design":{"backgroundType":"url","backgroundUrl":"qrc:/no/such.jpg"}}' >missing-photo.json
+expect_code 3 "$bin" render small.png -o missing-photo.png --preset missing-photo.json
+grep -q "qrc:/no/such.jpg" err.txt || fail "missing built-in photo message: $(cat err.txt)"
+printf '{"format":"vellumo-preset","version":1,"name":"S","design":{"mediaScale":250}}' >big-scale.json
+expect_code 3 "$bin" render small.png -o big-scale.png --preset big-scale.json -q ultra
+grep -q '"mediaScale" is out of range (from 25 to 95)' err.txt || fail "scale message: $(cat err.txt)"
+for f in zero.png missing-photo.png big-scale.png; do
+  [ ! -e "$f" ] || fail "a refused input left $f"
+done
 pass

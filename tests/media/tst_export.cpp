@@ -47,6 +47,14 @@ bool isPng(const QByteArray &bytes)
 }
 } // namespace
 
+namespace {
+bool writePlainFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+} // namespace
+
 class TstExport : public QObject {
     Q_OBJECT
 
@@ -514,6 +522,55 @@ private slots:
         QFETCH(QString, separator);
         QFETCH(QString, name);
         QCOMPARE(FileNames::generateFileName(application, time, separator), name);
+    }
+
+    // Working copies (exports on their way, clipboard copies) are the owner's only, in a folder that
+    // is; the exported file in the folder the user chose gets that folder's usual mode (the umask's),
+    // or keeps the mode of the file it replaces.
+    void fileModes_data()
+    {
+        QTest::addColumn<int>("umask");
+        QTest::addColumn<int>("existing"); // the mode of a file already at the destination, 0 for none
+        QTest::addColumn<int>("expected");
+        QTest::newRow("umask 022") << 022 << 0 << 0644;
+        QTest::newRow("umask 002") << 002 << 0 << 0664;
+        QTest::newRow("umask 077") << 077 << 0 << 0600;
+        QTest::newRow("replacing a 0640 file") << 022 << 0640 << 0640;
+    }
+    void fileModes()
+    {
+        QFETCH(int, umask);
+        QFETCH(int, existing);
+        QFETCH(int, expected);
+        const mode_t previous = ::umask(mode_t(umask));
+        auto restore = qScopeGuard([previous] { ::umask(previous); });
+        auto modeOf = [](const QString &path) {
+            struct stat st {};
+            return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+        };
+        importPlainDesign();
+        QMimeData *copied = nullptr;
+        exporter()->setClipboardWriter([&](QMimeData *data) {
+            copied = data;
+            return QString();
+        });
+        media->copy();
+        QTRY_VERIFY_WITH_TIMEOUT(copied, 20000);
+        delete copied;
+        QCOMPARE(modeOf(working()), 0700);
+        QCOMPARE(modeOf(QDir(working()).filePath(exportName)), 0600);
+
+        const QString destination = QDir(dir->path()).filePath("chosen/design.png");
+        QVERIFY(QDir().mkpath(QFileInfo(destination).absolutePath()));
+        if (existing) {
+            QVERIFY(writePlainFile(destination, "old"));
+            QCOMPARE(::chmod(QFile::encodeName(destination).constData(), mode_t(existing)), 0);
+        }
+        dialogs->answers.push_back(FakeDialogs::chosen(destination));
+        media->exportDesign();
+        QTRY_VERIFY_WITH_TIMEOUT(!editor->session()->isExporting() && !dialogs->opened.isEmpty(), 20000);
+        QVERIFY(isPng(readAll(destination)));
+        QCOMPARE(modeOf(destination), expected);
     }
 
     void copyPutsTheFileOnTheClipboard()

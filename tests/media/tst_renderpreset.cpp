@@ -291,6 +291,19 @@ private slots:
         QTest::newRow("damaged") << good.left(40);
         QTest::newRow("newer") << QJsonDocument(newer).toJson();
         QTest::newRow("network photo") << QJsonDocument(network).toJson();
+        // Bad values are the preset's fault (exit 3), found before anything is rendered or encoded.
+        auto with = [&good](const char *field, const QJsonValue &value) {
+            QJsonObject root = QJsonDocument::fromJson(good).object();
+            QJsonObject design = root["design"].toObject();
+            design[field] = value;
+            if (QByteArray(field) == "backgroundUrl")
+                design["backgroundType"] = "url";
+            root["design"] = design;
+            return QJsonDocument(root).toJson();
+        };
+        QTest::newRow("missing built-in photo") << with("backgroundUrl", "qrc:/no/such/photo.jpg");
+        QTest::newRow("scale of 250") << with("mediaScale", 250);
+        QTest::newRow("frame of 30000") << with("mediaBorderWidth", 30000);
     }
 
     void refused()

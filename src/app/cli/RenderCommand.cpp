@@ -89,6 +89,12 @@ RenderCommand::Result writeDesign(const Design &design, const QString &input, co
     const QRectF area = DesignRenderer::exportArea(design);
     const QSizeF logical = area.size();
     const QSize pixels = DesignRenderer::pixelSize(logical, ratio);
+    // Nothing to encode is the design's fault (its numbers), not the output's.
+    if (pixels.isEmpty())
+        return {RenderCommand::BadInput,
+                input + QStringLiteral(": the picture would be empty (%1 x %2 pixels)")
+                            .arg(pixels.width())
+                            .arg(pixels.height())};
     if (qint64(pixels.width()) * pixels.height() > ExportService::maxExportPixels)
         return {RenderCommand::BadInput,
                 input + QStringLiteral(": the picture would be %1 x %2 pixels, too large")
