@@ -550,7 +550,12 @@ bool DesignRenderer::mediaIsOpaque(const QImage &media)
     if (media.cacheKey() != m_opaqueKey) {
         m_opaqueKey = media.cacheKey();
         // Once per picture: a screenshot decoded with an alpha channel is usually opaque all the same.
-        const QImage argb = media.hasAlphaChannel() ? media.convertToFormat(QImage::Format_ARGB32) : QImage();
+        // Premultiplied pixels keep their alpha as it is, so they are read without a copy.
+        const bool direct =
+            media.format() == QImage::Format_ARGB32_Premultiplied || media.format() == QImage::Format_ARGB32;
+        const QImage argb = !media.hasAlphaChannel() ? QImage()
+                            : direct                 ? media
+                                                     : media.convertToFormat(QImage::Format_ARGB32);
         m_opaque = true;
         for (int y = 0; m_opaque && y < argb.height(); ++y) {
             const auto *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
