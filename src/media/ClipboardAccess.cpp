@@ -7,6 +7,9 @@
 #include <QImageReader>
 #include <QMimeData>
 #include <QUrl>
+#include <QVariant>
+
+#include <utility>
 
 namespace vellumo {
 
@@ -79,14 +82,46 @@ ClipboardAccess::Read ClipboardAccess::readImage(const QMimeData *data)
     return read;
 }
 
+namespace {
+
+// The PNG data of a copied file, read from the file when an application asks for it: the clipboard keeps
+// its data for as long as nothing else is copied, and a large export's bytes would stay in memory all
+// that time.
+class CopiedFileData : public QMimeData {
+public:
+    explicit CopiedFileData(QString path)
+        : m_path(std::move(path))
+    {
+    }
+    QStringList formats() const override { return QMimeData::formats() << QStringLiteral("image/png"); }
+    bool hasFormat(const QString &type) const override
+    {
+        return type == QLatin1String("image/png") || QMimeData::hasFormat(type);
+    }
+
+protected:
+    QVariant retrieveData(const QString &type, QMetaType preferred) const override
+    {
+        if (type != QLatin1String("image/png"))
+            return QMimeData::retrieveData(type, preferred);
+        QByteArray bytes;
+        if (!FileUtils::readFile(m_path, &bytes))
+            return {};
+        return bytes;
+    }
+
+private:
+    QString m_path;
+};
+
+} // namespace
+
 QMimeData *ClipboardAccess::fileList(const QString &path, const QByteArray &png)
 {
-    auto *data = new QMimeData;
+    QMimeData *data = png.isEmpty() ? new QMimeData : new CopiedFileData(path);
     const QUrl url = QUrl::fromLocalFile(path);
     data->setUrls({url});
     data->setData(QStringLiteral("x-special/gnome-copied-files"), "copy\n" + url.toEncoded());
-    if (!png.isEmpty())
-        data->setData(QStringLiteral("image/png"), png);
     return data;
 }
 

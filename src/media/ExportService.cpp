@@ -4,6 +4,7 @@
 #include "ClipboardAccess.h"
 #include "FileNames.h"
 #include "FileUtils.h"
+#include "MemoryBudget.h"
 #include "PictureResolver.h"
 #include "PngWriter.h"
 #include "ScopeGuard.h"
@@ -23,6 +24,7 @@
 #include <QMimeData>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
 #include <QtConcurrent>
 
 #include <exception>
@@ -43,21 +45,23 @@ Converted renderPng(const Design &design, double ratio)
 {
     Converted out;
     try {
-        // The whole canvas renders in bands on every processor; the image group alone is small.
-        QList<QImage> bands;
+        // The whole canvas renders, filters and compresses in bands on every processor, never held
+        // whole. Without its background the canvas shows the image group and the drawings over it, on
+        // transparent pixels: that part alone is rendered.
         if (design.backgroundVisible) {
-            bands = BandedRender::renderCanvas(design, ratio, QThread::idealThreadCount());
-        } else if (const QRectF area = DesignRenderer::exportArea(design); !area.isEmpty()) {
-            // Without its background: the image group and the drawings, as the canvas shows them.
-            const QImage part = DesignRenderer().renderCanvasRegion(design, area, ratio);
-            if (!part.isNull())
-                bands.append(part);
+            BandedRender::Encoded encoded = BandedRender::encodePng(design, ratio, BandedRender::Options{});
+            out.png = std::move(encoded.png);
+            out.error = encoded.error;
+            return out;
         }
-        if (bands.isEmpty()) {
+        const QRectF area = DesignRenderer::exportArea(design);
+        const QImage group =
+            area.isEmpty() ? QImage() : DesignRenderer().renderCanvasRegion(design, area, ratio);
+        if (group.isNull()) {
             out.error = QStringLiteral("nothing to render");
             return out;
         }
-        out.png = PngWriter::encode(bands, PngWriter::Options{});
+        out.png = PngWriter::encode(group, PngWriter::Options{});
         if (out.png.isEmpty())
             out.error = QStringLiteral("the PNG encoder failed (out of memory?)");
     } catch (const std::bad_alloc &) {
@@ -86,6 +90,10 @@ ExportService::ExportService(EditorController *editor, MediaDialogs *dialogs, QO
     , m_dialogs(dialogs)
     , m_clipboardWriter(&ExportService::writeSystemClipboard)
 {
+    // Once an export or a copy is over, its pictures and file bytes are freed, most of them by the
+    // worker threads' allocator arenas, which keep the pages unless asked: they go back to the system.
+    connect(this, &ExportService::exportFinished, this,
+            [] { QTimer::singleShot(0, [] { MemoryBudget::releaseFreed(); }); });
 }
 
 ExportService::~ExportService() = default;

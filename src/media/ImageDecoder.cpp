@@ -1,6 +1,7 @@
 #include "ImageDecoder.h"
 
 #include "DecodeGuard.h"
+#include "MemoryBudget.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -43,6 +44,15 @@ ImageDecoder::Result ImageDecoder::decode(const QByteArray &bytes, qint64 maxPix
                            .arg(size.width())
                            .arg(size.height())
                            .arg(maxPixels / 1000000);
+        return result;
+    }
+    // The decoded picture and, while it is premultiplied, possibly a second one.
+    if (size.isValid() && qint64(size.width()) * size.height() * 8 > MemoryBudget::available()) {
+        result.error = QStringLiteral("not enough memory to decode %1 x %2 pixels (%3 MiB free)")
+                           .arg(size.width())
+                           .arg(size.height())
+                           .arg(MemoryBudget::available() / MemoryBudget::mebibyte);
+        result.outOfMemory = true;
         return result;
     }
     // read() gives the first frame of an animated picture.

@@ -13,13 +13,17 @@ namespace vellumo {
 // memory.
 class ImageDecoder {
 public:
-    // 8192 x 8192: room for a screenshot of several 4K screens side by side; at 4 bytes a pixel the
-    // decoded picture stays under 256 MiB.
-    static constexpr qint64 defaultMaxPixels = 8192LL * 8192LL;
+    // The pixel budget, 8192 x 6144 (48 Mi pixels): room for an 8K screenshot (7680 x 4320) or three 4K
+    // screens side by side (11520 x 2160). At 4 bytes a pixel the decoded picture stays under 192 MiB,
+    // and an export of it at any quality under 600 MiB (the decoded picture, the renderer's copy with a
+    // border, the compressed file; the canvas itself streams). Larger pictures are refused from their
+    // header, before any pixel is decoded.
+    static constexpr qint64 defaultMaxPixels = 8192LL * 6144LL;
 
     struct Result {
         QImage image; // straight (not premultiplied) alpha, as the decoder gave it; null on failure
         QString error;
+        bool outOfMemory = false; // the error is that the picture does not fit in the memory left
         bool ok() const { return !image.isNull(); }
     };
 

@@ -40,11 +40,21 @@ ImportService::Decoded ImportService::decode(const QByteArray &bytes)
     ImageDecoder::Result result = ImageDecoder::decode(bytes);
     if (!result.ok()) {
         out.error = result.error;
+        out.outOfMemory = result.outOfMemory;
         return out;
     }
     // Sampled before premultiplying, so the colour keeps its alpha exactly.
     out.borderColor = Utils::extractBackgroundColorFromImage(result.image);
-    out.image = result.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QSize size = result.image.size();
+    // In place where the formats allow it (opaque and straight alpha pictures): a second copy of a
+    // large picture would double what the decode needs at its peak.
+    out.image = std::move(result.image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (out.image.isNull()) {
+        out.error = QStringLiteral("not enough memory for a picture of %1 x %2 pixels")
+                        .arg(size.width())
+                        .arg(size.height());
+        out.outOfMemory = true;
+    }
     return out;
 }
 

@@ -63,6 +63,7 @@ public:
         QImage image;
         QColor borderColor;
         QString error;
+        bool outOfMemory = false; // the error is that memory ran out
     };
     static Decoded decode(const QByteArray &bytes);
     // What an import writes into the design for a decoded picture, before its background is settled:

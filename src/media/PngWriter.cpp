@@ -43,6 +43,23 @@ uint8_t *finishChunk(uint8_t *p, const char type[4], size_t length)
     return p + 12 + length;
 }
 
+// The signature and the IHDR chunk of an 8-bit RGBA picture; returns the end.
+constexpr size_t headerBytes = 8 + 25;
+uint8_t *writeHeader(uint8_t *p, int width, int height)
+{
+    static constexpr uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::memcpy(p, signature, 8);
+    uint8_t *ihdr = p + 8;
+    putU32(ihdr + 8, uint32_t(width));
+    putU32(ihdr + 12, uint32_t(height));
+    ihdr[16] = 8; // bit depth
+    ihdr[17] = 6; // RGBA
+    ihdr[18] = 0; // deflate
+    ihdr[19] = 0; // adaptive filtering
+    ihdr[20] = 0; // not interlaced
+    return finishChunk(ihdr, "IHDR", 13);
+}
+
 // One row of the picture as straight RGBA bytes.
 // The picture's rows, in order, whether they come from one image or from a stack of bands.
 struct Rows {
@@ -202,22 +219,27 @@ std::vector<int> candidates(Filter filter)
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 __attribute__((target_clones("avx2", "default")))
 #endif
-void filterRows(const Rows &image, int begin, int end, const std::vector<int> &filters, uint8_t *data)
+// With `alone`, row `begin` is filtered without the row above it (None or Sub), as the first row of a band
+// compressed before the band above it exists.
+void filterRows(const Rows &image, int begin, int end, const std::vector<int> &filters, uint8_t *data,
+                bool alone = false)
 {
     const size_t n = size_t(image.width) * 4;
     constexpr size_t pad = 4;
     std::vector<uint8_t> rows(2 * (n + pad), 0);
     uint8_t *prev = rows.data() + pad;
     uint8_t *cur = rows.data() + n + 2 * pad;
-    if (begin > 0)
+    if (begin > 0 && !alone)
         toRgba(image, begin - 1, prev);
+    static const std::vector<int> withoutAbove{0, 1};
     for (int y = begin; y < end; ++y) {
         toRgba(image, y, cur);
-        uint8_t *out = data + size_t(y) * (n + 1);
-        int best = filters[0];
-        if (filters.size() > 1) {
+        uint8_t *out = data + size_t(y - (alone ? begin : 0)) * (n + 1);
+        const std::vector<int> &choice = alone && y == begin ? withoutAbove : filters;
+        int best = choice[0];
+        if (choice.size() > 1) {
             uint32_t bestCost = UINT32_MAX;
-            for (int f : filters) {
+            for (int f : choice) {
                 const uint32_t c = rowCost(f, cur, prev, n);
                 if (c < bestCost) {
                     bestCost = c;
@@ -270,27 +292,40 @@ QByteArray PngWriter::encode(const QImage &image, const Options &options)
     return encode(QList<QImage>{image}, options);
 }
 
+namespace {
+
+// Adds a band's rows; false when it is null, cannot be converted or is not as wide as the rows before.
+bool addRows(Rows &rows, const QImage &band)
+{
+    if (band.isNull())
+        return false;
+    QImage image = band;
+    if (image.format() != QImage::Format_ARGB32_Premultiplied && image.format() != QImage::Format_ARGB32)
+        image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (image.isNull())
+        return false;
+    if (image.format() == QImage::Format_RGB32)
+        image.reinterpretAsFormat(QImage::Format_ARGB32); // alpha bytes of RGB32 are 0xFF
+    if (rows.lines.empty())
+        rows.width = image.width();
+    else if (image.width() != rows.width)
+        return false;
+    for (int y = 0; y < image.height(); ++y) {
+        rows.lines.push_back(reinterpret_cast<const QRgb *>(image.constScanLine(y)));
+        rows.premultiplied.push_back(image.format() == QImage::Format_ARGB32_Premultiplied);
+    }
+    rows.keep.push_back(std::move(image));
+    return true;
+}
+
+} // namespace
+
 QByteArray PngWriter::encode(const QList<QImage> &bands, const Options &options)
 {
     Rows rows;
     for (const QImage &band : bands) {
-        if (band.isNull())
+        if (!addRows(rows, band))
             return {};
-        QImage image = band;
-        if (image.format() != QImage::Format_ARGB32_Premultiplied && image.format() != QImage::Format_ARGB32)
-            image =
-                image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-        if (image.format() == QImage::Format_RGB32)
-            image.reinterpretAsFormat(QImage::Format_ARGB32); // alpha bytes of RGB32 are 0xFF
-        if (rows.lines.empty())
-            rows.width = image.width();
-        else if (image.width() != rows.width)
-            return {};
-        for (int y = 0; y < image.height(); ++y) {
-            rows.lines.push_back(reinterpret_cast<const QRgb *>(image.constScanLine(y)));
-            rows.premultiplied.push_back(image.format() == QImage::Format_ARGB32_Premultiplied);
-        }
-        rows.keep.push_back(std::move(image));
     }
     if (rows.lines.empty() || rows.width <= 0)
         return {};
@@ -371,21 +406,10 @@ QByteArray PngWriter::encode(const QList<QImage> &bands, const Options &options)
         }
         raw.reset();
 
-        constexpr size_t headerSize = 8 + 25;
         QByteArray png;
-        png.resize(qsizetype(headerSize + 12 + size_t(zlib.size()) + 12));
+        png.resize(qsizetype(headerBytes + 12 + size_t(zlib.size()) + 12));
         auto *p = reinterpret_cast<uint8_t *>(png.data());
-        static constexpr uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-        std::memcpy(p, signature, 8);
-        uint8_t *ihdr = p + 8;
-        putU32(ihdr + 8, uint32_t(w));
-        putU32(ihdr + 12, uint32_t(h));
-        ihdr[16] = 8; // bit depth
-        ihdr[17] = 6; // RGBA
-        ihdr[18] = 0; // deflate
-        ihdr[19] = 0; // adaptive filtering
-        ihdr[20] = 0; // not interlaced
-        uint8_t *idat = finishChunk(ihdr, "IHDR", 13);
+        uint8_t *idat = writeHeader(p, w, h);
         // One IDAT chunk holds the whole stream: its length field allows 2 GiB, far above any picture the
         // export budget lets through.
         std::memcpy(idat + 8, zlib.constData(), size_t(zlib.size()));
@@ -396,6 +420,96 @@ QByteArray PngWriter::encode(const QList<QImage> &bands, const Options &options)
     } catch (const std::bad_alloc &) {
         return {};
     }
+}
+
+struct PngWriter::BandEncoder::Buffers {
+    std::vector<uint8_t> raw;
+    std::vector<uint8_t> stream;
+    std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor;
+};
+
+PngWriter::BandEncoder::BandEncoder()
+    : BandEncoder(Options{}.level, Options{}.filter)
+{
+}
+
+PngWriter::BandEncoder::BandEncoder(int level, RowFilter filter)
+    : m_level(std::clamp(level, 1, 12))
+    , m_filter(filter)
+    , m_buffers(std::make_unique<Buffers>())
+{
+}
+
+PngWriter::BandEncoder::~BandEncoder() = default;
+
+bool PngWriter::BandEncoder::encode(const QImage &band, bool last, Stream *out)
+{
+    Rows rows;
+    if (!addRows(rows, band) || rows.lines.empty())
+        return false;
+    Buffers &b = *m_buffers;
+    if (!b.compressor) {
+        b.compressor.reset(libdeflate_alloc_compressor(m_level));
+        if (!b.compressor)
+            throw std::bad_alloc();
+    }
+    const size_t stride = size_t(rows.width) * 4 + 1;
+    const size_t length = stride * rows.lines.size();
+    // Kept from band to band: the next band of the same picture is as large, and asking the system for
+    // fresh pages each time costs their faults again.
+    if (b.raw.size() < length)
+        b.raw.resize(length);
+    filterRows(rows, 0, int(rows.lines.size()), candidates(m_filter), b.raw.data(), true);
+    const size_t bound = libdeflate_deflate_compress_bound(b.compressor.get(), length);
+    if (b.stream.size() < bound)
+        b.stream.resize(bound);
+    const size_t n =
+        libdeflate_deflate_compress(b.compressor.get(), b.raw.data(), length, b.stream.data(), bound);
+    if (n == 0)
+        return false;
+    out->length = length;
+    out->adler = libdeflate_adler32(1, b.raw.data(), length);
+    out->deflate.clear();
+    // Left open here, on the band's own thread: finding the end of the last block walks the stream.
+    return DeflateJoin::append(out->deflate, b.stream.data(), n, last);
+}
+
+PngWriter::Assembler::Assembler(int width, int height)
+    : m_width(width)
+    , m_height(height)
+{
+    m_png.resize(headerBytes);
+    writeHeader(reinterpret_cast<uint8_t *>(m_png.data()), width, height);
+    // The IDAT chunk's length and type; the length is known at the end.
+    m_idat = m_png.size();
+    m_png.append(8, '\0');
+    m_png.append("\x78\x5e", 2); // deflate, 32 KiB window, "fast" level
+}
+
+void PngWriter::Assembler::append(const Stream &stream)
+{
+    m_png.append(stream.deflate);
+    m_adler = m_bytes == 0 ? stream.adler
+                           : uint32_t(adler32_combine(m_adler, stream.adler, z_off_t(stream.length)));
+    m_bytes += stream.length;
+}
+
+QByteArray PngWriter::Assembler::finish()
+{
+    if (m_height <= 0 || m_bytes != (size_t(m_width) * 4 + 1) * size_t(m_height))
+        return {};
+    uint8_t trailer[4];
+    putU32(trailer, m_adler);
+    m_png.append(reinterpret_cast<const char *>(trailer), 4);
+    const size_t length = size_t(m_png.size()) - m_idat - 8;
+    if (length > 0x7fffffffu)
+        return {};
+    // The chunk's CRC covers its type and data; finishChunk writes the length, type and CRC in place.
+    m_png.append(4 + 12, '\0');
+    auto *idat = reinterpret_cast<uint8_t *>(m_png.data()) + m_idat;
+    uint8_t *iend = finishChunk(idat, "IDAT", length);
+    finishChunk(iend, "IEND", 0);
+    return std::move(m_png);
 }
 
 } // namespace vellumo

@@ -4,6 +4,10 @@
 #include <QImage>
 #include <QList>
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
 namespace vellumo {
 
 // Encodes a picture as PNG (8-bit RGBA, with alpha) fast enough that exporting a large canvas costs
@@ -40,6 +44,49 @@ public:
     // A picture given as horizontal bands of equal width, top to bottom (as rendered on several threads):
     // encoded as the one picture they stack up to, without joining them first.
     static QByteArray encode(const QList<QImage> &bands, const Options &options);
+
+    // A picture made and compressed band by band, so that no more than a few bands of it exist at once:
+    // each band is filtered and compressed on its own (its first row without the row above it) by a
+    // BandEncoder, on any thread and in any order, and the Assembler puts the streams together in order.
+    // The bytes depend only on how the picture was cut into bands.
+    struct Stream {
+        QByteArray deflate; // raw DEFLATE, left open for the next band unless it was the last
+        uint32_t adler = 1; // Adler-32 of the filtered rows
+        size_t length = 0;  // bytes of filtered rows
+    };
+    // One per thread; its buffers are kept from band to band.
+    class BandEncoder {
+    public:
+        BandEncoder(); // the defaults of Options
+        BandEncoder(int level, RowFilter filter);
+        ~BandEncoder();
+        BandEncoder(const BandEncoder &) = delete;
+        BandEncoder &operator=(const BandEncoder &) = delete;
+        // False when the band is null or cannot be read; throws std::bad_alloc when memory runs out.
+        bool encode(const QImage &band, bool last, Stream *out);
+
+    private:
+        struct Buffers;
+        int m_level;
+        RowFilter m_filter;
+        std::unique_ptr<Buffers> m_buffers;
+    };
+    class Assembler {
+    public:
+        Assembler(int width, int height);
+        // The bands' streams, top to bottom; each can be dropped once appended.
+        void append(const Stream &stream);
+        // The PNG file; empty unless the streams held exactly the picture's rows.
+        QByteArray finish();
+
+    private:
+        int m_width;
+        int m_height;
+        QByteArray m_png;
+        qsizetype m_idat = 0;
+        uint32_t m_adler = 1;
+        size_t m_bytes = 0;
+    };
 };
 
 } // namespace vellumo

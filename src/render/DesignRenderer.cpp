@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -67,6 +68,9 @@ QImage paddedTexture(const QImage &image)
             : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const int w = source.width(), h = source.height();
     QImage out(w + 2 * texturePad, h + 2 * texturePad, source.format());
+    // QImage gives a null picture when memory runs out; an export catches this and says so.
+    if (source.isNull() || out.isNull())
+        throw std::bad_alloc();
     for (int y = 0; y < out.height(); ++y) {
         const auto *src =
             reinterpret_cast<const QRgb *>(source.constScanLine(std::clamp(y - texturePad, 0, h - 1)));
@@ -119,6 +123,14 @@ QImage DesignRenderer::renderCanvasRegion(const Design &design, const QRectF &re
         return {};
     }
     QImage out(size, QImage::Format_ARGB32_Premultiplied);
+    if (out.isNull())
+        throw std::bad_alloc();
+    renderCanvasRegion(design, region, scale, out);
+    return out;
+}
+
+void DesignRenderer::renderCanvasRegion(const Design &design, const QRectF &region, double scale, QImage &out)
+{
     out.fill(Qt::transparent);
     {
         QPainter painter(&out);
@@ -129,7 +141,23 @@ QImage DesignRenderer::renderCanvasRegion(const Design &design, const QRectF &re
         paintCanvasContent(painter, design, scale);
     }
     ColorMatrices::apply(out, PhotoFilters::byName(design.filter).matrix);
-    return out;
+}
+
+void DesignRenderer::prepareBands(const Design &design, double scale)
+{
+    const QSize size = pixelSize(design.canvasSize, scale);
+    if (size.isEmpty() || scale <= 0)
+        return;
+    // A row through the image group: a translucent group paints its layer only where it meets the band.
+    const ImageGroupLayout layout = ImageGroupLayout::compute(design);
+    m_preparedDesign = &design;
+    m_preparedLayout = layout;
+    const double middle = layout.present ? layout.groupRect.center().y() : 0.0;
+    const int row = std::clamp(int(middle * scale), 0, size.height() - 1);
+    QImage line(size.width(), 1, QImage::Format_ARGB32_Premultiplied);
+    if (line.isNull())
+        throw std::bad_alloc();
+    renderCanvasRegion(design, QRectF(0, row / scale, design.canvasSize.width(), 1 / scale), scale, line);
 }
 
 QRectF DesignRenderer::exportArea(const Design &design)
@@ -167,7 +195,9 @@ void DesignRenderer::paintCanvasContent(QPainter &painter, const Design &design,
 {
     if (design.backgroundVisible)
         paintBackground(painter, design, scale);
-    paintImageGroup(painter, design, ImageGroupLayout::compute(design), scale);
+    paintImageGroup(painter, design,
+                    &design == m_preparedDesign ? m_preparedLayout : ImageGroupLayout::compute(design),
+                    scale);
     restoreFrame(painter, design, scale);
     paintAnnotations(painter, design);
 }
@@ -588,7 +618,12 @@ bool DesignRenderer::mediaIsOpaque(const QImage &media)
     if (media.cacheKey() != m_opaqueKey) {
         m_opaqueKey = media.cacheKey();
         // Once per picture: a screenshot decoded with an alpha channel is usually opaque all the same.
-        const QImage argb = media.hasAlphaChannel() ? media.convertToFormat(QImage::Format_ARGB32) : QImage();
+        // Premultiplied pixels keep their alpha as it is, so they are read without a copy.
+        const bool direct =
+            media.format() == QImage::Format_ARGB32_Premultiplied || media.format() == QImage::Format_ARGB32;
+        const QImage argb = !media.hasAlphaChannel() ? QImage()
+                            : direct                 ? media
+                                                     : media.convertToFormat(QImage::Format_ARGB32);
         m_opaque = true;
         for (int y = 0; m_opaque && y < argb.height(); ++y) {
             const auto *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
@@ -767,7 +802,33 @@ void DesignRenderer::paintAnnotations(QPainter &painter, const Design &design)
 {
     // In canvas coordinates: the painter's scale is the pixel ratio, so the strokes and letters are drawn
     // as vectors at the export's resolution, above the image group and under the filter.
-    AnnotationPainter::paintAll(painter, design.annotations);
+    const AnnotationList &objects = design.annotations;
+    if (objects.isEmpty())
+        return;
+    if (!(m_annotationKey == objects) || m_annotationBounds.size() != size_t(objects.size())) {
+        // Measured once per list: a band of an export then skips the objects outside it without making
+        // their outlines (a text's glyphs) again. The pen reaches half its width beyond the path.
+        m_annotationBounds.clear();
+        for (const Annotation &object : objects) {
+            const QPainterPath path = AnnotationGeometry::shapePath(object);
+            const double reach = object.kind == AnnotationKind::Text ? 1.0 : object.paint.width / 2 + 1.0;
+            m_annotationBounds.push_back(
+                path.isEmpty() ? QRectF()
+                               : AnnotationGeometry::matrix(object).mapRect(
+                                     path.controlPointRect().adjusted(-reach, -reach, reach, reach)));
+        }
+        m_annotationKey = objects;
+    }
+    const auto *device = painter.device();
+    const QRectF visible =
+        device ? painter.transform().inverted().mapRect(QRectF(0, 0, device->width(), device->height()))
+               : QRectF();
+    AnnotationList reaching;
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        if (!device || m_annotationBounds[size_t(i)].intersects(visible))
+            reaching.append(objects[i]);
+    }
+    AnnotationPainter::paintAll(painter, reaching);
 }
 
 } // namespace vellumo

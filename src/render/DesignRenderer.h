@@ -68,7 +68,10 @@ struct LabelKey {
 // image box or device mockup, watermark label, rotation, opacity, perspective tilt, scale), the drawn
 // annotations and the photo filter's colour matrix over the whole canvas. The output depends on the design
 // alone; the instance only keeps caches of expensive intermediate pictures keyed by their inputs, so it is
-// not shared between threads (each thread renders with its own instance).
+// not shared between threads (each thread renders with its own instance). A copy shares the pictures
+// its caches hold (decoded media levels, shadow masks, labels, padded photos), as QImage shares pixels:
+// threads that render bands of one design each take a copy of a renderer that has drawn it once
+// (`prepareBands`), so the band renderers own no more than their band's pixels.
 class DesignRenderer {
 public:
     DesignRenderer();
@@ -79,6 +82,16 @@ public:
     // The part `region` (canvas logical coordinates) of the whole canvas at `scale`: what the on-screen
     // canvas shows when it is zoomed in.
     QImage renderCanvasRegion(const Design &design, const QRectF &region, double scale);
+    // The same into `target`, whose pixels are all painted: as many rows and columns as it has, from
+    // the region's top left corner on. Bands reuse one picture this way instead of allocating their own.
+    void renderCanvasRegion(const Design &design, const QRectF &region, double scale, QImage &target);
+
+    // Makes what every band of the whole canvas at `scale` draws from (media levels, shadow masks,
+    // label, padded background picture, the drawn objects' bounds, the image group's layout) by
+    // rendering one row of it, so that copies of this renderer share them. The layout is kept for this
+    // very `design` object, which must not change while the bands render: the layout measures the
+    // watermark's text, and fonts loaded again on every band's thread cost time and memory.
+    void prepareBands(const Design &design, double scale);
 
     // The part of the canvas an export renders (logical coordinates): the whole canvas; with the
     // background hidden, the image group with its margin and every drawn object that reaches beyond it,
@@ -208,6 +221,13 @@ private:
     bool m_backgroundEdgesRepainted = false;
     qint64 m_opaqueKey = 0;
     bool m_opaque = false;
+    // Where each drawn object can paint, in canvas coordinates, for the list they were measured for
+    // (compared by value; a copy of the design's list compares in constant time): a band paints only
+    // the objects that reach it.
+    AnnotationList m_annotationKey;
+    std::vector<QRectF> m_annotationBounds;
+    const Design *m_preparedDesign = nullptr;
+    ImageGroupLayout m_preparedLayout;
 };
 
 } // namespace vellumo

@@ -71,6 +71,14 @@ expect_code 4 "$bin" render small.png -o /dev/null
 expect_code 4 timeout 60 "$bin" render small.png -o pipe.png
 [ -p pipe.png ] || fail "the pipe was replaced"
 
+# Out of memory ends at once with exit 4 and a message, and leaves nothing: under a 250 MB address space a
+# 14700 x 10500 render does not fit. (A sanitizer's shadow memory does not fit either: not under one.)
+if [ -z "${ASAN_OPTIONS:-}" ]; then
+  expect_code 4 timeout 60 bash -c 'ulimit -v 250000 && exec "$0" render small.png -o huge.png --canvas 7000x5000 -q ultra -b 3' "$bin"
+  grep -q "memory" err.txt || fail "out of memory without a message: $(cat err.txt)"
+  [ ! -e huge.png ] || fail "running out of memory left an output"
+fi
+
 # A name that is not valid UTF-8, in and out.
 cp small.png $'\xff-shot.png'
 "$bin" render $'\xff-shot.png' -o $'\xfe-out.png' 2>err.txt || fail "non-UTF-8 name: $(cat err.txt)"

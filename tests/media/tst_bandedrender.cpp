@@ -137,6 +137,78 @@ private slots:
         QCOMPARE(BandedRender::renderCanvas(design, 2.1, 4).size(), 4);
     }
 
+    // The streamed export: every thread count gives the same bytes, and the file is the whole canvas.
+    void streamedExportIsTheWholeCanvasOnAnyThreads_data()
+    {
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<bool>("drawnObjects");
+        QTest::newRow("4032 x 3024, rendered in bands") << 2.1 << false;
+        QTest::newRow("4032 x 3024, drawn objects across bands") << 2.1 << true;
+        QTest::newRow("2112 x 1584, rendered whole, compressed in bands") << 1.1 << false;
+    }
+    void streamedExportIsTheWholeCanvasOnAnyThreads()
+    {
+        QFETCH(double, ratio);
+        QFETCH(bool, drawnObjects);
+        Design design = richDesign();
+        if (drawnObjects) {
+            for (int i = 0; i < 12; ++i) {
+                Annotation a;
+                a.id = quint64(i + 1);
+                a.kind = i % 3 == 2 ? AnnotationKind::Text : AnnotationKind::Arrow;
+                a.paint = {QColor::fromHsv(i * 25, 220, 230), 4.0 + i, false};
+                a.points = {QPointF(80 + 140 * i, 60 + 110 * i), QPointF(200 + 140 * i, 150 + 110 * i)};
+                a.text = QStringLiteral("Note %1").arg(i);
+                a.textStyle.size = 48;
+                design.annotations.append(a);
+            }
+        }
+        const QImage whole =
+            DesignRenderer().renderCanvas(design, ratio).convertToFormat(QImage::Format_ARGB32);
+        QByteArray first;
+        for (const int threads : {1, 6}) {
+            BandedRender::Options options;
+            options.threads = threads;
+            const BandedRender::Encoded encoded = BandedRender::encodePng(design, ratio, options);
+            QVERIFY2(!encoded.png.isEmpty(), qPrintable(encoded.error));
+            QVERIFY(encoded.threads >= 1 && encoded.threads <= threads);
+            if (first.isEmpty()) {
+                first = encoded.png;
+                const QImage decoded =
+                    QImage::fromData(encoded.png, "PNG").convertToFormat(QImage::Format_ARGB32);
+                QCOMPARE(decoded.size(), whole.size());
+                // A band starts at a row whose canvas coordinate is a fraction (858 / 2.1): the odd pixel of
+                // a picture sampled there may round the other way, by a level.
+                QVERIFY2(differingPixels(decoded, whole) <= 4,
+                         qPrintable(QString::number(differingPixels(decoded, whole))));
+            } else {
+                QVERIFY2(encoded.png == first, qPrintable(QStringLiteral("%1 threads").arg(threads)));
+            }
+        }
+    }
+
+    // What the render needs is checked before any band starts: a limit below it ends at once, saying so;
+    // a band budget for one thread's buffers runs on one thread.
+    void memoryIsCheckedBeforeTheBandsStart()
+    {
+        const Design design = richDesign();
+        BandedRender::Options options;
+        options.threads = 8;
+        options.memoryLimit = BandedRender::memoryNeeded(design, 2.1) - 1;
+        BandedRender::Encoded encoded = BandedRender::encodePng(design, 2.1, options);
+        QVERIFY(encoded.png.isEmpty());
+        QVERIFY(encoded.outOfMemory);
+        QVERIFY2(encoded.error.contains(QLatin1String("not enough memory for a 4032 x 3024 picture")),
+                 qPrintable(encoded.error));
+        QCOMPARE(encoded.threads, 0);
+
+        options.memoryLimit = -1;
+        options.bandMemory = 1; // less than one thread's buffers: still one thread
+        encoded = BandedRender::encodePng(design, 2.1, options);
+        QVERIFY2(!encoded.png.isEmpty(), qPrintable(encoded.error));
+        QCOMPARE(encoded.threads, 1);
+    }
+
     void bandsOfDifferentWidthAreRefused()
     {
         QVERIFY(

@@ -128,6 +128,39 @@ class TestImageDecoder : public QObject {
     Q_OBJECT
 
 private slots:
+    // A picture above the pixel budget is refused from its header: nothing of its size is allocated.
+    void picturesAboveTheBudgetAreRefusedBeforeDecoding_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("8000 x 8000 (64 megapixels)") << 8000 << 8000;
+        QTest::newRow("one row over the budget") << 8192 << 6145;
+    }
+    void picturesAboveTheBudgetAreRefusedBeforeDecoding()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QVERIFY(qint64(width) * height > ImageDecoder::defaultMaxPixels);
+        QByteArray header;
+        putBigEndian32(header, quint32(width));
+        putBigEndian32(header, quint32(height));
+        header += QByteArray("\x08\x02\x00\x00\x00", 5); // 8-bit RGB
+        // The rows of a flat picture compress to almost nothing: only the first few are given.
+        const QByteArray rows(64 * (1 + 3 * width), '\0');
+        QByteArray compressed(int(compressBound(uLong(rows.size()))), '\0');
+        uLongf length = uLongf(compressed.size());
+        compress(reinterpret_cast<Bytef *>(compressed.data()), &length,
+                 reinterpret_cast<const Bytef *>(rows.constData()), uLong(rows.size()));
+        compressed.resize(qsizetype(length));
+        const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) +
+                               chunk("IDAT", compressed) + chunk("IEND", {});
+        const ImageDecoder::Result result = ImageDecoder::decode(png);
+        QVERIFY(!result.ok());
+        QVERIFY2(result.error.contains(QLatin1String("too large")), qPrintable(result.error));
+        const long growth = peakGrowthInChild([&] { ImageDecoder::decode(png); });
+        QVERIFY2(growth >= 0 && growth < 16 * 1024, qPrintable(QString::number(growth)));
+    }
+
     void lyingPngChunksAreRefused_data()
     {
         QTest::addColumn<QByteArray>("bytes");

@@ -13,6 +13,7 @@
 #include "media/ExportService.h"
 #include "media/FileUtils.h"
 #include "media/ImportService.h"
+#include "media/MemoryBudget.h"
 #include "media/PaletteGenerator.h"
 #include "media/PictureResolver.h"
 #include "media/PngWriter.h"
@@ -36,6 +37,8 @@
 #include <cstdio>
 #include <future>
 #include <mutex>
+#include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -100,17 +103,28 @@ RenderCommand::Result writeDesign(const Design &design, const QString &input, co
                 input + QStringLiteral(": the picture would be %1 x %2 pixels, too large")
                             .arg(pixels.width())
                             .arg(pixels.height())};
-    // The processors this picture may use render its bands side by side and then filter its rows.
-    QList<QImage> bands;
-    if (design.backgroundVisible)
-        bands = BandedRender::renderCanvas(design, ratio, encoderThreads);
-    else if (!area.isEmpty())
-        bands.append(DesignRenderer().renderCanvasRegion(design, area, ratio));
-    PngWriter::Options encoding;
-    encoding.threads = encoderThreads;
-    const QByteArray png = PngWriter::encode(bands, encoding);
-    if (png.isEmpty())
-        return {RenderCommand::BadOutput, input + QStringLiteral(": could not encode the picture")};
+    // The processors this picture may use render, filter and compress its bands side by side. Without
+    // its background the canvas shows the image group and the drawings over it, on transparent pixels.
+    QByteArray png;
+    if (design.backgroundVisible) {
+        BandedRender::Options banding;
+        banding.threads = encoderThreads;
+        const BandedRender::Encoded encoded = BandedRender::encodePng(design, ratio, banding);
+        if (encoded.png.isEmpty())
+            return {
+                RenderCommand::BadOutput,
+                input + QStringLiteral(": ") +
+                    (encoded.outOfMemory ? encoded.error : QStringLiteral("could not encode the picture"))};
+        png = encoded.png;
+    } else {
+        const QImage part =
+            area.isEmpty() ? QImage() : DesignRenderer().renderCanvasRegion(design, area, ratio);
+        PngWriter::Options encoding;
+        encoding.threads = encoderThreads;
+        png = part.isNull() ? QByteArray() : PngWriter::encode(part, encoding);
+        if (png.isEmpty())
+            return {RenderCommand::BadOutput, input + QStringLiteral(": could not encode the picture")};
+    }
 
     // A device or pipe given as the output is refused rather than replaced by a plain file.
     if (!LocalFiles::writeAtomically(outputPath, png, LocalFiles::Access::Shared, &error))
@@ -207,6 +221,8 @@ RenderCommand::Result RenderCommand::renderOne(const QString &input, const QStri
     if (bytes.size() > FileUtils::maxPictureFileBytes)
         return {BadInput, input + QStringLiteral(": larger than a picture may be")};
     const ImportService::Decoded decoded = ImportService::decode(bytes);
+    if (decoded.outOfMemory)
+        return {BadOutput, input + QStringLiteral(": ") + decoded.error};
     if (!decoded.error.isEmpty())
         return {BadInput, input + QStringLiteral(": not a picture: ") + decoded.error};
 
@@ -316,38 +332,6 @@ RenderCommand::Result RenderCommand::renderOne(const QString &input, const QStri
     return writeDesign(design, input, outputPath, o.quality, encoderThreads);
 }
 
-namespace {
-
-// Pictures of tens of megabytes are touched once each; in 4 KiB pages the page faults cost as much as
-// the painting. glibc backs large allocations with transparent huge pages when its tunable asks for it,
-// and tunables are read only when a program starts, so the command starts itself again once with the
-// tunable added (about 45 ms, against some 200 ms saved on an ultra render). Linux only; if the restart
-// fails the command simply goes on.
-void restartWithHugePages(const QStringList &arguments)
-{
-#ifdef __linux__
-    const QByteArray tunables = qgetenv("GLIBC_TUNABLES");
-    if (tunables.contains("glibc.malloc.hugetlb") || qEnvironmentVariableIsSet("VELLUMO_RENDER_RESTARTED"))
-        return;
-    qputenv("GLIBC_TUNABLES",
-            tunables.isEmpty() ? QByteArray("glibc.malloc.hugetlb=1") : tunables + ":glibc.malloc.hugetlb=1");
-    qputenv("VELLUMO_RENDER_RESTARTED", "1");
-    std::vector<QByteArray> storage{QByteArray("vellumo"), QByteArray("render")};
-    for (const QString &a : arguments)
-        storage.push_back(LocalFiles::toNative(a));
-    std::vector<char *> argv;
-    for (QByteArray &a : storage)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv("/proc/self/exe", argv.data());
-    // Still here: the restart failed; carry on without huge pages.
-#else
-    Q_UNUSED(arguments);
-#endif
-}
-
-} // namespace
-
 bool RenderCommand::loadPreset(RenderOptions &options, QString *error)
 {
     if (options.preset.isEmpty())
@@ -363,8 +347,6 @@ bool RenderCommand::loadPreset(RenderOptions &options, QString *error)
 
 int RenderCommand::run(const QStringList &arguments)
 {
-    restartWithHugePages(arguments);
-
     QString error;
     const std::optional<RenderOptions> parsed = RenderOptions::parse(arguments, &error);
     if (!parsed) {
@@ -402,14 +384,35 @@ int RenderCommand::run(const QStringList &arguments)
             if (type == QtCriticalMsg || type == QtFatalMsg)
                 print(stderr, message + QLatin1Char('\n'));
         });
+    // Qt's own event loop rather than GLib's: GLib ends the process when an allocation fails, and this
+    // command says that memory ran out instead.
+    qputenv("QT_NO_GLIB", "1");
     int argc = 1;
     char name[] = "vellumo";
     char *argv[] = {name, nullptr};
+    // One allocator arena for every thread (see MemoryBudget::limitArenas): the threads allocate little
+    // besides the pictures, which are mapped on their own.
+    MemoryBudget::limitArenas(1);
     QGuiApplication app(argc, argv);
+    const MemoryBudget::Threads pool = MemoryBudget::startThreadPool();
+    // A pool that could not start a thread it asked for waits for it for ever when the program ends:
+    // the files are written by then, so the process ends without that wait.
+    const auto end = [&pool](int code) {
+        if (pool.refused) {
+            std::fflush(stdout);
+            std::fflush(stderr);
+            ::_exit(code);
+        }
+        return code;
+    };
+    if (pool.started == 0) {
+        print(stderr, QStringLiteral("vellumo render: out of memory: no thread could be started\n"));
+        return end(BadOutput);
+    }
 
     if (!loadPreset(loaded, &error)) {
         print(stderr, QStringLiteral("vellumo render: preset: %1\n").arg(error));
-        return BadInput;
+        return end(BadInput);
     }
 
     const bool several = options.inputs.size() > 1;
@@ -417,7 +420,7 @@ int RenderCommand::run(const QStringList &arguments)
         isDirectory(options.output) || options.output.endsWith(QLatin1Char('/')) || several;
     if (toDirectory && !LocalFiles::makeFolder(options.output, LocalFiles::Access::Shared)) {
         print(stderr, QStringLiteral("vellumo render: cannot create the directory %1\n").arg(options.output));
-        return BadOutput;
+        return end(BadOutput);
     }
     const QStringList outputs = outputPathsFor(options.inputs, options.output, toDirectory);
 
@@ -432,7 +435,12 @@ int RenderCommand::run(const QStringList &arguments)
                                 .toMap()
                                 .value(QStringLiteral("regular"))
                                 .toString();
-        builtIn = std::async(std::launch::async, [url] { return loadResource(url); }).share();
+        try {
+            builtIn = std::async(std::launch::async, [url] { return loadResource(url); }).share();
+        } catch (const std::system_error &) {
+            // No thread to spare: it loads when it is first asked for.
+            builtIn = std::async(std::launch::deferred, [url] { return loadResource(url); }).share();
+        }
     }
     const PictureSource builtInSource = [builtIn] { return builtIn.valid() ? builtIn.get() : QImage(); };
     QImage picture;
@@ -440,13 +448,13 @@ int RenderCommand::run(const QStringList &arguments)
         QByteArray bytes;
         if (!LocalFiles::readRegularFile(options.picture, FileUtils::maxPictureFileBytes, &bytes, &error)) {
             print(stderr, QStringLiteral("vellumo render: background: %1\n").arg(error));
-            return BadInput;
+            return end(BadInput);
         }
         const ImportService::Decoded decoded = ImportService::decode(bytes);
         if (!decoded.error.isEmpty()) {
             print(stderr, QStringLiteral("vellumo render: background %1 is not a picture: %2\n")
                               .arg(options.picture, decoded.error));
-            return BadInput;
+            return end(BadInput);
         }
         picture = decoded.image;
     }
@@ -459,7 +467,7 @@ int RenderCommand::run(const QStringList &arguments)
         if (!read) {
             print(stderr,
                   QStringLiteral("vellumo render: annotations %1: %2\n").arg(options.annotations, error));
-            return BadInput;
+            return end(BadInput);
         }
         annotations = *read;
         // Text in the text tool's default family needs the bundled face; other families are the system's.
@@ -498,19 +506,40 @@ int RenderCommand::run(const QStringList &arguments)
     auto work = [&] {
         for (int i = next++; i < total; i = next++) {
             const QString &input = options.inputs[i];
-            report(input, renderOne(input, outputs[i], options, builtInSource, picture, watermark,
-                                    encoderThreads, annotations));
+            try {
+                Result result;
+                try {
+                    result = renderOne(input, outputs[i], options, builtInSource, picture, watermark,
+                                       encoderThreads, annotations);
+                } catch (const std::bad_alloc &) {
+                    result = {BadOutput, input + QStringLiteral(": out of memory")};
+                }
+                report(input, result);
+            } catch (const std::bad_alloc &) {
+                // Not even the message could be made: a fixed one, written without allocating.
+                std::lock_guard<std::mutex> lock(mutex);
+                static const char message[] = "vellumo render: out of memory\n";
+                [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, message, sizeof message - 1);
+                code = std::max<int>(code, BadOutput);
+            }
         }
     };
     std::vector<std::thread> threads;
-    for (int t = 1; t < workers; ++t)
-        threads.emplace_back(work);
+    for (int t = 1; t < workers; ++t) {
+        // A thread the system refuses (no memory for its stack, too many threads) leaves its inputs to
+        // the others.
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error &) {
+            break;
+        }
+    }
     work();
     for (std::thread &t : threads)
         t.join();
     if (terminal)
         print(stderr, QStringLiteral("\n"));
-    return code;
+    return end(code);
 }
 
 } // namespace vellumo
