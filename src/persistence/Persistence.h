@@ -49,6 +49,9 @@ class Persistence : public QObject, public Service {
     Q_PROPERTY(bool lockEnabled READ readLockEnabled NOTIFY changed FINAL)
     Q_PROPERTY(QString lockPinHash READ readLockPinHash NOTIFY changed FINAL)
     Q_PROPERTY(QString importPreset READ readImportPreset WRITE writeImportPreset NOTIFY changed FINAL)
+    Q_PROPERTY(qint64 captureDelay READ readCaptureDelay WRITE writeCaptureDelay NOTIFY changed FINAL)
+    Q_PROPERTY(
+        bool captureAllScreens READ readCaptureAllScreens WRITE writeCaptureAllScreens NOTIFY changed FINAL)
     Q_PROPERTY(bool isOpen READ isOpen NOTIFY changed FINAL)
 
 public:
@@ -153,6 +156,10 @@ public:
     QString readLockPinHash() const { return m_lockPinHash.val(); }
     QString readImportPreset() const { return m_importPreset.val(); }
     void writeImportPreset(const QString &value) { m_importPreset.setVal(value); }
+    qint64 readCaptureDelay() const { return m_captureDelay.val(); }
+    void writeCaptureDelay(qint64 value) { m_captureDelay.setVal(value); }
+    bool readCaptureAllScreens() const { return m_captureAllScreens.val(); }
+    void writeCaptureAllScreens(bool value) { m_captureAllScreens.setVal(value); }
 
 signals:
     // Emitted once after every write of any setting.
@@ -192,6 +199,8 @@ private:
     MutableValue<bool> m_lockEnabled{*this, SettingId::LockEnabled};
     MutableValue<QString> m_lockPinHash{*this, SettingId::LockPinHash};
     MutableValue<QString> m_importPreset{*this, SettingId::ImportPreset};
+    MutableValue<qint64> m_captureDelay{*this, SettingId::CaptureDelay};
+    MutableValue<bool> m_captureAllScreens{*this, SettingId::CaptureAllScreens};
 };
 
 } // namespace vellumo

@@ -35,6 +35,8 @@ enum class SettingId {
     LockEnabled,
     LockPinHash,
     ImportPreset,
+    CaptureDelay,
+    CaptureAllScreens,
 };
 
 enum class SettingType { Text, Bool, Integer, Real };
@@ -52,7 +54,7 @@ struct SettingDefinition {
 
 class Settings {
 public:
-    static constexpr std::size_t Count = std::size_t(SettingId::ImportPreset) + 1;
+    static constexpr std::size_t Count = std::size_t(SettingId::CaptureAllScreens) + 1;
 
     static const std::array<SettingDefinition, Count> &table();
     static const SettingDefinition &definition(SettingId id) { return table()[std::size_t(id)]; }

@@ -38,12 +38,20 @@ public:
     // Captures in `mode` into the PNG file `path` (its folder is made first) and reports the result.
     virtual void capture(ScreenshotMode mode, const QString &path, Done done) = 0;
 
+    // Whether the screen mode takes every screen as one picture instead of the screen under the pointer.
+    // Facilities whose system picks the screen itself ignore it.
+    void setAllScreens(bool all) { m_allScreens = all; }
+    bool allScreens() const { return m_allScreens; }
+
 protected:
     // Makes the folder of `path` (folders made here are the user's only); false if it cannot be made.
     static bool makeFolderFor(const QString &path);
     // A capture is the user's screen: written readable by the owner only (0600), complete or not at all.
     static bool writePrivately(const QString &path, const QByteArray &bytes, QString *error);
     static bool writePngPrivately(const QImage &image, const QString &path, QString *error);
+
+private:
+    bool m_allScreens = false;
 };
 
 } // namespace vellumo

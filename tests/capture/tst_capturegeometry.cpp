@@ -2,6 +2,7 @@
 // without shadow, the X11 key and modifier tables, the portal's trigger notation, the capture modes.
 
 #include "platform/CaptureGeometry.h"
+#include "platform/CaptureScreens.h"
 #include "platform/Hotkey.h"
 #include "platform/PortalGlobalHotkeys.h"
 #include "platform/PortalRequest.h"
@@ -50,6 +51,61 @@ private slots:
             QCOMPARE(local.topLeft(), QPointF(std::min(from.x(), to.x()), std::min(from.y(), to.y())));
             QCOMPARE(local.size(), QSizeF(std::abs(to.x() - from.x()), std::abs(to.y() - from.y())));
         }
+    }
+
+    // Three screens of different sizes in a row, the middle one higher, with a gap above the first.
+    static QList<CaptureScreens::Screen> threeScreens()
+    {
+        return {{nullptr, QStringLiteral("A"), QRect(0, 232, 1024, 768), 1.25},
+                {nullptr, QStringLiteral("B"), QRect(1024, 0, 1280, 720), 2},
+                {nullptr, QStringLiteral("C"), QRect(2304, 400, 800, 600), 1}};
+    }
+
+    void screenAtPoint_data()
+    {
+        QTest::addColumn<QPoint>("point");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("on the first") << QPoint(10, 500) << 0;
+        QTest::newRow("first pixel of the second") << QPoint(1024, 0) << 1;
+        QTest::newRow("last pixel of the second") << QPoint(2303, 719) << 1;
+        QTest::newRow("on the third") << QPoint(3000, 900) << 2;
+        // Where no screen is (above the first, below the second), the nearest screen counts.
+        QTest::newRow("gap above the first") << QPoint(100, 200) << 0;
+        QTest::newRow("gap below the second, nearer the third") << QPoint(2250, 990) << 2;
+        QTest::newRow("left of everything") << QPoint(-50, 10) << 0;
+    }
+
+    void screenAtPoint()
+    {
+        QFETCH(QPoint, point);
+        QFETCH(int, expected);
+        QCOMPARE(CaptureScreens::indexAt(threeScreens(), point), expected);
+    }
+
+    void screenBounds()
+    {
+        QCOMPARE(CaptureScreens::bounds(threeScreens()), QRect(0, 0, 3104, 1000));
+        QCOMPARE(CaptureScreens::indexAt({}, QPoint(0, 0)), -1);
+    }
+
+    void nativeFromLogical_data()
+    {
+        QTest::addColumn<QRect>("logical");
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("ratio 1") << QRect(0, 0, 1280, 800) << 1.0 << QRect(0, 0, 1280, 800);
+        QTest::newRow("ratio 2 keeps the corner")
+            << QRect(1280, 300, 640, 400) << 2.0 << QRect(1280, 300, 1280, 800);
+        QTest::newRow("ratio 1.25 rounds") << QRect(1920, 0, 1024, 819) << 1.25 << QRect(1920, 0, 1280, 1024);
+        QTest::newRow("ratio 1.5") << QRect(0, 0, 853, 683) << 1.5 << QRect(0, 0, 1280, 1025);
+    }
+
+    void nativeFromLogical()
+    {
+        QFETCH(QRect, logical);
+        QFETCH(qreal, ratio);
+        QFETCH(QRect, expected);
+        QCOMPARE(CaptureScreens::nativeFromLogical(logical, ratio), expected);
     }
 
     void windowWithoutShadow_data()

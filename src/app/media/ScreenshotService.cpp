@@ -4,6 +4,7 @@
 #include "core/ServiceRegistry.h"
 #include "design/EditorController.h"
 #include "media/MediaController.h"
+#include "persistence/Persistence.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -106,6 +107,8 @@ void ScreenshotService::capture(ScreenshotMode mode, Finished finished)
     // The separator is "/" on every platform; Qt's file functions take it everywhere.
     const QString path =
         captureFolder() + QLatin1Char('/') + captureFileName(QDateTime::currentMSecsSinceEpoch());
+    if (const Persistence *store = ServiceRegistry::instance().find<Persistence>())
+        m_facility->setAllScreens(store->readCaptureAllScreens());
     try {
         m_facility->capture(mode, path, [this, mode, finished](const CaptureResult &result) {
             afterCapture(mode, result, finished);
