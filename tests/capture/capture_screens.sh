@@ -35,15 +35,23 @@ check_region() {
     fail "$ROW: the editor did not import the region at its pixel size"
 }
 
-# A full-screen capture with the pointer at (x, y) (native pixels): exactly the screen WxH+X+Y.
+# A full-screen capture with the pointer at (x, y) (native pixels): exactly the screen WxH+X+Y. With a
+# fourth argument, after a countdown of that many seconds, which must not be in the picture.
 check_screen() {
-  local x="$1" y="$2" cut="$3" n file diff
+  local x="$1" y="$2" cut="$3" delay="${4:-}" n file diff
   n=$(($(log_count "ScreenshotService: imported") + 1))
   # A full-screen capture keeps the window in the picture; it is taken off the screen first, so that the
   # whole picture is known.
   xdotool windowunmap --sync "$E2E_WIN"
   xdotool mousemove "$x" "$y"
-  "$bin" --capture screen
+  if [ -n "$delay" ]; then
+    "$bin" --capture screen --delay "$delay"
+    wait_count "ScreenshotService: countdown: $delay" 1
+    sleep 0.3
+    keep_screen "countdown-$ROW"
+  else
+    "$bin" --capture screen
+  fi
   wait_count "ScreenshotService: imported" "$n"
   xdotool windowmap --sync "$E2E_WIN"
   file=$(last_capture)
@@ -79,7 +87,7 @@ end_row() {
 # Two screens side by side, the right one smaller and lower; ratios 1 and 1.25.
 start_row side-1-1.25 2304x900 "A=1;B=1.25" A:1280x800+0+0 B:1024x768+1280+132
 SHOT=overlay-ratio-1-and-1.25 check_region 1100 500 1500 700
-check_screen 1700 400 1024x768+1280+132
+check_screen 1700 400 1024x768+1280+132 1
 end_row
 
 # Ratios 2 and 1.5, the left screen lower; the drag goes right to left and up.
