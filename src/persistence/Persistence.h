@@ -52,6 +52,8 @@ class Persistence : public QObject, public Service {
     Q_PROPERTY(qint64 captureDelay READ readCaptureDelay WRITE writeCaptureDelay NOTIFY changed FINAL)
     Q_PROPERTY(
         bool captureAllScreens READ readCaptureAllScreens WRITE writeCaptureAllScreens NOTIFY changed FINAL)
+    Q_PROPERTY(bool captureWindowTransparent READ readCaptureWindowTransparent WRITE
+                   writeCaptureWindowTransparent NOTIFY changed FINAL)
     Q_PROPERTY(bool isOpen READ isOpen NOTIFY changed FINAL)
 
 public:
@@ -160,6 +162,8 @@ public:
     void writeCaptureDelay(qint64 value) { m_captureDelay.setVal(value); }
     bool readCaptureAllScreens() const { return m_captureAllScreens.val(); }
     void writeCaptureAllScreens(bool value) { m_captureAllScreens.setVal(value); }
+    bool readCaptureWindowTransparent() const { return m_captureWindowTransparent.val(); }
+    void writeCaptureWindowTransparent(bool value) { m_captureWindowTransparent.setVal(value); }
 
 signals:
     // Emitted once after every write of any setting.
@@ -201,6 +205,7 @@ private:
     MutableValue<QString> m_importPreset{*this, SettingId::ImportPreset};
     MutableValue<qint64> m_captureDelay{*this, SettingId::CaptureDelay};
     MutableValue<bool> m_captureAllScreens{*this, SettingId::CaptureAllScreens};
+    MutableValue<bool> m_captureWindowTransparent{*this, SettingId::CaptureWindowTransparent};
 };
 
 } // namespace vellumo

@@ -67,10 +67,12 @@ const std::array<SettingDefinition, Settings::Count> s_table{{
     {Id::LockPinHash, "lockPinHash", "lock-pin-hash", T::Text, emptyText, true},
     // The preset applied after every import and capture; empty for none.
     {Id::ImportPreset, "importPreset", "import-preset", T::Text, emptyText},
-    // Seconds between asking for a capture and taking it (0, 3, 5 or 10), and whether a full-screen
-    // capture takes every screen instead of the one under the pointer.
+    // Seconds between asking for a capture and taking it (0, 3, 5 or 10), whether a full-screen capture
+    // takes every screen instead of the one under the pointer, and whether a window capture leaves the
+    // desktop around the window's outline transparent.
     {Id::CaptureDelay, "captureDelay", "capture-delay", T::Integer, []() -> QVariant { return qint64(0); }},
     {Id::CaptureAllScreens, "captureAllScreens", "capture-all-screens", T::Bool, no},
+    {Id::CaptureWindowTransparent, "captureWindowTransparent", "capture-window-transparent", T::Bool, no},
 }};
 
 } // namespace

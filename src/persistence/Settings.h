@@ -37,6 +37,7 @@ enum class SettingId {
     ImportPreset,
     CaptureDelay,
     CaptureAllScreens,
+    CaptureWindowTransparent,
 };
 
 enum class SettingType { Text, Bool, Integer, Real };
@@ -54,7 +55,7 @@ struct SettingDefinition {
 
 class Settings {
 public:
-    static constexpr std::size_t Count = std::size_t(SettingId::CaptureAllScreens) + 1;
+    static constexpr std::size_t Count = std::size_t(SettingId::CaptureWindowTransparent) + 1;
 
     static const std::array<SettingDefinition, Count> &table();
     static const SettingDefinition &definition(SettingId id) { return table()[std::size_t(id)]; }

@@ -42,6 +42,10 @@ public:
     // Facilities whose system picks the screen itself ignore it.
     void setAllScreens(bool all) { m_allScreens = all; }
     bool allScreens() const { return m_allScreens; }
+    // Whether a window capture leaves out the desktop behind the window: transparent outside the
+    // window's outline (its rounded corners, a shaped frame). Facilities that cannot tell ignore it.
+    void setWindowAlone(bool alone) { m_windowAlone = alone; }
+    bool windowAlone() const { return m_windowAlone; }
 
 protected:
     // Makes the folder of `path` (folders made here are the user's only); false if it cannot be made.
@@ -52,6 +56,7 @@ protected:
 
 private:
     bool m_allScreens = false;
+    bool m_windowAlone = false;
 };
 
 } // namespace vellumo

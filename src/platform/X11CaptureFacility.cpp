@@ -1,5 +1,6 @@
 #include "X11CaptureFacility.h"
 
+#include "CaptureGeometry.h"
 #include "X11Connection.h"
 
 #include <QCursor>
@@ -212,7 +213,9 @@ void X11CaptureFacility::finishWith(const QRect &nativeRect)
     // A window can reach past the screens' edges; only what was on a screen is in the picture.
     const QRect desktop(m_frozen->origin, m_frozen->desktop.size());
     const QRect rect = nativeRect.intersected(desktop);
-    const QImage image = m_frozen->desktop.copy(rect.translated(-m_frozen->origin));
+    QImage image = m_frozen->desktop.copy(rect.translated(-m_frozen->origin));
+    if (capture::isWindowMode(m_mode) && windowAlone() && !image.isNull())
+        image = withoutDesktop(image, rect, nativeRect);
     Done done = std::move(m_done);
     const QString path = m_path;
     closeOverlays();
@@ -226,6 +229,24 @@ void X11CaptureFacility::finishWith(const QRect &nativeRect)
                         .arg(rect.x())
                         .arg(rect.y()));
     save(image, path, std::move(done));
+}
+
+QImage X11CaptureFacility::withoutDesktop(const QImage &image, const QRect &rect, const QRect &picked) const
+{
+    for (const X11WindowList::Window &window : m_windows) {
+        if ((m_mode == ScreenshotMode::Window ? window.frame : window.withoutShadow) != picked)
+            continue;
+        QImage own;
+        if (const std::optional<X11Connection> x11 = X11Connection::fromApplication())
+            own = X11WindowList::ownPixels(*x11, window);
+        const QImage alone = CaptureGeometry::windowAlone(image, rect, window.shape, own, window.client);
+        m_console.debug(
+            QStringLiteral("window without the desktop: %1%2")
+                .arg(own.isNull() ? QStringLiteral("screen pixels") : QStringLiteral("its own pixels"),
+                     window.shape.isEmpty() ? QString() : QStringLiteral(", shaped")));
+        return alone;
+    }
+    return image;
 }
 
 void X11CaptureFacility::cancel()

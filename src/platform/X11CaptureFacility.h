@@ -37,6 +37,8 @@ private:
     void highlightAt(const QPoint &nativePoint);
     void showSelection(const QRect &nativeRect);
     void finishWith(const QRect &nativeRect);
+    // The picked window's picture with the desktop around it made transparent.
+    QImage withoutDesktop(const QImage &image, const QRect &rect, const QRect &picked) const;
     void cancel();
     void closeOverlays();
     void save(const QImage &image, const QString &path, Done done);

@@ -96,8 +96,10 @@ SHOT=overlay-ratio-2-and-1.5 check_region 1501 401 1001 801
 check_screen 200 600 1280x800+0+300
 end_row
 
-# Three screens in a row at 1.25, 2 and 1, with every screen taken at once as the full screen.
+# Three screens in a row at 1.25, 2 and 1, with every screen taken at once as the full screen, and a
+# window with rounded corners taken without the desktop behind it.
 "$bin" settings set capture-all-screens true >/dev/null
+"$bin" settings set capture-window-transparent true >/dev/null
 start_row three-1.25-2-1 3104x1000 "A=1.25;B=2;C=1" A:1024x768+0+232 B:1280x720+1024+0 C:800x600+2304+400
 check_region 900 300 1111 701
 check_region 2200 450 2403 651
@@ -114,8 +116,35 @@ convert -size 3104x1000 xc:black \
   \( "$pattern" -crop 800x600+2304+400 \) -geometry +2304+400 -composite "$E2E_TMP/all.png"
 diff=$(capture_differences "$file" "$E2E_TMP/all.png" 3104x1000+0+0)
 [ "$diff" = "0" ] || fail "all screens differ in $diff pixels"
+
+# A window cut to rounded corners (SHAPE) on the screen at ratio 2: outside its outline the picture is
+# transparent, inside it is the window's own colour and nothing of the desktop.
+out="$E2E_TMP/rounded.txt"
+TESTWINDOW_ROUND=24 "$CAPTURE_HELPERS/capture_testwindow" 1100 100 300 200 0 00ff00 >"$out" &
+E2E_PIDS+=($!)
+for _ in $(seq 1 100); do [ "$(wc -l <"$out")" -ge 2 ] && break; sleep 0.1; done
+cut=$(sed -n 2p "$out")
+[ -n "$cut" ] || fail "the rounded test window did not appear"
+xdotool mousemove 1250 200
+"$bin" --capture window
+wait_count "X11CaptureFacility: overlay ready for windowNoShadow" 1
+xdotool click 1
+wait_count "ScreenshotService: imported" 4
+file=$(last_capture)
+[ -z "${CAPTURE_ARTIFACTS:-}" ] || cp "$file" "$CAPTURE_ARTIFACTS/window-without-desktop.png"
+[ "$(picture_size "$file")" = "300x200" ] || fail "rounded window: $(picture_size "$file")"
+clear=$(convert "$file" -alpha extract -threshold 0 -negate -format '%[fx:int(mean*w*h+0.5)]' info:)
+[ "$clear" = "$cut" ] || fail "rounded window: $clear transparent pixels, the outline cuts $cut"
+opaque=$(convert "$file" -alpha extract -threshold 99% -format '%[fx:int(mean*w*h+0.5)]' info:)
+[ "$opaque" = "$((300 * 200 - cut))" ] || fail "rounded window: $opaque opaque pixels of $((300 * 200 - cut))"
+colours=$(convert "$file" -background '#00ff00' -alpha remove -unique-colors -depth 8 txt:- | awk 'NR>1{print tolower(substr($3,2,6))}')
+[ "$colours" = "00ff00" ] || fail "the desktop shows in the rounded window's picture: $colours"
+grep "ScreenshotService: imported" "$E2E_LOG" | tail -n 1 | grep -q "radius 0, border width 0" ||
+  fail "the window was not imported as it is"
+[ -z "${CAPTURE_ARTIFACTS:-}" ] || { sleep 1; keep_screen editor-window-without-desktop; }
 end_row
 "$bin" settings set capture-all-screens false >/dev/null
+"$bin" settings set capture-window-transparent false >/dev/null
 
 # Stacked: ratio 1.5 above 1, the lower screen set in; the drag goes down across the edge.
 start_row stacked-1.5-1 1280x1568 "A=1.5;B=1" A:1280x800+0+0 B:1024x768+128+800

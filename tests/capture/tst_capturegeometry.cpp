@@ -108,6 +108,45 @@ private slots:
         QCOMPARE(CaptureScreens::nativeFromLogical(logical, ratio), expected);
     }
 
+    // A window's picture without the desktop: a 20 x 10 crop at (100, 50) of a grey screen.
+    void windowAloneCutsToTheOutline()
+    {
+        QImage crop(20, 10, QImage::Format_RGB32);
+        crop.fill(QColor(90, 90, 90));
+        const QRect rect(100, 50, 20, 10);
+
+        // A plain rectangular window of the screen's pixels stays as it is, opaque.
+        const QImage plain = CaptureGeometry::windowAlone(crop, rect, QRegion(), QImage(), QRect());
+        QCOMPARE(plain.format(), QImage::Format_RGB32);
+        QCOMPARE(plain, crop);
+        // A shape that covers everything changes nothing either.
+        QCOMPARE(CaptureGeometry::windowAlone(crop, rect, QRegion(rect), QImage(), QRect()).format(),
+                 QImage::Format_RGB32);
+
+        // A shape without the top-left 3 x 2 corner: those 6 pixels are transparent, the rest kept.
+        const QRegion shape = QRegion(rect) - QRegion(100, 50, 3, 2);
+        const QImage cut = CaptureGeometry::windowAlone(crop, rect, shape, QImage(), QRect());
+        QVERIFY(cut.hasAlphaChannel());
+        int clear = 0;
+        for (int y = 0; y < cut.height(); ++y)
+            for (int x = 0; x < cut.width(); ++x)
+                clear += qAlpha(cut.pixel(x, y)) == 0 ? 1 : 0;
+        QCOMPARE(clear, 6);
+        QCOMPARE(qAlpha(cut.pixel(2, 1)), 0);
+        QCOMPARE(cut.pixelColor(3, 1), QColor(90, 90, 90));
+        QCOMPARE(cut.pixelColor(0, 2), QColor(90, 90, 90));
+
+        // A window with its own alpha (it reaches past the crop on the left): its pixels, alpha and all,
+        // replace the screen's where it is; the crop's part left of it stays the screen's.
+        QImage own(30, 10, QImage::Format_ARGB32_Premultiplied);
+        own.fill(Qt::transparent);
+        own.setPixelColor(29, 9, QColor(200, 0, 0));
+        const QImage mixed = CaptureGeometry::windowAlone(crop, rect, QRegion(), own, QRect(90, 50, 30, 10));
+        QCOMPARE(qAlpha(mixed.pixel(0, 0)), 0);
+        QCOMPARE(mixed.pixelColor(19, 9), QColor(200, 0, 0));
+        QCOMPARE(qAlpha(mixed.pixel(10, 5)), 0);
+    }
+
     void windowWithoutShadow_data()
     {
         QTest::addColumn<QRect>("client");

@@ -191,8 +191,11 @@ void ScreenshotService::capture(ScreenshotMode mode, Finished finished)
     // The separator is "/" on every platform; Qt's file functions take it everywhere.
     const QString path =
         captureFolder() + QLatin1Char('/') + captureFileName(QDateTime::currentMSecsSinceEpoch());
-    if (const Persistence *store = ServiceRegistry::instance().find<Persistence>())
+    if (const Persistence *store = ServiceRegistry::instance().find<Persistence>();
+        store && store->isOpen()) {
         m_facility->setAllScreens(store->readCaptureAllScreens());
+        m_facility->setWindowAlone(store->readCaptureWindowTransparent());
+    }
     try {
         m_facility->capture(mode, path, [this, mode, finished](const CaptureResult &result) {
             afterCapture(mode, result, finished);
