@@ -5,6 +5,7 @@
 #include "CaptureFakes.h"
 
 #include "../media/MediaFixtures.h"
+#include "AppServices.h"
 #include "app/media/ScreenshotService.h"
 #include "core/AnalyticsEvents.h"
 #include "core/ServiceRegistry.h"
@@ -49,7 +50,7 @@ private:
     }
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase() { testsupport::useTestPathsAndEnglish(); }
 
     void init()
     {
@@ -174,6 +175,37 @@ private slots:
         QCOMPARE(m_events->list, (QStringList{"capture:region", "show"}));
         QTest::qWait(100);
         QCOMPARE(m_facility->paths.size(), 1);
+    }
+
+    // The desktop's own limits are told to the user; a fault of ours only goes to the log.
+    void desktopProblemsAreTold_data()
+    {
+        QTest::addColumn<int>("problem");
+        QTest::addColumn<QString>("message"); // empty: nothing is shown
+        QTest::newRow("no portal") << int(CaptureResult::Problem::Unavailable)
+                                   << "This desktop offers no way to capture the screen";
+        QTest::newRow("refused") << int(CaptureResult::Problem::Refused)
+                                 << "The desktop refused the screen capture";
+        QTest::newRow("our fault") << int(CaptureResult::Problem::None) << QString();
+    }
+    void desktopProblemsAreTold()
+    {
+        QFETCH(int, problem);
+        QFETCH(QString, message);
+        QList<QPair<QString, QString>> told;
+        m_service->setNotify([&told](const QString &text, const QString &title) {
+            told.append({title, text});
+        });
+        m_facility->outcome = fakes::CaptureFacility::Outcome::Fail;
+        m_facility->problem = CaptureResult::Problem(problem);
+        QVERIFY(!run(ScreenshotMode::Screen));
+        if (message.isEmpty()) {
+            QVERIFY(told.isEmpty());
+            return;
+        }
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.first().first, QStringLiteral("Screen capture"));
+        QVERIFY2(told.first().second.startsWith(message), qPrintable(told.first().second));
     }
 
     void noCaptureLeavesTheDesignAlone_data()

@@ -1,6 +1,7 @@
 #include "app/media/ScreenshotService.h"
 
 #include "core/AnalyticsEvents.h"
+#include "core/NotificationsManager.h"
 #include "core/ServiceRegistry.h"
 #include "core/Translations.h"
 #include "design/EditorController.h"
@@ -216,6 +217,17 @@ void ScreenshotService::afterCapture(ScreenshotMode mode, const CaptureResult &r
         return;
     case CaptureResult::Status::Failed:
         m_console.error(QStringLiteral("capture failed: ") + result.error);
+        // The desktop's own limits are the user's to know (and to change); our faults stay in the log.
+        if (result.problem != CaptureResult::Problem::None) {
+            const QString message = translate(result.problem == CaptureResult::Problem::Unavailable
+                                                  ? QStringLiteral("capture_unavailable")
+                                                  : QStringLiteral("capture_refused"));
+            const QString title = translate(QStringLiteral("capture_failed_title"));
+            if (m_notify)
+                m_notify(message, title);
+            else
+                NotificationsManager::notify(message, title);
+        }
         finish(false, finished);
         return;
     case CaptureResult::Status::Captured:

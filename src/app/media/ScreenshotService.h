@@ -57,6 +57,10 @@ public:
     Q_INVOKABLE void cancelCountdown();
     // For tests: the length of one countdown step (a second unless told).
     void setCountdownStepMs(int ms) { m_stepMs = ms; }
+    // Where the user is told that the desktop cannot capture or refused (message, title); the window's
+    // notifications unless told.
+    using Notify = std::function<void(const QString &message, const QString &title)>;
+    void setNotify(Notify notify) { m_notify = std::move(notify); }
 
     // Whether capturing is allowed, asking the system once when it is not.
     void _requestCaptureAccess(std::function<void(bool allowed)> done);
@@ -94,6 +98,7 @@ private:
     int m_stepMs = 1000;
     ScreenshotMode m_countdownMode = ScreenshotMode::Region;
     Finished m_countdownFinished;
+    Notify m_notify;
 };
 
 } // namespace vellumo
