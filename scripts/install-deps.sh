@@ -16,7 +16,8 @@ PACKAGES=(
   qml6-module-qt5compat-graphicaleffects qml6-module-qttest
   libgl-dev libvulkan-dev libxkbcommon-dev
   # native libraries
-  libssl-dev zlib1g-dev libdeflate-dev libxcb1-dev libxcb-keysyms1-dev libxcb-xfixes0-dev libx11-dev
+  libssl-dev zlib1g-dev libdeflate-dev libxcb1-dev libxcb-keysyms1-dev libxcb-xfixes0-dev libxcb-randr0-dev libxcb-shape0-dev
+  libx11-dev
   # tests and benchmarks
   libbenchmark-dev xvfb xauth xdotool xclip x11-utils dbus dbus-x11 hyperfine
   # capture tests: modifier map (xmodmap) and reading the captured pictures (identify, convert)

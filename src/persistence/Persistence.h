@@ -55,6 +55,11 @@ class Persistence : public QObject, public Service {
     Q_PROPERTY(QString exportFolder READ readExportFolder WRITE writeExportFolder NOTIFY changed FINAL)
     Q_PROPERTY(QString projectFolder READ readProjectFolder WRITE writeProjectFolder NOTIFY changed FINAL)
     Q_PROPERTY(QString presetFolder READ readPresetFolder WRITE writePresetFolder NOTIFY changed FINAL)
+    Q_PROPERTY(qint64 captureDelay READ readCaptureDelay WRITE writeCaptureDelay NOTIFY changed FINAL)
+    Q_PROPERTY(
+        bool captureAllScreens READ readCaptureAllScreens WRITE writeCaptureAllScreens NOTIFY changed FINAL)
+    Q_PROPERTY(bool captureWindowTransparent READ readCaptureWindowTransparent WRITE
+                   writeCaptureWindowTransparent NOTIFY changed FINAL)
     Q_PROPERTY(bool isOpen READ isOpen NOTIFY changed FINAL)
 
 public:
@@ -175,6 +180,12 @@ public:
     void writeProjectFolder(const QString &value) { m_projectFolder.setVal(value); }
     QString readPresetFolder() const { return m_presetFolder.val(); }
     void writePresetFolder(const QString &value) { m_presetFolder.setVal(value); }
+    qint64 readCaptureDelay() const { return m_captureDelay.val(); }
+    void writeCaptureDelay(qint64 value) { m_captureDelay.setVal(value); }
+    bool readCaptureAllScreens() const { return m_captureAllScreens.val(); }
+    void writeCaptureAllScreens(bool value) { m_captureAllScreens.setVal(value); }
+    bool readCaptureWindowTransparent() const { return m_captureWindowTransparent.val(); }
+    void writeCaptureWindowTransparent(bool value) { m_captureWindowTransparent.setVal(value); }
 
 signals:
     // Emitted once after every write of any setting.
@@ -220,6 +231,9 @@ private:
     MutableValue<QString> m_exportFolder{*this, SettingId::ExportFolder};
     MutableValue<QString> m_projectFolder{*this, SettingId::ProjectFolder};
     MutableValue<QString> m_presetFolder{*this, SettingId::PresetFolder};
+    MutableValue<qint64> m_captureDelay{*this, SettingId::CaptureDelay};
+    MutableValue<bool> m_captureAllScreens{*this, SettingId::CaptureAllScreens};
+    MutableValue<bool> m_captureWindowTransparent{*this, SettingId::CaptureWindowTransparent};
 };
 
 } // namespace vellumo

@@ -88,6 +88,12 @@ const std::array<SettingDefinition, Settings::Count> s_table{{
     {Id::ExportFolder, "exportFolder", "export-folder", T::Text, emptyText},
     {Id::ProjectFolder, "projectFolder", "project-folder", T::Text, emptyText},
     {Id::PresetFolder, "presetFolder", "preset-folder", T::Text, emptyText},
+    // Seconds between asking for a capture and taking it (0, 3, 5 or 10), whether a full-screen capture
+    // takes every screen instead of the one under the pointer, and whether a window capture leaves the
+    // desktop around the window's outline transparent.
+    {Id::CaptureDelay, "captureDelay", "capture-delay", T::Integer, []() -> QVariant { return qint64(0); }},
+    {Id::CaptureAllScreens, "captureAllScreens", "capture-all-screens", T::Bool, no},
+    {Id::CaptureWindowTransparent, "captureWindowTransparent", "capture-window-transparent", T::Bool, no},
 }};
 
 } // namespace

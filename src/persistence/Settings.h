@@ -42,6 +42,9 @@ enum class SettingId {
     ExportFolder,
     ProjectFolder,
     PresetFolder,
+    CaptureDelay,
+    CaptureAllScreens,
+    CaptureWindowTransparent,
 };
 
 enum class SettingType { Text, Bool, Integer, Real };
@@ -62,7 +65,7 @@ struct SettingDefinition {
 
 class Settings {
 public:
-    static constexpr std::size_t Count = std::size_t(SettingId::PresetFolder) + 1;
+    static constexpr std::size_t Count = std::size_t(SettingId::CaptureWindowTransparent) + 1;
 
     static const std::array<SettingDefinition, Count> &table();
     static const SettingDefinition &definition(SettingId id) { return table()[std::size_t(id)]; }

@@ -19,24 +19,36 @@ constexpr int kGrabRetries = 40;
 constexpr int kGrabRetryMs = 25;
 } // namespace
 
-CaptureOverlay::CaptureOverlay(QScreen *screen, std::shared_ptr<const Frozen> frozen, Purpose purpose,
-                               QList<QRect> windows)
+CaptureOverlay::CaptureOverlay(const CaptureScreens::Screen &screen, std::shared_ptr<const Frozen> frozen,
+                               Purpose purpose, QList<QRect> windows)
     : m_frozen(std::move(frozen))
     , m_purpose(purpose)
     , m_windows(std::move(windows))
 {
     setProperty(QtWindowControl::notMainWindowProperty, true);
-    setScreen(screen);
+    setScreen(screen.screen);
     // Kept away from the window manager: no decorations, no placement, above everything, and not in
     // the picture of a window capture.
     setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
              Qt::X11BypassWindowManagerHint);
-    setGeometry(screen->geometry());
+    setGeometry(screen.screen->geometry());
     setCursor(purpose == Purpose::Region ? Qt::CrossCursor : Qt::ArrowCursor);
-    m_screenOrigin = screen->geometry().topLeft();
-    m_ratio = screen->devicePixelRatio();
-    const QPoint pointer = QCursor::pos(screen) - m_screenOrigin;
+    // Qt places a screen's logical top-left corner at its native one and scales events about the
+    // window's corner by the screen's ratio, so native = corner + local x ratio, also for a point past
+    // this screen's edge during a drag.
+    m_screenOrigin = screen.native.topLeft();
+    m_screenNative = screen.native;
+    m_ratio = screen.ratio;
+    const QPoint pointer = QCursor::pos(screen.screen) - screen.screen->geometry().topLeft();
     m_pointer = QPointF(pointer);
+}
+
+void CaptureOverlay::setSelection(const QRect &nativeRect)
+{
+    if (nativeRect == m_selection)
+        return;
+    m_selection = nativeRect;
+    update();
 }
 
 void CaptureOverlay::setHighlight(int index)
@@ -76,8 +88,7 @@ void CaptureOverlay::tryGrabKeyboard()
 QRect CaptureOverlay::currentRect() const
 {
     if (m_purpose == Purpose::Region)
-        return m_dragging ? CaptureGeometry::selection(m_anchor, m_pointer, m_ratio, m_screenOrigin)
-                          : QRect();
+        return m_selection;
     return m_highlight >= 0 && m_highlight < m_windows.size() ? m_windows[m_highlight] : QRect();
 }
 
@@ -88,12 +99,11 @@ void CaptureOverlay::paintEvent(QPaintEvent *event)
     const QRectF all(0, 0, width(), height());
     // Target rectangles are logical and sources native: at the window's pixel ratio that is one source
     // pixel per device pixel, no resampling.
-    const QRect screenNative(m_screenOrigin, (all.size() * m_ratio).toSize());
-    painter.drawImage(all, m_frozen->desktop, QRectF(screenNative.translated(-m_frozen->origin)));
+    painter.drawImage(all, m_frozen->desktop, QRectF(m_screenNative.translated(-m_frozen->origin)));
     painter.fillRect(all, kDim);
 
     const QRect chosen = currentRect();
-    if (chosen.isEmpty())
+    if (chosen.isEmpty() || !chosen.intersects(m_screenNative))
         return;
     const QRectF local = CaptureGeometry::toLocal(chosen, m_ratio, m_screenOrigin);
     painter.drawImage(local, m_frozen->desktop, QRectF(chosen.translated(-m_frozen->origin)));
@@ -104,7 +114,12 @@ void CaptureOverlay::paintEvent(QPaintEvent *event)
     painter.setBrush(Qt::NoBrush);
     const qreal half = pen.widthF() / 2;
     painter.drawRect(local.adjusted(-half, -half, half, half));
-    paintLabel(painter, local, QStringLiteral("%1 × %2").arg(chosen.width()).arg(chosen.height()));
+    // The size is shown once: by the overlay holding the drag, or on the screen of the window's centre.
+    const bool labelHere =
+        m_purpose == Purpose::Region ? m_dragging : m_screenNative.contains(chosen.center());
+    if (labelHere)
+        paintLabel(painter, local.intersected(QRectF(0, 0, width(), height())),
+                   QStringLiteral("%1 × %2").arg(chosen.width()).arg(chosen.height()));
 }
 
 void CaptureOverlay::paintLabel(QPainter &painter, const QRectF &around, const QString &text) const
@@ -141,7 +156,7 @@ void CaptureOverlay::mousePressEvent(QMouseEvent *event)
     if (m_purpose == Purpose::Region) {
         m_dragging = true;
         m_anchor = m_pointer;
-        update();
+        emit selectionChanged(QRect());
     } else {
         m_pressedHighlight = m_highlight;
     }
@@ -152,7 +167,7 @@ void CaptureOverlay::mouseMoveEvent(QMouseEvent *event)
     m_pointer = event->position();
     emit pointerAt(CaptureGeometry::toNative(m_pointer, m_ratio, m_screenOrigin));
     if (m_dragging)
-        update();
+        emit selectionChanged(CaptureGeometry::selection(m_anchor, m_pointer, m_ratio, m_screenOrigin));
 }
 
 void CaptureOverlay::mouseReleaseEvent(QMouseEvent *event)
@@ -165,7 +180,7 @@ void CaptureOverlay::mouseReleaseEvent(QMouseEvent *event)
             return;
         const QRect rect = CaptureGeometry::selection(m_anchor, m_pointer, m_ratio, m_screenOrigin);
         m_dragging = false;
-        update();
+        emit selectionChanged(rect);
         // A click without a drag selects nothing; the user can drag again or press Escape.
         if (!rect.isEmpty())
             emit selected(rect);

@@ -83,6 +83,7 @@ IncomingLinks::StartRequests IncomingLinks::startRequests(const QStringList &arg
 {
     static const QRegularExpression linkPattern(QStringLiteral("\\A[A-Za-z][A-Za-z0-9+.\\-]*://"));
     static const QString captureOption = QStringLiteral("--capture");
+    static const QString delayOption = QStringLiteral("--delay");
     StartRequests requests;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
@@ -94,6 +95,13 @@ IncomingLinks::StartRequests IncomingLinks::startRequests(const QStringList &arg
         } else if (argument.startsWith(captureOption + QLatin1Char('='))) {
             if (!requests.capture)
                 requests.capture = argument.mid(captureOption.size() + 1);
+        } else if (argument == delayOption) {
+            const QString seconds = i + 1 < arguments.size() ? arguments.at(++i) : QString();
+            if (!requests.delay)
+                requests.delay = seconds;
+        } else if (argument.startsWith(delayOption + QLatin1Char('='))) {
+            if (!requests.delay)
+                requests.delay = argument.mid(delayOption.size() + 1);
         } else if (linkPattern.match(argument).hasMatch()) {
             if (const std::optional<QString> file = fileOfLink(argument)) {
                 if (!requests.file)
@@ -106,6 +114,8 @@ IncomingLinks::StartRequests IncomingLinks::startRequests(const QStringList &arg
             requests.file = QDir::cleanPath(QDir(workingDirectory).absoluteFilePath(argument));
         }
     }
+    if (requests.capture && requests.delay)
+        requests.capture = *requests.capture + QLatin1Char(':') + *requests.delay;
     return requests;
 }
 

@@ -32,9 +32,12 @@ public:
 
     // What the arguments of a start ask for besides the window.
     struct StartRequests {
-        std::optional<QString> link;    // the first link ("scheme://..."), file:// links excepted
-        std::optional<QString> file;    // the first file (a path or a file:// link), made absolute
-        std::optional<QString> capture; // the mode after --capture, as written
+        std::optional<QString> link; // the first link ("scheme://..."), file:// links excepted
+        std::optional<QString> file; // the first file (a path or a file:// link), made absolute
+        // The mode after --capture, as written, followed by ":" and the seconds after --delay when the
+        // start gives one ("region:5"): the capture request as it travels to the running instance.
+        std::optional<QString> capture;
+        std::optional<QString> delay; // the seconds after --delay, as written
         bool isEmpty() const { return !link && !file && !capture; }
     };
     // Reads the arguments after the program name; relative paths are taken from workingDirectory.

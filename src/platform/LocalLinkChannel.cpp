@@ -27,10 +27,11 @@ constexpr char ShowRequest[] = "show";
 // The line of a start with --capture: "capture " and the mode.
 constexpr char CapturePrefix[] = "capture ";
 
-// A capture mode is a plain word; anything else never reaches the other instance.
+// A capture mode is a plain word, with the delay's seconds after a colon ("region:5"); anything else
+// never reaches the other instance.
 bool isCaptureMode(const QString &mode)
 {
-    static const QRegularExpression word(QStringLiteral("\\A[A-Za-z]{1,32}\\z"));
+    static const QRegularExpression word(QStringLiteral("\\A[A-Za-z]{1,32}(:[0-9]{1,3})?\\z"));
     return word.match(mode).hasMatch();
 }
 

@@ -21,6 +21,19 @@ PortalCaptureFacility::PortalCaptureFacility(const QDBusConnection &bus, QObject
 {
 }
 
+bool PortalCaptureFacility::isMissingPortal(const QString &error)
+{
+    // No session bus, no portal on it, or a portal without the Screenshot interface.
+    for (const char *name :
+         {"no session bus", "org.freedesktop.DBus.Error.ServiceUnknown",
+          "org.freedesktop.DBus.Error.NameHasNoOwner", "org.freedesktop.DBus.Error.UnknownMethod",
+          "org.freedesktop.DBus.Error.UnknownInterface", "org.freedesktop.DBus.Error.UnknownObject"}) {
+        if (error.startsWith(QLatin1String(name)))
+            return true;
+    }
+    return false;
+}
+
 std::optional<QSize> PortalCaptureFacility::storeAsPng(const QString &source, const QString &path,
                                                        QString *error)
 {
@@ -70,7 +83,12 @@ void PortalCaptureFacility::capture(ScreenshotMode mode, const QString &path, Do
         options, this, [this, path, done](const PortalRequest::Answer &answer) {
             if (!answer.error.isEmpty()) {
                 m_console.error(QStringLiteral("screenshot portal: ") + answer.error);
-                done(CaptureResult::failed(answer.error));
+                CaptureResult::Problem problem = CaptureResult::Problem::None;
+                if (isMissingPortal(answer.error))
+                    problem = CaptureResult::Problem::Unavailable;
+                else if (answer.error.startsWith(QLatin1String("org.freedesktop.DBus.Error.AccessDenied")))
+                    problem = CaptureResult::Problem::Refused;
+                done(CaptureResult::failed(answer.error, problem));
                 return;
             }
             if (answer.code == 1) {
@@ -80,7 +98,8 @@ void PortalCaptureFacility::capture(ScreenshotMode mode, const QString &path, Do
             if (answer.code != 0) {
                 const QString reason = QStringLiteral("the screenshot portal ended with %1").arg(answer.code);
                 m_console.error(reason);
-                done(CaptureResult::failed(reason));
+                // 2: the desktop (or the user, in its permission dialog) refused.
+                done(CaptureResult::failed(reason, CaptureResult::Problem::Refused));
                 return;
             }
             const QUrl uri(answer.results.value(QStringLiteral("uri")).toString());

@@ -26,6 +26,8 @@ public:
     // Writes the image file `source` to `path` as PNG: a PNG is copied byte for byte, anything else is
     // decoded and encoded. The pixel size on success, nothing (and `error` set) on failure.
     static std::optional<QSize> storeAsPng(const QString &source, const QString &path, QString *error);
+    // Whether a failed portal call means the desktop has no screenshot portal at all.
+    static bool isMissingPortal(const QString &error);
 
 private:
     Console m_console{QStringLiteral("PortalCaptureFacility")};

@@ -1,5 +1,6 @@
 #include "X11CaptureFacility.h"
 
+#include "CaptureGeometry.h"
 #include "X11Connection.h"
 
 #include <QCursor>
@@ -14,18 +15,47 @@ namespace vellumo {
 
 namespace {
 
-QScreen *screenUnderPointer()
+// The pointer in native pixels: asked of the server, or Qt's logical position on the screen under it.
+QPoint nativePointer(const QList<CaptureScreens::Screen> &screens)
 {
-    QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
-    return screen ? screen : QGuiApplication::primaryScreen();
+    if (const std::optional<QPoint> pointer = CaptureScreens::pointer())
+        return *pointer;
+    const QPoint logical = QCursor::pos();
+    for (const CaptureScreens::Screen &screen : screens) {
+        const QRect geometry = screen.screen->geometry();
+        if (geometry.contains(logical))
+            return screen.native.topLeft() + ((logical - geometry.topLeft()) * screen.ratio);
+    }
+    return logical;
 }
 
-// One screen's picture in native pixels (the grab carries the screen's pixel ratio; it is dropped so the
-// pixels are placed one to one).
-QImage grabScreen(QScreen *screen)
+// The picture of `area` (native pixels): the root's pixels where a screen shows them, black between
+// screens of different sizes, where the root has pixels no one sees.
+QImage grabArea(const QList<CaptureScreens::Screen> &screens, const QRect &area)
 {
-    QImage image = screen->grabWindow(0).toImage();
-    image.setDevicePixelRatio(1);
+    QImage image = CaptureScreens::grab(area);
+    if (image.isNull()) {
+        // A server with another pixel layout: Qt's own grab of each screen, placed at its native corner.
+        image = QImage(area.size(), QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        for (const CaptureScreens::Screen &screen : screens) {
+            if (!screen.native.intersects(area))
+                continue;
+            QImage part = screen.screen->grabWindow(0).toImage();
+            part.setDevicePixelRatio(1);
+            painter.drawImage(QRect(screen.native.topLeft() - area.topLeft(), screen.native.size()), part);
+        }
+        return image;
+    }
+    QRegion hidden(QRect(area.topLeft(), image.size()));
+    for (const CaptureScreens::Screen &screen : screens)
+        hidden -= screen.native;
+    if (!hidden.isEmpty()) {
+        QPainter painter(&image);
+        for (const QRect &rect : hidden)
+            painter.fillRect(rect.translated(-area.topLeft()), Qt::black);
+    }
     return image;
 }
 
@@ -68,7 +98,7 @@ void X11CaptureFacility::capture(ScreenshotMode mode, const QString &path, Done 
                     CaptureResult::failed(QStringLiteral("cannot make the folder of ") + path));
         return;
     }
-    if (QGuiApplication::screens().isEmpty()) {
+    if (CaptureScreens::query().isEmpty()) {
         answerLater(std::move(done), CaptureResult::failed(QStringLiteral("no screen to capture")));
         return;
     }
@@ -85,14 +115,24 @@ void X11CaptureFacility::capture(ScreenshotMode mode, const QString &path, Done 
 
 void X11CaptureFacility::captureScreen(const QString &path, Done done)
 {
-    QScreen *screen = screenUnderPointer();
-    const QImage image = grabScreen(screen);
+    const QList<CaptureScreens::Screen> screens = CaptureScreens::query();
+    const int index = CaptureScreens::indexAt(screens, nativePointer(screens));
+    if (index < 0) {
+        answerLater(std::move(done), CaptureResult::failed(QStringLiteral("no screen to capture")));
+        return;
+    }
+    const QRect area = allScreens() ? CaptureScreens::bounds(screens) : screens[index].native;
+    const QImage image = grabArea(screens, area);
     if (image.isNull()) {
         answerLater(std::move(done), CaptureResult::failed(QStringLiteral("the screen could not be read")));
         return;
     }
-    m_console.debug(
-        QStringLiteral("screen %1: %2 x %3").arg(screen->name()).arg(image.width()).arg(image.height()));
+    m_console.debug(QStringLiteral("screen %1: %2 x %3 at %4, %5")
+                        .arg(allScreens() ? QStringLiteral("all") : screens[index].name)
+                        .arg(image.width())
+                        .arg(image.height())
+                        .arg(area.x())
+                        .arg(area.y()));
     save(image, path, std::move(done));
 }
 
@@ -100,25 +140,21 @@ void X11CaptureFacility::openOverlays(ScreenshotMode mode)
 {
     // Freeze first, so the overlays themselves are not in the picture and the user selects on exactly
     // what will be saved.
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    QRect bounds;
-    QList<QPair<QPoint, QImage>> parts;
-    for (QScreen *screen : screens) {
-        QImage image = grabScreen(screen);
-        const QPoint origin = screen->geometry().topLeft();
-        bounds = bounds.united(QRect(origin, image.size()));
-        parts.append({origin, std::move(image)});
-    }
+    const QList<CaptureScreens::Screen> screens = CaptureScreens::query();
+    const QRect bounds = CaptureScreens::bounds(screens);
     auto frozen = std::make_shared<CaptureOverlay::Frozen>();
     frozen->origin = bounds.topLeft();
-    frozen->desktop = QImage(bounds.size(), QImage::Format_RGB32);
-    frozen->desktop.fill(Qt::black);
-    {
-        QPainter painter(&frozen->desktop);
-        for (const auto &[origin, image] : std::as_const(parts))
-            painter.drawImage(origin - bounds.topLeft(), image);
-    }
+    frozen->desktop = grabArea(screens, bounds);
     m_frozen = frozen;
+    for (const CaptureScreens::Screen &screen : screens) {
+        m_console.debug(QStringLiteral("screen %1: %2 x %3 at %4, %5, ratio %6")
+                            .arg(screen.name)
+                            .arg(screen.native.width())
+                            .arg(screen.native.height())
+                            .arg(screen.native.x())
+                            .arg(screen.native.y())
+                            .arg(screen.ratio));
+    }
 
     m_windows.clear();
     QList<QRect> pickable;
@@ -131,25 +167,24 @@ void X11CaptureFacility::openOverlays(ScreenshotMode mode)
 
     const CaptureOverlay::Purpose purpose =
         capture::isWindowMode(mode) ? CaptureOverlay::Purpose::Window : CaptureOverlay::Purpose::Region;
-    QScreen *pointerScreen = screenUnderPointer();
-    for (QScreen *screen : screens) {
-        auto *overlay = new CaptureOverlay(screen, m_frozen, purpose, pickable);
-        overlay->setTakesKeyboard(screen == pointerScreen);
+    const QPoint pointer = nativePointer(screens);
+    const int pointerScreen = CaptureScreens::indexAt(screens, pointer);
+    for (int i = 0; i < screens.size(); ++i) {
+        auto *overlay = new CaptureOverlay(screens[i], m_frozen, purpose, pickable);
+        overlay->setTakesKeyboard(i == pointerScreen);
         connect(overlay, &CaptureOverlay::selected, this, &X11CaptureFacility::finishWith);
         connect(overlay, &CaptureOverlay::cancelled, this, &X11CaptureFacility::cancel);
         connect(overlay, &CaptureOverlay::pointerAt, this, &X11CaptureFacility::highlightAt);
-        if (screen == pointerScreen) {
+        connect(overlay, &CaptureOverlay::selectionChanged, this, &X11CaptureFacility::showSelection);
+        if (i == pointerScreen) {
             connect(overlay, &CaptureOverlay::ready, this, [this, mode] {
                 m_console.info(QStringLiteral("overlay ready for ") + capture::screenshotModeName(mode));
             });
         }
         m_overlays.append(overlay);
     }
-    if (purpose == CaptureOverlay::Purpose::Window) {
-        const QPoint pointer = QCursor::pos(pointerScreen);
-        const QPoint origin = pointerScreen->geometry().topLeft();
-        highlightAt(origin + ((pointer - origin) * pointerScreen->devicePixelRatio()));
-    }
+    if (purpose == CaptureOverlay::Purpose::Window)
+        highlightAt(pointer);
     for (const QPointer<CaptureOverlay> &overlay : std::as_const(m_overlays))
         overlay->show();
 }
@@ -163,6 +198,14 @@ void X11CaptureFacility::highlightAt(const QPoint &nativePoint)
     }
 }
 
+void X11CaptureFacility::showSelection(const QRect &nativeRect)
+{
+    for (const QPointer<CaptureOverlay> &overlay : std::as_const(m_overlays)) {
+        if (overlay)
+            overlay->setSelection(nativeRect);
+    }
+}
+
 void X11CaptureFacility::finishWith(const QRect &nativeRect)
 {
     if (!m_busy)
@@ -170,7 +213,9 @@ void X11CaptureFacility::finishWith(const QRect &nativeRect)
     // A window can reach past the screens' edges; only what was on a screen is in the picture.
     const QRect desktop(m_frozen->origin, m_frozen->desktop.size());
     const QRect rect = nativeRect.intersected(desktop);
-    const QImage image = m_frozen->desktop.copy(rect.translated(-m_frozen->origin));
+    QImage image = m_frozen->desktop.copy(rect.translated(-m_frozen->origin));
+    if (capture::isWindowMode(m_mode) && windowAlone() && !image.isNull())
+        image = withoutDesktop(image, rect, nativeRect);
     Done done = std::move(m_done);
     const QString path = m_path;
     closeOverlays();
@@ -184,6 +229,24 @@ void X11CaptureFacility::finishWith(const QRect &nativeRect)
                         .arg(rect.x())
                         .arg(rect.y()));
     save(image, path, std::move(done));
+}
+
+QImage X11CaptureFacility::withoutDesktop(const QImage &image, const QRect &rect, const QRect &picked) const
+{
+    for (const X11WindowList::Window &window : m_windows) {
+        if ((m_mode == ScreenshotMode::Window ? window.frame : window.withoutShadow) != picked)
+            continue;
+        QImage own;
+        if (const std::optional<X11Connection> x11 = X11Connection::fromApplication())
+            own = X11WindowList::ownPixels(*x11, window);
+        const QImage alone = CaptureGeometry::windowAlone(image, rect, window.shape, own, window.client);
+        m_console.debug(
+            QStringLiteral("window without the desktop: %1%2")
+                .arg(own.isNull() ? QStringLiteral("screen pixels") : QStringLiteral("its own pixels"),
+                     window.shape.isEmpty() ? QString() : QStringLiteral(", shaped")));
+        return alone;
+    }
+    return image;
 }
 
 void X11CaptureFacility::cancel()

@@ -3,6 +3,7 @@
 #include "core/Console.h"
 #include "platform/CaptureFacility.h"
 #include "platform/CaptureOverlay.h"
+#include "platform/CaptureScreens.h"
 #include "platform/X11WindowList.h"
 
 #include <QList>
@@ -13,10 +14,12 @@
 namespace vellumo {
 
 // Screen capture on X11, where the application may read the screen itself. The screen mode grabs the
-// screen under the pointer at once; the region and window modes freeze every screen and open the
-// application's own capture overlay on each (drag a rectangle, or click a highlighted window; Escape
-// cancels). The window mode with the shadow left out crops to the client and the window manager's
-// visible decorations, without the shadow a client-side decorated window draws around itself.
+// screen under the pointer at once (or every screen, when asked); the region and window modes freeze
+// every screen and open the application's own capture overlay on each (drag a rectangle, also across
+// screens, or click a highlighted window; Escape cancels). Everything is read and cut in the native
+// pixels of the root window, so screens of different pixel ratios give their own pixels, unscaled. The window
+// mode with the shadow left out crops to the client and the window manager's visible decorations, without the
+// shadow a client-side decorated window draws around itself.
 class X11CaptureFacility final : public CaptureFacility {
     Q_OBJECT
 public:
@@ -32,7 +35,10 @@ private:
     void captureScreen(const QString &path, Done done);
     void openOverlays(ScreenshotMode mode);
     void highlightAt(const QPoint &nativePoint);
+    void showSelection(const QRect &nativeRect);
     void finishWith(const QRect &nativeRect);
+    // The picked window's picture with the desktop around it made transparent.
+    QImage withoutDesktop(const QImage &image, const QRect &rect, const QRect &picked) const;
     void cancel();
     void closeOverlays();
     void save(const QImage &image, const QString &path, Done done);

@@ -9,10 +9,7 @@
 namespace vellumo {
 
 namespace {
-struct FreeDeleter {
-    void operator()(void *p) const { std::free(p); }
-};
-template <class T> using Reply = std::unique_ptr<T, FreeDeleter>;
+template <class T> using Reply = X11Reply<T>;
 } // namespace
 
 std::optional<X11Connection> X11Connection::fromApplication()

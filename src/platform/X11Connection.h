@@ -3,11 +3,19 @@
 #include <QByteArray>
 #include <QList>
 
+#include <cstdlib>
+#include <memory>
 #include <optional>
 
 #include <xcb/xcb.h>
 
 namespace vellumo {
+
+// An xcb reply, freed with free() as xcb asks.
+struct X11ReplyDeleter {
+    void operator()(void *p) const { std::free(p); }
+};
+template <class T> using X11Reply = std::unique_ptr<T, X11ReplyDeleter>;
 
 // The application's own connection to the X server (the one Qt's xcb platform opened) and small helpers
 // around it, so every X11 class asks the same server the windows live on.

@@ -1,5 +1,10 @@
 #include "X11WindowList.h"
 
+#include <xcb/shape.h>
+
+#include <cstring>
+#include <limits>
+
 #include <cstdlib>
 #include <memory>
 
@@ -40,6 +45,28 @@ xcb_window_t findClient(xcb_connection_t *c, xcb_window_t window, xcb_atom_t wmS
     return XCB_WINDOW_NONE;
 }
 
+// The window's bounding shape in root coordinates (`origin` is the window's inner top-left corner on the
+// root); empty when the window is not shaped or the server has no SHAPE.
+QRegion boundingShape(xcb_connection_t *c, xcb_window_t window, const QPoint &origin)
+{
+    const xcb_query_extension_reply_t *extension = xcb_get_extension_data(c, &xcb_shape_id);
+    if (!extension || !extension->present)
+        return {};
+    const Reply<xcb_shape_query_extents_reply_t> extents(
+        xcb_shape_query_extents_reply(c, xcb_shape_query_extents(c, window), nullptr));
+    if (!extents || !extents->bounding_shaped)
+        return {};
+    const Reply<xcb_shape_get_rectangles_reply_t> reply(xcb_shape_get_rectangles_reply(
+        c, xcb_shape_get_rectangles(c, window, XCB_SHAPE_SK_BOUNDING), nullptr));
+    if (!reply)
+        return {};
+    QRegion shape;
+    const xcb_rectangle_t *rects = xcb_shape_get_rectangles_rectangles(reply.get());
+    for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(reply.get()); ++i)
+        shape += QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height).translated(origin);
+    return shape;
+}
+
 QString windowTitle(const X11Connection &x11, xcb_window_t window)
 {
     xcb_connection_t *c = x11.connection();
@@ -69,6 +96,31 @@ QRect X11WindowList::withoutShadowRect(const QRect &client, const QMargins &deco
                                        const QMargins &clientShadow)
 {
     return client.marginsAdded(decorations).marginsRemoved(clientShadow);
+}
+
+QImage X11WindowList::ownPixels(const X11Connection &x11, const Window &window)
+{
+    xcb_connection_t *c = x11.connection();
+    if (window.depth != 32 || window.client.isEmpty() ||
+        xcb_get_setup(c)->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST)
+        return {};
+    const Reply<xcb_get_image_reply_t> reply(xcb_get_image_reply(
+        c,
+        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window.id, 0, 0, uint16_t(window.client.width()),
+                      uint16_t(window.client.height()), std::numeric_limits<uint32_t>::max()),
+        nullptr));
+    const qsizetype rowBytes = qsizetype(window.client.width()) * 4;
+    if (!reply || reply->depth != 32 ||
+        xcb_get_image_data_length(reply.get()) < rowBytes * window.client.height())
+        return {};
+    // A 32-bit window's pixels are premultiplied ARGB words, the layout of ARGB32_Premultiplied.
+    QImage image(window.client.size(), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return {};
+    const uint8_t *data = xcb_get_image_data(reply.get());
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(image.scanLine(y), data + y * rowBytes, size_t(rowBytes));
+    return image;
 }
 
 int X11WindowList::topmostAt(const QList<Window> &windows, const QPoint &point, bool withShadow)
@@ -123,6 +175,9 @@ QList<X11WindowList::Window> X11WindowList::query(const X11Connection &x11)
         window.withoutShadow = withoutShadowRect(clientRect, extents(x11.cardinals(client, netExtents)),
                                                  extents(x11.cardinals(client, gtkExtents)));
         window.title = windowTitle(x11, client);
+        window.client = clientRect;
+        window.depth = clientGeometry->depth;
+        window.shape = boundingShape(c, child, QPoint(frame->x + border, frame->y + border));
         if (window.frame.isEmpty() || window.withoutShadow.isEmpty())
             continue;
         windows.append(window);

@@ -2,9 +2,11 @@
 
 #include "platform/X11Connection.h"
 
+#include <QImage>
 #include <QList>
 #include <QMargins>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 
 namespace vellumo {
@@ -18,6 +20,11 @@ public:
         QRect frame;         // everything the window manager draws for it, decorations and any shadow
         QRect withoutShadow; // the client with the visible decorations, without client-side shadow
         QString title;
+        QRect client;  // the client window itself
+        int depth = 0; // the client's depth: 32 for a window with its own alpha channel
+        // The outline the window manager's frame (or, without one, the client) is cut to with the SHAPE
+        // extension, such as rounded corners; empty for a plain rectangle.
+        QRegion shape;
     };
 
     // The viewable, managed top-level windows, top-most first (override-redirect ones, such as menus
@@ -31,6 +38,10 @@ public:
                                    const QMargins &clientShadow);
     // A four-value extents property (left, right, top, bottom) as margins; zero margins when absent.
     static QMargins extents(const QList<quint32> &values);
+
+    // The client's own pixels with their alpha, as the window drew them (premultiplied), for a window of
+    // depth 32; a null image for any other window or when the server does not answer.
+    static QImage ownPixels(const X11Connection &x11, const Window &window);
 
     // The index of the top-most window whose rectangle (frame or without shadow) holds `point`; -1 if none.
     static int topmostAt(const QList<Window> &windows, const QPoint &point, bool withShadow);

@@ -53,6 +53,8 @@ public:
     }
 
     Outcome outcome = Outcome::Picture;
+    // What a Fail outcome tells the user.
+    CaptureResult::Problem problem = CaptureResult::Problem::None;
     QImage picture;
     bool allowed = true;
     bool grantOnRequest = false;
@@ -94,7 +96,7 @@ public:
                 break;
             case Outcome::Fail:
             case Outcome::Throw:
-                done(CaptureResult::failed("no screen"));
+                done(CaptureResult::failed("no screen", problem));
                 break;
             }
         });

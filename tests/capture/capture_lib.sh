@@ -52,3 +52,62 @@ keep_screen() {
   mkdir -p "$CAPTURE_ARTIFACTS"
   import -window root "$CAPTURE_ARTIFACTS/$1.png"
 }
+
+# A private display of the given size (WxH) split into RandR monitors, each written NAME:WxH+X+Y; the
+# first one takes over the server's only output, so that the monitors are all the screens there are.
+# The server keeps them only while it does not reset, hence -noreset.
+capture_start_monitors() {
+  local size="$1" n first=1 spec name geometry w h x y
+  shift
+  for n in $(shuf -i 100-899 -n 20); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -noreset -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
+    E2E_PIDS+=($!)
+    export DISPLAY=":$n"
+    for _ in $(seq 1 50); do
+      xdpyinfo >/dev/null 2>&1 && break
+      sleep 0.1
+    done
+    xdpyinfo >/dev/null 2>&1 && break
+  done
+  xdpyinfo >/dev/null 2>&1 || fail "could not start Xvfb"
+  for spec in "$@"; do
+    name="${spec%%:*}" geometry="${spec#*:}"
+    IFS='x+' read -r w h x y <<<"$geometry"
+    xrandr --setmonitor "$name" "$w/$((w / 4))x$h/$((h / 4))+$x+$y" "$([ $first = 1 ] && echo screen || echo none)" \
+      >/dev/null || fail "cannot set monitor $spec"
+    first=0
+  done
+  [ "$(xrandr --listmonitors | head -n 1)" = "Monitors: $#" ] || fail "monitors: $(xrandr --listmonitors)"
+}
+
+# A picture on the root window where every pixel's colour says where it is (red: x mod 256, green: y mod
+# 256, blue: x / 256 and y / 256 in its two halves), so a capture that is shifted, scaled or taken from
+# the wrong screen differs from the expected cut. $1 is the size (WxH), $2 the file it is kept in.
+capture_show_pattern() {
+  python3 - "${1%x*}" "${1#*x}" >"$2" <<'PY'
+import sys
+w, h = int(sys.argv[1]), int(sys.argv[2])
+out = bytearray(b"P6\n%d %d\n255\n" % (w, h))
+red = bytes(x & 255 for x in range(w))
+blue = [((x >> 8) & 15) << 4 for x in range(w)]
+for y in range(h):
+    row = bytearray(3 * w)
+    row[0::3] = red
+    row[1::3] = bytes([y & 255]) * w
+    row[2::3] = bytes(b | ((y >> 8) & 15) for b in blue)
+    out += row
+sys.stdout.buffer.write(out)
+PY
+  # display answers 1 also when it did set the root's background; a missing picture shows in the checks.
+  display -window root "$2" || true
+}
+
+# How many pixels of picture $1 differ from the part WxH+X+Y of picture $2 (0 when equal; a size
+# mismatch counts as a difference).
+capture_differences() {
+  local cut="$E2E_TMP/expected.png"
+  convert "$2" -crop "$3" +repage "$cut"
+  [ "$(picture_size "$1")" = "${3%%+*}" ] || { echo "size $(picture_size "$1")"; return; }
+  compare -metric AE "$1" "$cut" null: 2>&1 || true
+}

@@ -1,13 +1,18 @@
 /* A client-side decorated window stand-in for window captures: an X window of the given outer size at
  * the given place whose margin (the "shadow", painted grey) is announced in _GTK_FRAME_EXTENTS, with the
  * content (a child window, pure red unless a colour is given) inside the margin. With margin 0 it serves
- * as a plain backdrop of a known colour. Usage:
+ * as a plain backdrop of a known colour. With TESTWINDOW_ROUND=R in the environment the window is cut to a
+ * rectangle with corners of radius R through the SHAPE extension, as window managers round their frames.
+ * Usage:
  *   testwindow X Y WIDTH HEIGHT MARGIN [RRGGBB]
- * Prints the window id once mapped and stays until killed. */
+ * Prints the window id once mapped (and, when rounded, the number of pixels cut away on a second line)
+ * and stays until killed. */
+#include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
 
 static xcb_atom_t atom(xcb_connection_t *c, const char *name)
@@ -45,6 +50,24 @@ int main(int argc, char **argv)
     const char *title = "capture test window";
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, outer, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
                         (uint32_t)strlen(title), title);
+    const char *round = getenv("TESTWINDOW_ROUND");
+    const int r = round ? atoi(round) : 0;
+    long cut = 0;
+    if (r > 0 && 2 * r <= w && 2 * r <= h) {
+        /* One rectangle per row of the corners, and one for the straight middle. */
+        xcb_rectangle_t *rects = calloc((size_t)(2 * r + 1), sizeof(xcb_rectangle_t));
+        for (int row = 0; row < r; ++row) {
+            const double dy = r - row - 0.5;
+            const int inset = (int)(r - sqrt((double)r * r - dy * dy) + 0.5);
+            cut += 4L * inset;
+            rects[2 * row] = (xcb_rectangle_t){(int16_t)inset, (int16_t)row, (uint16_t)(w - 2 * inset), 1};
+            rects[2 * row + 1] = (xcb_rectangle_t){(int16_t)inset, (int16_t)(h - 1 - row), (uint16_t)(w - 2 * inset), 1};
+        }
+        rects[2 * r] = (xcb_rectangle_t){0, (int16_t)r, (uint16_t)w, (uint16_t)(h - 2 * r)};
+        xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED, outer, 0, 0,
+                             (uint32_t)(2 * r + 1), rects);
+        free(rects);
+    }
     xcb_map_window(c, inner);
     xcb_map_window(c, outer);
     xcb_flush(c);
@@ -54,6 +77,8 @@ int main(int argc, char **argv)
         /* The server paints both background colours when it maps the windows. */
         if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY && !announced) {
             printf("%u\n", outer);
+            if (cut > 0)
+                printf("%ld\n", cut);
             fflush(stdout);
             announced = 1;
         }

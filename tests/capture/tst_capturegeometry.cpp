@@ -2,6 +2,7 @@
 // without shadow, the X11 key and modifier tables, the portal's trigger notation, the capture modes.
 
 #include "platform/CaptureGeometry.h"
+#include "platform/CaptureScreens.h"
 #include "platform/Hotkey.h"
 #include "platform/PortalGlobalHotkeys.h"
 #include "platform/PortalRequest.h"
@@ -50,6 +51,100 @@ private slots:
             QCOMPARE(local.topLeft(), QPointF(std::min(from.x(), to.x()), std::min(from.y(), to.y())));
             QCOMPARE(local.size(), QSizeF(std::abs(to.x() - from.x()), std::abs(to.y() - from.y())));
         }
+    }
+
+    // Three screens of different sizes in a row, the middle one higher, with a gap above the first.
+    static QList<CaptureScreens::Screen> threeScreens()
+    {
+        return {{nullptr, QStringLiteral("A"), QRect(0, 232, 1024, 768), 1.25},
+                {nullptr, QStringLiteral("B"), QRect(1024, 0, 1280, 720), 2},
+                {nullptr, QStringLiteral("C"), QRect(2304, 400, 800, 600), 1}};
+    }
+
+    void screenAtPoint_data()
+    {
+        QTest::addColumn<QPoint>("point");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("on the first") << QPoint(10, 500) << 0;
+        QTest::newRow("first pixel of the second") << QPoint(1024, 0) << 1;
+        QTest::newRow("last pixel of the second") << QPoint(2303, 719) << 1;
+        QTest::newRow("on the third") << QPoint(3000, 900) << 2;
+        // Where no screen is (above the first, below the second), the nearest screen counts.
+        QTest::newRow("gap above the first") << QPoint(100, 200) << 0;
+        QTest::newRow("gap below the second, nearer the third") << QPoint(2250, 990) << 2;
+        QTest::newRow("left of everything") << QPoint(-50, 10) << 0;
+    }
+
+    void screenAtPoint()
+    {
+        QFETCH(QPoint, point);
+        QFETCH(int, expected);
+        QCOMPARE(CaptureScreens::indexAt(threeScreens(), point), expected);
+    }
+
+    void screenBounds()
+    {
+        QCOMPARE(CaptureScreens::bounds(threeScreens()), QRect(0, 0, 3104, 1000));
+        QCOMPARE(CaptureScreens::indexAt({}, QPoint(0, 0)), -1);
+    }
+
+    void nativeFromLogical_data()
+    {
+        QTest::addColumn<QRect>("logical");
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("ratio 1") << QRect(0, 0, 1280, 800) << 1.0 << QRect(0, 0, 1280, 800);
+        QTest::newRow("ratio 2 keeps the corner")
+            << QRect(1280, 300, 640, 400) << 2.0 << QRect(1280, 300, 1280, 800);
+        QTest::newRow("ratio 1.25 rounds") << QRect(1920, 0, 1024, 819) << 1.25 << QRect(1920, 0, 1280, 1024);
+        QTest::newRow("ratio 1.5") << QRect(0, 0, 853, 683) << 1.5 << QRect(0, 0, 1280, 1025);
+    }
+
+    void nativeFromLogical()
+    {
+        QFETCH(QRect, logical);
+        QFETCH(qreal, ratio);
+        QFETCH(QRect, expected);
+        QCOMPARE(CaptureScreens::nativeFromLogical(logical, ratio), expected);
+    }
+
+    // A window's picture without the desktop: a 20 x 10 crop at (100, 50) of a grey screen.
+    void windowAloneCutsToTheOutline()
+    {
+        QImage crop(20, 10, QImage::Format_RGB32);
+        crop.fill(QColor(90, 90, 90));
+        const QRect rect(100, 50, 20, 10);
+
+        // A plain rectangular window of the screen's pixels stays as it is, opaque.
+        const QImage plain = CaptureGeometry::windowAlone(crop, rect, QRegion(), QImage(), QRect());
+        QCOMPARE(plain.format(), QImage::Format_RGB32);
+        QCOMPARE(plain, crop);
+        // A shape that covers everything changes nothing either.
+        QCOMPARE(CaptureGeometry::windowAlone(crop, rect, QRegion(rect), QImage(), QRect()).format(),
+                 QImage::Format_RGB32);
+
+        // A shape without the top-left 3 x 2 corner: those 6 pixels are transparent, the rest kept.
+        const QRegion shape = QRegion(rect) - QRegion(100, 50, 3, 2);
+        const QImage cut = CaptureGeometry::windowAlone(crop, rect, shape, QImage(), QRect());
+        QVERIFY(cut.hasAlphaChannel());
+        int clear = 0;
+        for (int y = 0; y < cut.height(); ++y)
+            for (int x = 0; x < cut.width(); ++x)
+                clear += qAlpha(cut.pixel(x, y)) == 0 ? 1 : 0;
+        QCOMPARE(clear, 6);
+        QCOMPARE(qAlpha(cut.pixel(2, 1)), 0);
+        QCOMPARE(cut.pixelColor(3, 1), QColor(90, 90, 90));
+        QCOMPARE(cut.pixelColor(0, 2), QColor(90, 90, 90));
+
+        // A window with its own alpha (it reaches past the crop on the left): its pixels, alpha and all,
+        // replace the screen's where it is; the crop's part left of it stays the screen's.
+        QImage own(30, 10, QImage::Format_ARGB32_Premultiplied);
+        own.fill(Qt::transparent);
+        own.setPixelColor(29, 9, QColor(200, 0, 0));
+        const QImage mixed = CaptureGeometry::windowAlone(crop, rect, QRegion(), own, QRect(90, 50, 30, 10));
+        QCOMPARE(qAlpha(mixed.pixel(0, 0)), 0);
+        QCOMPARE(mixed.pixelColor(19, 9), QColor(200, 0, 0));
+        QCOMPARE(qAlpha(mixed.pixel(10, 5)), 0);
     }
 
     void windowWithoutShadow_data()

@@ -147,21 +147,25 @@ private slots:
     {
         QTest::addColumn<FakePortal::ScreenshotAnswer>("answer");
         QTest::addColumn<int>("status");
+        QTest::addColumn<int>("problem"); // what the user is told
+        using P = CaptureResult::Problem;
         QTest::newRow("user cancelled (1)")
-            << FakePortal::ScreenshotAnswer::Cancel << int(CaptureResult::Status::Cancelled);
+            << FakePortal::ScreenshotAnswer::Cancel << int(CaptureResult::Status::Cancelled) << int(P::None);
         QTest::newRow("ended otherwise (2)")
-            << FakePortal::ScreenshotAnswer::Other << int(CaptureResult::Status::Failed);
-        QTest::newRow("the call is refused")
-            << FakePortal::ScreenshotAnswer::CallError << int(CaptureResult::Status::Failed);
+            << FakePortal::ScreenshotAnswer::Other << int(CaptureResult::Status::Failed) << int(P::Refused);
+        QTest::newRow("the call is refused") << FakePortal::ScreenshotAnswer::CallError
+                                             << int(CaptureResult::Status::Failed) << int(P::Refused);
     }
     void endingsWithoutAPicture()
     {
         QFETCH(FakePortal::ScreenshotAnswer, answer);
         QFETCH(int, status);
+        QFETCH(int, problem);
         const QString path = m_dir.filePath(QString("none/%1.png").arg(QTest::currentDataTag()));
         const std::optional<CaptureResult> result = captureWith(answer, ScreenshotMode::Region, path);
         QVERIFY(result);
         QCOMPARE(int(result->status), status);
+        QCOMPARE(int(result->problem), problem);
         QVERIFY(!QFile::exists(path));
     }
 
@@ -174,6 +178,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 5000);
         QCOMPARE(result->status, CaptureResult::Status::Failed);
         QVERIFY2(result->error.contains("ServiceUnknown"), qPrintable(result->error));
+        QCOMPARE(result->problem, CaptureResult::Problem::Unavailable);
     }
 
     void shortcutsAreBoundInOneSession()

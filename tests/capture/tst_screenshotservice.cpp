@@ -5,6 +5,7 @@
 #include "CaptureFakes.h"
 
 #include "../media/MediaFixtures.h"
+#include "AppServices.h"
 #include "app/media/ScreenshotService.h"
 #include "core/AnalyticsEvents.h"
 #include "core/ServiceRegistry.h"
@@ -49,7 +50,7 @@ private:
     }
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase() { testsupport::useTestPathsAndEnglish(); }
 
     void init()
     {
@@ -125,6 +126,86 @@ private slots:
         QVERIFY(m_editor->hasBackground());
         QCOMPARE(m_editor->mediaRadius() == 0 && m_editor->mediaBorderWidth() == 0, plainBox);
         QCOMPARE(m_analytics, QStringList{event});
+    }
+
+    // A delayed capture counts down (after the window is minimised) and then captures; the countdown
+    // can be abandoned, and the window comes back then too.
+    void delayedCaptureCountsDown()
+    {
+        m_service->setCountdownStepMs(5);
+        QList<int> seen;
+        connect(m_service, &ScreenshotService::countdownChanged, this,
+                [this, &seen] { seen << m_service->countdown(); });
+        QSignalSpy finished(m_service, &ScreenshotService::screenshotFinished);
+        m_service->takeScreenshot(ScreenshotMode::Region, true, 3);
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(finished.first().first().toBool(), true);
+        QCOMPARE(seen, (QList<int>{3, 2, 1, 0}));
+        QCOMPARE(m_events->list, (QStringList{"minimize", "capture:region", "show"}));
+        QCOMPARE(m_editor->mediaSize(), QSizeF(400, 200));
+    }
+
+    void cancelledCountdownCapturesNothing()
+    {
+        m_service->setCountdownStepMs(60000);
+        QSignalSpy finished(m_service, &ScreenshotService::screenshotFinished);
+        m_service->takeScreenshot(ScreenshotMode::Screen, true, 5);
+        QTRY_COMPARE(m_service->countdown(), 5);
+        m_service->cancelCountdown();
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().first().toBool(), false);
+        QCOMPARE(m_service->countdown(), 0);
+        QCOMPARE(m_events->list, QStringList{"show"});
+        QVERIFY(m_facility->paths.isEmpty());
+        QVERIFY(!m_editor->hasMedia());
+        QVERIFY(m_analytics.isEmpty());
+    }
+
+    // A second request during a countdown takes its place: the first ends unimported, one capture runs.
+    void newRequestReplacesTheCountdown()
+    {
+        m_service->setCountdownStepMs(5);
+        QSignalSpy finished(m_service, &ScreenshotService::screenshotFinished);
+        m_service->takeScreenshot(ScreenshotMode::Screen, false, 10);
+        QTRY_VERIFY(m_service->countdown() > 0);
+        m_service->takeScreenshot(ScreenshotMode::Region, false, 0);
+        QTRY_COMPARE(finished.size(), 2);
+        QCOMPARE(finished.at(0).first().toBool(), false);
+        QCOMPARE(finished.at(1).first().toBool(), true);
+        QCOMPARE(m_events->list, (QStringList{"capture:region", "show"}));
+        QTest::qWait(100);
+        QCOMPARE(m_facility->paths.size(), 1);
+    }
+
+    // The desktop's own limits are told to the user; a fault of ours only goes to the log.
+    void desktopProblemsAreTold_data()
+    {
+        QTest::addColumn<int>("problem");
+        QTest::addColumn<QString>("message"); // empty: nothing is shown
+        QTest::newRow("no portal") << int(CaptureResult::Problem::Unavailable)
+                                   << "This desktop offers no way to capture the screen";
+        QTest::newRow("refused") << int(CaptureResult::Problem::Refused)
+                                 << "The desktop refused the screen capture";
+        QTest::newRow("our fault") << int(CaptureResult::Problem::None) << QString();
+    }
+    void desktopProblemsAreTold()
+    {
+        QFETCH(int, problem);
+        QFETCH(QString, message);
+        QList<QPair<QString, QString>> told;
+        m_service->setNotify([&told](const QString &text, const QString &title) {
+            told.append({title, text});
+        });
+        m_facility->outcome = fakes::CaptureFacility::Outcome::Fail;
+        m_facility->problem = CaptureResult::Problem(problem);
+        QVERIFY(!run(ScreenshotMode::Screen));
+        if (message.isEmpty()) {
+            QVERIFY(told.isEmpty());
+            return;
+        }
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.first().first, QStringLiteral("Screen capture"));
+        QVERIFY2(told.first().second.startsWith(message), qPrintable(told.first().second));
     }
 
     void noCaptureLeavesTheDesignAlone_data()

@@ -113,6 +113,10 @@ private slots:
         QTest::newRow("capture with equals")
             << QStringList{"vellumo", "--capture=screen"} << none << none << "screen";
         QTest::newRow("capture without a mode") << QStringList{"vellumo", "--capture"} << none << none << "";
+        QTest::newRow("capture with a delay")
+            << QStringList{"vellumo", "--capture", "region", "--delay", "5"} << none << none << "region:5";
+        QTest::newRow("delay before the capture")
+            << QStringList{"vellumo", "--delay=10", "--capture=screen"} << none << none << "screen:10";
         QTest::newRow("the mode is not a file")
             << QStringList{"vellumo", "--capture", "window", "d.png"} << none << "/work/dir/d.png"
             << "window";
@@ -184,8 +188,15 @@ private slots:
         QVERIFY(!sender.requestCapture(QStringLiteral("a b")));
         QVERIFY(!sender.requestCapture(QString()));
         QVERIFY(!sender.handOff(QStringLiteral("capture region")));
+        QVERIFY(!sender.requestCapture(QStringLiteral("region:5s")));
+        QVERIFY(!sender.requestCapture(QStringLiteral("region:-5")));
+        // The seconds of a delay travel with the mode.
+        QVERIFY(fromAnotherProcess(
+            m_socket, [](LocalLinkChannel &channel) { return channel.requestCapture("screen:10"); }));
+        QTRY_COMPARE(captures.size(), 2);
+        QCOMPARE(captures.last().first().toString(), QStringLiteral("screen:10"));
         QTest::qWait(100);
-        QCOMPARE(captures.size(), 1);
+        QCOMPARE(captures.size(), 2);
     }
 
     // The first start keeps its own file and capture until the window is up, then asks for them once.
@@ -263,6 +274,20 @@ private slots:
             << QStringList{"vellumo", "--capture", "everything"} << "unknown capture mode 'everything'";
         QTest::newRow("the hidden-window name is not offered")
             << QStringList{"vellumo", "--capture", "windowNoShadow"} << "unknown capture mode";
+        QTest::newRow("capture with a delay")
+            << QStringList{"vellumo", "--capture", "region", "--delay", "5"} << QString();
+        QTest::newRow("longest delay")
+            << QStringList{"vellumo", "--capture=screen", "--delay=60"} << QString();
+        QTest::newRow("delay too long")
+            << QStringList{"vellumo", "--capture", "region", "--delay", "61"} << "from 0 to 60, not '61'";
+        QTest::newRow("delay not a number")
+            << QStringList{"vellumo", "--capture", "region", "--delay", "5s"} << "from 0 to 60, not '5s'";
+        QTest::newRow("delay negative")
+            << QStringList{"vellumo", "--capture", "region", "--delay", "-3"} << "from 0 to 60, not '-3'";
+        QTest::newRow("delay without a value")
+            << QStringList{"vellumo", "--capture", "region", "--delay"} << "from 0 to 60, not ''";
+        QTest::newRow("delay without a capture")
+            << QStringList{"vellumo", "--delay", "5"} << "--delay goes with --capture";
     }
     void windowArguments()
     {
@@ -303,6 +328,29 @@ private slots:
         QFETCH(int, mode);
         const std::optional<ScreenshotMode> found = LaunchRequests::captureMode(name);
         QCOMPARE(found ? int(*found) : -1, mode);
+    }
+
+    void captureRequests_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("mode"); // -1: refused
+        QTest::addColumn<int>("delay");
+        QTest::newRow("plain mode") << "region" << int(ScreenshotMode::Region) << 0;
+        QTest::newRow("with a delay") << "window:5" << int(ScreenshotMode::WindowNoShadow) << 5;
+        QTest::newRow("no delay") << "screen:0" << int(ScreenshotMode::Screen) << 0;
+        QTest::newRow("too long") << "screen:61" << -1 << 0;
+        QTest::newRow("empty delay") << "screen:" << -1 << 0;
+        QTest::newRow("unknown mode") << "all:5" << -1 << 0;
+    }
+    void captureRequests()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, mode);
+        QFETCH(int, delay);
+        const std::optional<LaunchRequests::CaptureRequest> found = LaunchRequests::captureRequest(text);
+        QCOMPARE(found ? int(found->mode) : -1, mode);
+        if (found)
+            QCOMPARE(found->delaySeconds, delay);
     }
 
     void openFileReadsTheBytes()

@@ -87,6 +87,9 @@ private slots:
         QTest::newRow("lock-enabled") << "lock-enabled" << QVariant(false);
         QTest::newRow("lock-pin-hash") << "lock-pin-hash" << QVariant(QString());
         QTest::newRow("import-preset") << "import-preset" << QVariant(QString());
+        QTest::newRow("capture-delay") << "capture-delay" << QVariant(qint64(0));
+        QTest::newRow("capture-all-screens") << "capture-all-screens" << QVariant(false);
+        QTest::newRow("capture-window-transparent") << "capture-window-transparent" << QVariant(false);
     }
 
     void defaultsOfAnEmptyBox()
@@ -104,7 +107,7 @@ private slots:
 
     void everyRowHasAProperty()
     {
-        QCOMPARE(Settings::table().size(), std::size_t(29));
+        QCOMPARE(Settings::table().size(), std::size_t(32));
         for (const SettingDefinition &setting : Settings::table()) {
             const int index = Persistence::staticMetaObject.indexOfProperty(setting.field);
             QVERIFY2(index >= 0, setting.field);

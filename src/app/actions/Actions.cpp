@@ -10,6 +10,7 @@
 #include "core/Utils.h"
 #include "design/EditorController.h"
 #include "media/MediaController.h"
+#include "persistence/Persistence.h"
 #include "platform/ScreenshotMode.h"
 
 #include <QCoreApplication>
@@ -65,12 +66,38 @@ QString importLabel(const EditorController &editor)
     return translate(editor.hasMedia() ? QStringLiteral("replace_image") : QStringLiteral("import_image"));
 }
 
+// The delay chosen in the capture menu, in seconds; it applies to every capture the actions start.
+int captureDelay()
+{
+    const Persistence *store = ServiceRegistry::instance().find<Persistence>();
+    return store && store->isOpen() ? int(store->readCaptureDelay()) : 0;
+}
+
+QString captureDelayLabel(const EditorController &)
+{
+    const int seconds = captureDelay();
+    return seconds > 0 ? translateWith(QStringLiteral("capture_delay_seconds"),
+                                       {{QStringLiteral("seconds"), QString::number(seconds)}})
+                       : translate(QStringLiteral("capture_delay_off"));
+}
+
+// The next of the delays offered (off, 3, 5, 10 s, then off again).
+void nextCaptureDelay()
+{
+    Persistence *store = ServiceRegistry::instance().find<Persistence>();
+    if (!store || !store->isOpen())
+        return;
+    const QList<int> choices = ScreenshotService::delayChoices();
+    const qsizetype at = choices.indexOf(int(store->readCaptureDelay()));
+    store->writeCaptureDelay(choices.at((at + 1) % choices.size()));
+}
+
 // The triggers look their services up when they run, so they act on whatever is there then.
 
 void takeScreenshot(ScreenshotMode mode, bool hide)
 {
     if (ScreenshotService *service = ServiceRegistry::instance().find<ScreenshotService>())
-        service->takeScreenshot(mode, hide);
+        service->takeScreenshot(mode, hide, captureDelay());
     else
         Console(QStringLiteral("Actions")).warning(QStringLiteral("capture is not available"));
 }
@@ -177,6 +204,8 @@ const QList<Actions::Row> &Actions::table()
                 if (auto *project = ServiceRegistry::instance().find<ProjectController>())
                     project->save();
             }}},
+        {Id::CaptureDelay, {.id = "capture-delay", .labelKey = "capture_delay_off", .icon = "timer",
+            .trigger = nextCaptureDelay, .label = captureDelayLabel}},
     };
     // clang-format on
     return rows;
@@ -187,7 +216,8 @@ const QList<Actions::MenuEntry> &Actions::menuEntries(Menu menu)
     static const QList<MenuEntry> capture{{Id::CapturePortion},
                                           {Id::CaptureWindow, Shown::NotOnWindows},
                                           {Id::CaptureFullScreen},
-                                          {Id::CapturePortionKeep}};
+                                          {Id::CapturePortionKeep},
+                                          {Id::CaptureDelay}};
     static const QList<MenuEntry> exporting{{Id::ExportDesign}, {Id::Copy}};
     static const QList<MenuEntry> moreOptions{{Id::ExportOriginalMedia, Shown::WhileEnabled},
                                               {Id::ResetTilt, Shown::WhileEnabled},
@@ -224,6 +254,9 @@ Actions::Actions(QObject *parent)
         connect(editor->session(), signal, this, &Actions::refresh);
     connect(&Translations::instance(), &Translations::languageChanged, this, &Actions::refresh);
     connect(&AppLock::instance(), &AppLock::changed, this, &Actions::refresh);
+    // The capture delay's label reads the setting.
+    if (Persistence *store = ServiceRegistry::instance().find<Persistence>())
+        connect(store, &Persistence::changed, this, &Actions::refresh);
 }
 
 Actions::~Actions() = default;

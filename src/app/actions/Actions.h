@@ -60,6 +60,7 @@ public:
         OpenAbout,
         Quit,
         SaveProject,
+        CaptureDelay,
     };
 
     // The popup menus and the side menu's application entries.

@@ -32,7 +32,7 @@ QString CommandLine::versionText()
 QString CommandLine::helpText()
 {
     return QStringLiteral(
-        "Usage: vellumo [--capture MODE] [FILE...]\n"
+        "Usage: vellumo [--capture MODE [--delay SECONDS]] [FILE...]\n"
         "       vellumo render IN... -o OUT [options]\n"
         "       vellumo settings list|get|set ...\n"
         "\n"
@@ -45,6 +45,7 @@ QString CommandLine::helpText()
         "  -v, --version     Show the version and exit.\n"
         "  --capture MODE    Take a capture in the running Vellumo (started when none runs) and open it:\n"
         "                    region (drag a rectangle), screen, or window (click one).\n"
+        "  --delay SECONDS   With --capture: count down this many seconds (0 to 60) first.\n"
         "  FILE              An image (path or file:// address) to open in the editor; only the first\n"
         "                    one is opened.\n"
         "\n"
@@ -87,17 +88,23 @@ std::optional<QString> CommandLine::windowArgumentProblem(const QStringList &arg
 {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
-        if (argument == QLatin1String("--capture"))
-            ++i; // its mode is checked below
-        else if (argument.startsWith(QLatin1Char('-')) && !argument.startsWith(QLatin1String("--capture=")))
+        if (argument == QLatin1String("--capture") || argument == QLatin1String("--delay"))
+            ++i; // its value is checked below
+        else if (argument.startsWith(QLatin1Char('-')) && !argument.startsWith(QLatin1String("--capture=")) &&
+                 !argument.startsWith(QLatin1String("--delay=")))
             return QStringLiteral("unknown option '%1'").arg(argument);
     }
     const IncomingLinks::StartRequests requests = IncomingLinks::startRequests(arguments, workingDirectory);
-    if (requests.capture && !LaunchRequests::captureMode(*requests.capture)) {
-        return requests.capture->isEmpty()
+    if (requests.delay && !LaunchRequests::delaySeconds(*requests.delay))
+        return QStringLiteral("--delay needs a whole number of seconds from 0 to 60, not '%1'")
+            .arg(*requests.delay);
+    if (requests.delay && !requests.capture)
+        return QStringLiteral("--delay goes with --capture");
+    if (requests.capture && !LaunchRequests::captureRequest(*requests.capture)) {
+        const QString mode = requests.capture->section(QLatin1Char(':'), 0, 0);
+        return mode.isEmpty()
                    ? QStringLiteral("--capture needs a mode: region, screen or window")
-                   : QStringLiteral("unknown capture mode '%1' (region, screen or window)")
-                         .arg(*requests.capture);
+                   : QStringLiteral("unknown capture mode '%1' (region, screen or window)").arg(mode);
     }
     if (requests.file) {
         // The name's own bytes, as the running instance will read them; only a regular file is a picture

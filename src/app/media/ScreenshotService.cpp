@@ -1,15 +1,20 @@
 #include "app/media/ScreenshotService.h"
 
 #include "core/AnalyticsEvents.h"
+#include "core/NotificationsManager.h"
 #include "core/ServiceRegistry.h"
+#include "core/Translations.h"
 #include "design/EditorController.h"
 #include "media/MediaController.h"
+#include "persistence/Persistence.h"
+#include "platform/CaptureCountdown.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <algorithm>
 #include <exception>
 
 namespace vellumo {
@@ -21,6 +26,8 @@ constexpr int kMinimiseSettleMs = 350;
 // A capture that keeps the window waits this long first: what was just closed (the menu that started
 // it) is then repainted away by the window and the compositor (a frame or two each).
 constexpr int kRepaintSettleMs = 120;
+// Time for the countdown's window to leave the screen before the screen is read.
+constexpr int kCountdownSettleMs = 150;
 } // namespace
 
 ScreenshotService::ScreenshotService(QObject *parent)
@@ -34,6 +41,8 @@ ScreenshotService::ScreenshotService(std::unique_ptr<CaptureFacility> facility,
     , m_facility(std::move(facility))
     , m_window(std::move(window))
 {
+    m_countdownTimer.setSingleShot(true);
+    connect(&m_countdownTimer, &QTimer::timeout, this, &ScreenshotService::step);
 }
 
 ScreenshotService::~ScreenshotService() = default;
@@ -67,25 +76,39 @@ void ScreenshotService::_requestCaptureAccess(std::function<void(bool allowed)> 
     m_facility->requestAccess([this, done = std::move(done)] { done(m_facility->isAccessAllowed()); });
 }
 
-void ScreenshotService::takeScreenshot(ScreenshotMode mode, bool hide)
+void ScreenshotService::takeScreenshot(ScreenshotMode mode, bool hide, int delaySeconds)
 {
-    takeScreenshot(mode, hide, {});
+    takeScreenshot(mode, hide, delaySeconds, {});
 }
 
-void ScreenshotService::takeScreenshot(const QString &mode, bool hide)
+void ScreenshotService::takeScreenshot(const QString &mode, bool hide, int delaySeconds)
 {
     if (const std::optional<ScreenshotMode> known = capture::screenshotModeFromName(mode))
-        takeScreenshot(*known, hide, {});
+        takeScreenshot(*known, hide, delaySeconds, {});
     else
         m_console.error(QStringLiteral("no capture mode named ") + mode);
 }
 
 void ScreenshotService::takeScreenshot(ScreenshotMode mode, bool hide, Finished finished)
 {
-    m_console.debug(
-        QStringLiteral("takeScreenshot: %1, hide: %2")
-            .arg(capture::screenshotModeName(mode), hide ? QStringLiteral("true") : QStringLiteral("false")));
-    _requestCaptureAccess([this, mode, hide, finished = std::move(finished)](bool allowed) {
+    takeScreenshot(mode, hide, 0, std::move(finished));
+}
+
+void ScreenshotService::takeScreenshot(ScreenshotMode mode, bool hide, int delaySeconds, Finished finished)
+{
+    const int delay = std::clamp(delaySeconds, 0, maxDelaySeconds);
+    m_console.debug(QStringLiteral("takeScreenshot: %1, hide: %2%3")
+                        .arg(capture::screenshotModeName(mode),
+                             hide ? QStringLiteral("true") : QStringLiteral("false"),
+                             delay > 0 ? QStringLiteral(", delay: %1 s").arg(delay) : QString()));
+    // A new request takes the place of a countdown still running: the user's latest choice wins.
+    if (m_remaining > 0) {
+        m_console.info(QStringLiteral("countdown replaced by a new capture"));
+        Finished previous = std::move(m_countdownFinished);
+        endCountdown();
+        finish(false, previous);
+    }
+    _requestCaptureAccess([this, mode, hide, delay, finished = std::move(finished)](bool allowed) {
         if (!allowed) {
             // Refused permission ends the capture without a word to the user.
             m_console.warning(QStringLiteral("capture access not allowed"));
@@ -96,12 +119,76 @@ void ScreenshotService::takeScreenshot(ScreenshotMode mode, bool hide, Finished 
         // the window if it is on screen.
         const bool minimise = mode == ScreenshotMode::Region && hide;
         if (!minimise) {
-            QTimer::singleShot(kRepaintSettleMs, this, [this, mode, finished] { capture(mode, finished); });
+            QTimer::singleShot(kRepaintSettleMs, this,
+                               [this, mode, delay, finished] { countDown(mode, delay, finished); });
             return;
         }
         m_window->minimize();
-        QTimer::singleShot(kMinimiseSettleMs, this, [this, mode, finished] { capture(mode, finished); });
+        QTimer::singleShot(kMinimiseSettleMs, this,
+                           [this, mode, delay, finished] { countDown(mode, delay, finished); });
     });
+}
+
+void ScreenshotService::countDown(ScreenshotMode mode, int seconds, Finished finished)
+{
+    if (seconds <= 0) {
+        capture(mode, finished);
+        return;
+    }
+    m_countdownMode = mode;
+    m_countdownFinished = std::move(finished);
+    m_remaining = seconds;
+    m_countdownWindow =
+        std::make_unique<CaptureCountdown>(translate(QStringLiteral("capture_countdown_cancel")));
+    m_countdownWindow->setSeconds(seconds);
+    connect(m_countdownWindow.get(), &CaptureCountdown::cancelled, this, &ScreenshotService::cancelCountdown);
+    m_countdownWindow->show();
+    m_console.info(QStringLiteral("countdown: %1").arg(seconds));
+    emit countdownChanged();
+    m_countdownTimer.start(m_stepMs);
+}
+
+void ScreenshotService::step()
+{
+    if (m_remaining <= 0)
+        return;
+    --m_remaining;
+    emit countdownChanged();
+    if (m_remaining > 0) {
+        m_countdownWindow->setSeconds(m_remaining);
+        m_console.info(QStringLiteral("countdown: %1").arg(m_remaining));
+        m_countdownTimer.start(m_stepMs);
+        return;
+    }
+    const ScreenshotMode mode = m_countdownMode;
+    Finished finished = std::move(m_countdownFinished);
+    endCountdown();
+    // The countdown is not to be in the picture.
+    QTimer::singleShot(kCountdownSettleMs, this, [this, mode, finished] { capture(mode, finished); });
+}
+
+void ScreenshotService::cancelCountdown()
+{
+    if (m_remaining <= 0)
+        return;
+    Finished finished = std::move(m_countdownFinished);
+    endCountdown();
+    m_console.info(QStringLiteral("countdown cancelled"));
+    m_window->show();
+    finish(false, finished);
+}
+
+void ScreenshotService::endCountdown()
+{
+    m_countdownTimer.stop();
+    if (m_countdownWindow) {
+        m_countdownWindow->hide();
+        m_countdownWindow.release()->deleteLater();
+    }
+    if (m_remaining != 0) {
+        m_remaining = 0;
+        emit countdownChanged();
+    }
 }
 
 void ScreenshotService::capture(ScreenshotMode mode, Finished finished)
@@ -110,6 +197,11 @@ void ScreenshotService::capture(ScreenshotMode mode, Finished finished)
     const QString path =
         captureFolder() + QLatin1Char('/') + captureFileName(QDateTime::currentMSecsSinceEpoch());
     m_console.debug(QStringLiteral("capturing: ") + capture::screenshotModeName(mode));
+    if (const Persistence *store = ServiceRegistry::instance().find<Persistence>();
+        store && store->isOpen()) {
+        m_facility->setAllScreens(store->readCaptureAllScreens());
+        m_facility->setWindowAlone(store->readCaptureWindowTransparent());
+    }
     try {
         m_facility->capture(mode, path, [this, mode, finished](const CaptureResult &result) {
             afterCapture(mode, result, finished);
@@ -130,6 +222,17 @@ void ScreenshotService::afterCapture(ScreenshotMode mode, const CaptureResult &r
         return;
     case CaptureResult::Status::Failed:
         m_console.error(QStringLiteral("capture failed: ") + result.error);
+        // The desktop's own limits are the user's to know (and to change); our faults stay in the log.
+        if (result.problem != CaptureResult::Problem::None) {
+            const QString message = translate(result.problem == CaptureResult::Problem::Unavailable
+                                                  ? QStringLiteral("capture_unavailable")
+                                                  : QStringLiteral("capture_refused"));
+            const QString title = translate(QStringLiteral("capture_failed_title"));
+            if (m_notify)
+                m_notify(message, title);
+            else
+                NotificationsManager::notify(message, title);
+        }
         finish(false, finished);
         return;
     case CaptureResult::Status::Captured:

@@ -14,6 +14,8 @@
 #include <QObject>
 #include <QtConcurrent>
 
+#include <algorithm>
+
 namespace vellumo {
 
 namespace {
@@ -51,15 +53,42 @@ std::optional<ScreenshotMode> LaunchRequests::captureMode(const QString &name)
     return std::nullopt;
 }
 
-bool LaunchRequests::capture(const QString &name)
+std::optional<int> LaunchRequests::delaySeconds(const QString &text)
 {
-    const std::optional<ScreenshotMode> mode = captureMode(name);
-    if (!mode) {
-        console().error(QStringLiteral("no capture mode named ") + name);
+    bool ok = false;
+    const int seconds = text.toInt(&ok);
+    // Digits only: no sign, no spaces, no "0x".
+    if (!ok || text.isEmpty() || text.size() > 3 ||
+        !std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
+        return std::nullopt;
+    if (seconds > ScreenshotService::maxDelaySeconds)
+        return std::nullopt;
+    return seconds;
+}
+
+std::optional<LaunchRequests::CaptureRequest> LaunchRequests::captureRequest(const QString &text)
+{
+    const qsizetype colon = text.indexOf(QLatin1Char(':'));
+    const std::optional<ScreenshotMode> mode = captureMode(colon < 0 ? text : text.left(colon));
+    if (!mode)
+        return std::nullopt;
+    if (colon < 0)
+        return CaptureRequest{*mode, 0};
+    const std::optional<int> delay = delaySeconds(text.mid(colon + 1));
+    if (!delay)
+        return std::nullopt;
+    return CaptureRequest{*mode, *delay};
+}
+
+bool LaunchRequests::capture(const QString &request)
+{
+    const std::optional<CaptureRequest> known = captureRequest(request);
+    if (!known) {
+        console().error(QStringLiteral("no capture mode named ") + request);
         return false;
     }
-    console().info(QStringLiteral("capture: ") + name);
-    ScreenshotService::to()->takeScreenshot(*mode);
+    console().info(QStringLiteral("capture: ") + request);
+    ScreenshotService::to()->takeScreenshot(known->mode, true, known->delaySeconds);
     return true;
 }
 

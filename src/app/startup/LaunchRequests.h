@@ -26,8 +26,17 @@ public:
     // The capture modes a start may ask for: "region", "screen" and "window" (a clicked window without
     // its drop shadow, as the W hotkey takes it). Nothing for any other name.
     static std::optional<ScreenshotMode> captureMode(const QString &name);
-    // Takes a capture in the named mode through the screenshot service; false for an unknown name.
-    static bool capture(const QString &name);
+    // A capture request as a start hands it over: a mode's name, optionally followed by ":" and the
+    // seconds to wait first (0 to 60, as `--delay` takes them). Nothing for anything else.
+    struct CaptureRequest {
+        ScreenshotMode mode = ScreenshotMode::Region;
+        int delaySeconds = 0;
+    };
+    static std::optional<CaptureRequest> captureRequest(const QString &text);
+    // The seconds of a `--delay`, or nothing when they are not a whole number from 0 to 60.
+    static std::optional<int> delaySeconds(const QString &text);
+    // Takes the requested capture through the screenshot service; false for an unknown request.
+    static bool capture(const QString &request);
 
     // Reads the file off the interface thread and hands its bytes to import on context's thread. Only a
     // regular file of at most FileUtils::maxPictureFileBytes is read; anything else is logged and import

@@ -26,7 +26,8 @@ namespace {
 // The actions that no state turns off.
 const QStringList alwaysEnabled{
     "capture-portion", "capture-portion-keep", "capture-window", "capture-full", "need_help",
-    "try_demo",        "watch_demo",           "settings",       "about",        "quit"};
+    "try_demo",        "watch_demo",           "settings",       "about",        "quit",
+    "capture-delay"};
 
 } // namespace
 
@@ -194,14 +195,17 @@ private slots:
         QTest::addColumn<QStringList>("labels");
         QTest::addColumn<QStringList>("hints");
         using P = PlatformInfo::Platform;
-        QTest::newRow("windows") << int(P::Windows) << QStringList{"Snip", "Full screen", "Snip (Don't hide)"}
-                                 << QStringList{"Alt + ⌘⇧P", "Alt + ⌘⇧F", "Alt + ⌘⇧O"};
+        QTest::newRow("windows") << int(P::Windows)
+                                 << QStringList{"Snip", "Full screen", "Snip (Don't hide)", "Delay: off"}
+                                 << QStringList{"Alt + ⌘⇧P", "Alt + ⌘⇧F", "Alt + ⌘⇧O", ""};
         QTest::newRow("linux") << int(P::Linux)
-                               << QStringList{"Portion", "Window", "Full screen", "Portion (Don't hide)"}
-                               << QStringList{"Alt + ⌘⇧P", "Alt + ⌘⇧W", "Alt + ⌘⇧F", "Alt + ⌘⇧O"};
+                               << QStringList{"Portion", "Window", "Full screen", "Portion (Don't hide)",
+                                              "Delay: off"}
+                               << QStringList{"Alt + ⌘⇧P", "Alt + ⌘⇧W", "Alt + ⌘⇧F", "Alt + ⌘⇧O", ""};
         QTest::newRow("macos") << int(P::MacOS)
-                               << QStringList{"Portion", "Window", "Full screen", "Portion (Don't hide)"}
-                               << QStringList{"⌘⇧P", "⌘⇧W", "⌘⇧F", "⌘⇧O"};
+                               << QStringList{"Portion", "Window", "Full screen", "Portion (Don't hide)",
+                                              "Delay: off"}
+                               << QStringList{"⌘⇧P", "⌘⇧W", "⌘⇧F", "⌘⇧O", ""};
     }
     void captureMenu()
     {
