@@ -1,5 +1,6 @@
 #include "ClipboardAccess.h"
 
+#include "FileUtils.h"
 #include "PngWriter.h"
 
 #include <QBuffer>
