@@ -14,7 +14,8 @@ e2e_start_xvfb
 control="$E2E_TMP/control"
 mkfifo "$control"
 VELLUMO_TEST_CONTROL=1 "$bin" <"$control" >"$E2E_LOG" 2>&1 &
-E2E_PIDS+=($!)
+E2E_APP_PID=$!
+E2E_PIDS+=($E2E_APP_PID)
 exec 3>"$control"
 e2e_wait_log "test control is on"
 
@@ -65,5 +66,6 @@ await_clipboard_target text/uri-list
 echo paste >&3
 e2e_wait_log "decoded: 300 x 150"
 
+e2e_quit_app "$(e2e_wait_window Vellumo)"
 exec 3>&-
 pass
