@@ -3,6 +3,7 @@
 #include "FileUtils.h"
 #include "MediaController.h"
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
 
 #include <unistd.h>
@@ -64,6 +65,9 @@ bool TestControl::run(const QByteArray &line)
         m_media->exportDesign();
     } else if (command == "demo") {
         m_media->importDemo();
+    } else if (command == "quit") {
+        // Where the test's display takes no keys (a compositor without a seat).
+        QCoreApplication::quit();
     } else {
         return false;
     }

@@ -14,8 +14,9 @@ class MediaController;
 // A hook for end-to-end tests, present only when the environment has VELLUMO_TEST_CONTROL=1: commands
 // read line by line from standard input drive the media operations of the running application without
 // hotkeys or pointer events. Commands: "decode PATH" (import a file), "copy", "paste", "export",
-// "demo". Each answers on the log ("TestControl: <command>"); results show in the operations' own log
-// lines ("copied: ...", "decode error: ...").
+// "demo", "quit" (ends the application, for displays that take no keys). Each answers on the log
+// ("TestControl: <command>"); results show in the operations' own log lines ("copied: ...",
+// "decode error: ...").
 class TestControl : public QObject {
     Q_OBJECT
 

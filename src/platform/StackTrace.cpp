@@ -20,7 +20,8 @@ QStringList StackTrace::current(int skip)
 #ifdef VELLUMO_HAS_EXECINFO
     void *frames[64];
     const int count = ::backtrace(frames, 64);
-    const std::unique_ptr<char *, decltype(&std::free)> symbols(::backtrace_symbols(frames, count), &std::free);
+    const std::unique_ptr<char *, decltype(&std::free)> symbols(::backtrace_symbols(frames, count),
+                                                                &std::free);
     if (!symbols)
         return lines;
     for (int i = 1 + std::max(0, skip); i < count; ++i)

@@ -28,7 +28,8 @@ wait_fake() {
   echo "--- fake log ---" >&2; cat "$E2E_TMP/fake.log" >&2
   fail "the back end never saw: $1"
 }
-stop_app() { kill "$E2E_APP_PID" 2>/dev/null; wait "$E2E_APP_PID" 2>/dev/null; true; }
+# Ends the running app as a user does (Ctrl+Q) and checks its exit status.
+stop_app() { e2e_quit_app "$(e2e_wait_window Vellumo)"; }
 # Keys go to the window through XTEST (Qt ignores sent events); without a window manager the window gets
 # the input focus directly.
 focus_app() { xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"; sleep 0.3; }

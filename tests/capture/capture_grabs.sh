@@ -41,8 +41,7 @@ for run in 1 2; do
   xdotool key Caps_Lock
   [ "$(log_count 'AppService: export')" -eq 3 ] || fail "run $run: E fired $(log_count 'AppService: export') times for 3 presses"
 
-  kill "$E2E_APP_PID"
-  wait "$E2E_APP_PID" 2>/dev/null || true
+  e2e_quit_app "$(e2e_wait_window Vellumo)"
   # The server drops a client's grabs with its connection.
   grabs=$("$CAPTURE_HELPERS/capture_grabcheck")
   [ -z "$grabs" ] || fail "grabs left after run $run ended: $grabs"

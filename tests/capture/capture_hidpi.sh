@@ -35,4 +35,5 @@ colours=$(picture_colours "$file" | sort | tr '\n' ' ')
 red=$(convert "$file" -alpha off -fill black +opaque '#ff0000' -fill white -opaque '#ff0000' -format '%[fx:int(mean*w*h+0.5)]' info:)
 [ "$red" = "12200" ] || fail "red pixels: $red, expected 200 x 61"
 map_state "$win" | grep -q IsViewable || fail "window not shown again"
+e2e_quit_app "$win"
 pass

@@ -98,4 +98,5 @@ grep -q "media 320 x 240, canvas 320 x 240, border colour #[0-9a-f]*, radius 0, 
 file=$(sed -E 's/.*imported (.*\.png): .*/\1/' <<<"$line")
 [ "$(picture_colours "$file")" = "ff0000" ] || fail "window capture holds more than the content: $(picture_colours "$file" | head)"
 map_state "$win" | grep -q IsViewable || fail "window not shown after W"
+e2e_quit_app "$win"
 pass

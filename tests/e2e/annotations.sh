@@ -89,5 +89,6 @@ slack = 4 * scale
 sys.exit(0 if all(abs(a - b) <= slack for a, b in zip(want, got)) else 1)
 PY
 
+e2e_quit_app "$win"
 exec 3>&-
 pass

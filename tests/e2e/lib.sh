@@ -84,7 +84,7 @@ e2e_window_settings() {
 }
 
 # Starts the app (the command and its arguments) with its test control on: lines written to descriptor 3
-# ("demo", "copy", "decode FILE") are its commands.
+# ("demo", "copy", "decode FILE", "quit") are its commands.
 e2e_start_controlled() {
   local control="$E2E_TMP/control"
   mkfifo "$control"
@@ -162,9 +162,15 @@ e2e_expect_exit() {
   [ "$rc" -eq 0 ] || fail "$how ended the application with exit status $rc"
 }
 
-# Ctrl+Q, as a user ends the app (so it closes the settings box), to the window under the pointer; fails
-# unless the app has ended with exit status 0.
+# Ctrl+Q, as a user ends the app (so it closes the settings box), to the window under the pointer, or to
+# the window $1 when given (focused, the pointer moved into it); fails unless the app has ended with exit
+# status 0.
 e2e_quit_app() {
+  if [ -n "${1:-}" ]; then
+    xdotool windowfocus "$1" 2>/dev/null || true
+    xdotool mousemove --window "$1" 40 120
+    sleep 0.2
+  fi
   xdotool key ctrl+q
   e2e_expect_exit "Ctrl+Q"
 }

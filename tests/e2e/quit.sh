@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Ending the app from the editor, as a user does: with a picture open, Ctrl+Q and the window's close
-# button each end it with exit status 0 (disposing of the services used to abort it). With "minimize to
+# Ending the app from the editor, as a user does: with a picture open, Ctrl+Q, "Save" in the
+# unsaved-changes prompt and the window's close button each end it with exit status 0 (disposing of the
+# services used to abort it). With "minimize to
 # tray" on and no tray on the desktop (Xvfb has none), the option says so, closing minimises the window
 # and Ctrl+Q still ends the app.
 set -euo pipefail
@@ -19,6 +20,25 @@ e2e_wait_log "decoded: 800 x 600"
 xdotool mousemove --window "$E2E_WIN" 500 300
 e2e_quit_app
 grep -q "already disposed of" "$E2E_LOG" && fail "a service was used after it was disposed of"
+
+# "Save" in the unsaved-changes prompt: a project saved (Ctrl+Shift+S, the dialog's SAVE), changed (a
+# picture of the background strip), then Ctrl+Q and the prompt's SAVE.
+e2e_start_app "$bin" "$E2E_TMP/shot.png"
+e2e_wait_main_window
+e2e_wait_log "decoded: 800 x 600"
+# Window keys need the focus, which no window manager gives here.
+xdotool windowfocus "$E2E_WIN"
+sleep 0.3
+xdotool key ctrl+shift+s
+sleep 1
+e2e_click "$E2E_WIN" 887 598 1
+e2e_wait_log "ProjectController: saved: $HOME/Untitled.vellumo"
+e2e_click "$E2E_WIN" 705 743 0.8
+xdotool key ctrl+q
+sleep 1
+e2e_click "$E2E_WIN" 848 482 0.3
+e2e_expect_exit "Save in the unsaved-changes prompt"
+[ "$(grep -c "ProjectController: saved: " "$E2E_LOG")" -eq 2 ] || fail "the prompt's SAVE did not save the project"
 
 # The window's close button in the editor.
 e2e_start_app "$bin" "$E2E_TMP/shot.png"

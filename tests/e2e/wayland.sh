@@ -2,7 +2,7 @@
 # The real binary on Wayland: a headless weston compositor on a private socket, Qt's wayland platform.
 # The window comes up, an import decodes and renders, a copy completes (the headless compositor has no
 # seat, so the clipboard itself cannot be checked here), and a second start hands over to the running
-# instance and ends. Qt 6.4's text-input context dereferences a missing seat, so this seatless
+# instance and ends; the app ends with exit status 0. Qt 6.4's text-input context dereferences a missing seat, so this seatless
 # compositor needs another input-method module; desktops always have a seat.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -34,5 +34,8 @@ file=$(ls "$XDG_DATA_HOME"/Vellumo/Vellumo/Vellumo-*.png 2>/dev/null | head -n 1
 timeout 10 "$bin" >"$E2E_TMP/second.log" 2>&1 || fail "the second start did not end: $(cat "$E2E_TMP/second.log")"
 e2e_wait_log "window shown for another start"
 kill -0 "$E2E_APP_PID" 2>/dev/null || fail "the application ended"
+# A seatless compositor takes no keys: the test control's "quit" ends it as the quit action would.
+echo quit >&3
+e2e_expect_exit "The quit command"
 exec 3>&-
 pass

@@ -28,7 +28,7 @@ xprop -id "$win" WM_NORMAL_HINTS | grep -q "program specified minimum size: 400 
 
 # The title bar's variant is set once the first frame is drawn.
 e2e_await_variant "$win" dark
-kill "$E2E_APP_PID"; wait "$E2E_APP_PID" 2>/dev/null || true
+e2e_quit_app "$win"
 "$bin" settings set theme light >/dev/null
 e2e_start_app "$bin"
 win=$(e2e_wait_window "Vellumo")

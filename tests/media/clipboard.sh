@@ -14,8 +14,8 @@ e2e_start_xvfb
 control="$E2E_TMP/control"
 mkfifo "$control"
 VELLUMO_TEST_CONTROL=1 "$bin" <"$control" >"$E2E_LOG" 2>&1 &
-app_pid=$!
-E2E_PIDS+=($app_pid)
+E2E_APP_PID=$!
+E2E_PIDS+=($E2E_APP_PID)
 exec 3>"$control"
 e2e_wait_log "test control is on"
 
@@ -77,7 +77,7 @@ printf 'file://%s\n' "$E2E_TMP/copied%20pipe" | xclip -selection clipboard -t te
 await_clipboard_target text/uri-list
 echo paste >&3
 e2e_wait_log "copied pipe: not a regular file"
-peak_kb=$(awk '/^VmHWM/ {print $2}' "/proc/$app_pid/status")
+peak_kb=$(awk '/^VmHWM/ {print $2}' "/proc/$E2E_APP_PID/status")
 [ "${peak_kb:-0}" -lt 1048576 ] || fail "the window grew to ${peak_kb} kB while refusing a device"
 python3 "$here/make_png.py" "$E2E_TMP/after.png" 120 60 33cc66
 xclip -selection clipboard -t image/png -i "$E2E_TMP/after.png"
@@ -85,5 +85,6 @@ await_clipboard_target image/png
 echo paste >&3
 e2e_wait_log "decoded: 120 x 60"
 
+e2e_quit_app "$(e2e_wait_window Vellumo)"
 exec 3>&-
 pass

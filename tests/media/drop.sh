@@ -55,4 +55,5 @@ drag_files "$E2E_TMP/notes.png"
 e2e_wait_log "dropped: $E2E_TMP/notes.png"
 end_drag
 e2e_wait_log "decode error: "
+e2e_quit_app "$win"
 pass

@@ -73,11 +73,12 @@ timeout 10 "$bin" --capture screen || fail "the capture request did not end by i
 e2e_wait_log "LaunchRequests: capture: screen"
 e2e_wait_log "decoded: 1280 x 900"
 
-kill "$E2E_APP_PID"; wait "$E2E_APP_PID" 2>/dev/null || true
+e2e_quit_app "$win"
 
 # A first start with a file opens it once the window is up.
 e2e_start_app "$bin" "$E2E_TMP/pictures/first.png"
 e2e_wait_window "Vellumo" >/dev/null
 e2e_wait_log "LaunchRequests: open: $E2E_TMP/pictures/first.png"
 e2e_wait_log "decoded: 240 x 120"
+e2e_quit_app "$(e2e_wait_window Vellumo)"
 pass

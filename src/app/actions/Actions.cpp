@@ -196,7 +196,7 @@ const QList<Actions::Row> &Actions::table()
                 else
                     QCoreApplication::quit();
             } else if (screen) {
-                screen->showWindow(); // the prompt is in the window, which may be in the tray
+                screen->revealWindow(); // the prompt is in the window, which may be in the tray
             }
         }}},
         {Id::SaveProject, {.id = "save_project", .labelKey = "save_project", .icon = "save_as",

@@ -110,19 +110,26 @@ AppLock::UnlockResult AppLock::checkPin(const QString &pin)
     return WrongPin;
 }
 
+QString AppLock::currentPinProblem(const QString &current)
+{
+    if (!enabled())
+        return {};
+    switch (checkPin(current)) {
+    case Unlocked:
+    case NotLocked:
+        return {};
+    case WrongPin:
+        return retrySeconds() > 0 ? QStringLiteral("pin_wait") : QStringLiteral("wrong_pin");
+    case Waiting:
+        return QStringLiteral("pin_wait");
+    }
+    return {};
+}
+
 QString AppLock::choosePin(const QString &pin, const QString &repeat, const QString &current)
 {
-    if (enabled()) {
-        switch (checkPin(current)) {
-        case Unlocked:
-        case NotLocked:
-            break;
-        case WrongPin:
-            return retrySeconds() > 0 ? QStringLiteral("pin_wait") : QStringLiteral("wrong_pin");
-        case Waiting:
-            return QStringLiteral("pin_wait");
-        }
-    }
+    if (const QString problem = currentPinProblem(current); !problem.isEmpty())
+        return problem;
     if (!PinHash::isValidPin(pin))
         return QStringLiteral("pin_invalid");
     if (pin != repeat)
@@ -145,17 +152,8 @@ QString AppLock::turnOff(const QString &current)
 {
     if (m_locked)
         return QStringLiteral("locked");
-    if (enabled()) {
-        switch (checkPin(current)) {
-        case Unlocked:
-        case NotLocked:
-            break;
-        case WrongPin:
-            return retrySeconds() > 0 ? QStringLiteral("pin_wait") : QStringLiteral("wrong_pin");
-        case Waiting:
-            return QStringLiteral("pin_wait");
-        }
-    }
+    if (const QString problem = currentPinProblem(current); !problem.isEmpty())
+        return problem;
     if (Persistence *persistence = store()) {
         persistence->lockEnabled().setVal(false);
         persistence->lockPinHash().setVal(QString());

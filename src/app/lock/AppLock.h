@@ -91,6 +91,8 @@ private:
     QDateTime now() const;
     // The PIN checked against the stored digest, with the wrong ones counted and held back.
     UnlockResult checkPin(const QString &pin);
+    // With the lock on, what is wrong with the current PIN the settings were given ("" when right).
+    QString currentPinProblem(const QString &current);
     void setFailures(qint64 failures, const QDateTime &retryAt);
     QDateTime retryAt() const;
     qint64 idleSeconds() const;

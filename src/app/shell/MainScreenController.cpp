@@ -144,7 +144,7 @@ void MainScreenController::quitApplication()
 TrayController &MainScreenController::tray()
 {
     if (!m_tray) {
-        m_tray = std::make_unique<TrayController>([this] { showWindow(); },
+        m_tray = std::make_unique<TrayController>([this] { revealWindow(); },
                                                   [] {
                                                       if (Actions *actions = Actions::to())
                                                           actions->action(Actions::Id::Quit)->trigger();
@@ -171,10 +171,17 @@ void MainScreenController::showWindow()
 {
     if (!m_window)
         return;
+    revealWindow();
+    m_console.info(QStringLiteral("window shown for another start"));
+}
+
+void MainScreenController::revealWindow()
+{
+    if (!m_window)
+        return;
     if (!m_window->isVisible())
         m_window->show(); // hidden in the tray
     windowControl().show();
-    m_console.info(QStringLiteral("window shown for another start"));
 }
 
 void MainScreenController::applyWindowBrightness()

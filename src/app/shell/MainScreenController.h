@@ -70,8 +70,11 @@ public:
     TrayController &tray();
     // Sets the title bar dark or light after the current theme.
     void applyWindowBrightness();
-    // Brings the window back and to the front (restoring it when minimised); a second start asks for it.
+    // Brings the window back and to the front (restoring it when minimised, showing it when it is in the
+    // tray); a second start asks for it.
     void showWindow();
+    // The same without a second start behind it (the tray, the unsaved-changes prompt).
+    void revealWindow();
 
     Persistence *persistence() const { return m_persistence; }
     EditorController *editor() const { return m_editor; }

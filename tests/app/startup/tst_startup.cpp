@@ -1,9 +1,11 @@
+#include "../../telemetry/FakeErrorTracker.h"
 #include "app/startup/AppService.h"
 #include "app/startup/GuardedApplication.h"
 #include "app/startup/Startup.h"
 #include "core/Console.h"
 #include "core/PlatformInfo.h"
 #include "core/ServiceRegistry.h"
+#include "core/UncaughtErrors.h"
 #include "design/EditorController.h"
 #include "media/TimeLock.h"
 #include "persistence/Globals.h"
@@ -16,6 +18,9 @@
 #include "settingsbox/SettingsBox.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -124,6 +129,40 @@ private slots:
         QVERIFY(reportingThere);
         // Once everything is gone an interface error is only logged, never thrown.
         Startup::recordInterfaceError("late", "qrc:/Main.qml", 1, 1);
+    }
+
+    // An error that escapes every handler reaches the error-tracking service with the calls that led to
+    // its handler, named where the libraries export them.
+    void uncaughtErrorsAreReportedWithTheirStack()
+    {
+        FakeErrorTracker tracker;
+        qputenv("VELLUMO_SENTRY_DSN", tracker.dsn().toUtf8());
+        auto restore = qScopeGuard([] { qunsetenv("VELLUMO_SENTRY_DSN"); });
+        PlatformInfo::setOverride(PlatformInfo::Platform::Linux);
+        Startup startup;
+        startup.run();
+        QVERIFY(!UncaughtErrors::guard([] { throw std::runtime_error("the canvas lost its image"); }));
+        QTRY_COMPARE(tracker.requests().size(), 1);
+        const QList<QByteArray> lines = tracker.requests().first().body.split('\n');
+        QVERIFY(lines.size() >= 3);
+        const QJsonObject exception = QJsonDocument::fromJson(lines.at(2))
+                                          .object()
+                                          .value("exception")
+                                          .toObject()
+                                          .value("values")
+                                          .toArray()
+                                          .first()
+                                          .toObject();
+        QCOMPARE(exception.value("value").toString(), QString("the canvas lost its image"));
+        const QJsonArray frames = exception.value("stacktrace").toObject().value("frames").toArray();
+        QVERIFY(frames.size() >= 3);
+        QStringList functions;
+        for (const QJsonValue &frame : frames) {
+            QVERIFY(frame.toObject().value("instruction_addr").toString().startsWith("0x"));
+            functions << frame.toObject().value("function").toString();
+        }
+        QVERIFY2(functions.join('\n').contains("QTest::"), qPrintable(functions.join('\n')));
+        QVERIFY(Startup::flushReports(5000));
     }
 
     // A fresh installation: the first start registers what the stored default says (on) and stores it;
