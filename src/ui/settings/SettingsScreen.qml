@@ -234,6 +234,8 @@ Page {
                             required property var modelData
                             objectName: "lockDuration_" + modelData.seconds
                             text: Tr.tw(modelData.key, {"n": modelData.n}, Tr.revision)
+                            // Units read as written ("30 s", not "30 S").
+                            font.capitalization: Font.MixedCase
                             highlighted: Persistence.timeLockDuration === modelData.seconds
                             flat: !highlighted
                             Accessible.checkable: true
