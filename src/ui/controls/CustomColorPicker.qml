@@ -25,6 +25,9 @@ FocusScope {
     // Every colour the user chooses, as it is chosen.
     signal picked(color color)
 
+    // The sheet that shows the picker (set by the sheet).
+    property var sheet: null
+
     // The exact colour shown; hue, saturation, value and alpha are kept beside it so that the hue stays
     // where it was while the colour is grey or black.
     property color current: "white"
