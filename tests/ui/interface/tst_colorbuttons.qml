@@ -218,7 +218,7 @@ Item {
             tryCompare(host(), "sheet", null)
             compare(host().coveredSheets.length, 0)
             // The slide-in menu closed with it: the side panel takes its place.
-            tryCompare(findChild(app, "drawer"), "opened", false)
+            tryCompare(findChild(app, "drawer"), "visible", false)
             // The wide window's own button picks as before.
             const wide = inSidePanel("background", "borderColorButton")
             click(wide)
