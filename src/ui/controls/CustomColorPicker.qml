@@ -459,6 +459,17 @@ FocusScope {
             selectionColor: picker.Material.accentColor
             font.pixelSize: 13
             Keys.onPressed: (event) => picker.handleKey(event, selectedText)
+
+            // A read-only text shows no cursor: its own ring while it has the keys.
+            Rectangle {
+                anchors.fill: parent
+                anchors.margins: -4
+                radius: 4
+                color: "transparent"
+                border.width: 2
+                border.color: picker.Material.accentColor
+                visible: valueText.activeFocus
+            }
         }
     }
 
