@@ -66,9 +66,17 @@ AbstractButton {
 
     Component {
         id: pickerSheet
+        // Sheets stack, so the sheet holding the button outlives this picker. A button that goes away
+        // by other means (the narrow window's menu when the window grows wide) takes the picker with it:
+        // its sheet then closes instead of standing empty.
         CustomColorPicker {
+            id: picker
             startColor: button.color
             onPicked: (c) => button.colorPicked(c)
+            Component.onDestruction: {
+                if (picker.sheet && picker.sheet.opened)
+                    picker.sheet.close()
+            }
         }
     }
 }

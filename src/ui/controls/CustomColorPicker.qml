@@ -25,6 +25,9 @@ FocusScope {
     // Every colour the user chooses, as it is chosen.
     signal picked(color color)
 
+    // The sheet that shows the picker (set by the sheet).
+    property var sheet: null
+
     // The exact colour shown; hue, saturation, value and alpha are kept beside it so that the hue stays
     // where it was while the colour is grey or black.
     property color current: "white"
@@ -456,6 +459,17 @@ FocusScope {
             selectionColor: picker.Material.accentColor
             font.pixelSize: 13
             Keys.onPressed: (event) => picker.handleKey(event, selectedText)
+
+            // A read-only text shows no cursor: its own ring while it has the keys.
+            Rectangle {
+                anchors.fill: parent
+                anchors.margins: -4
+                radius: 4
+                color: "transparent"
+                border.width: 2
+                border.color: picker.Material.accentColor
+                visible: valueText.activeFocus
+            }
         }
     }
 

@@ -96,6 +96,9 @@ Popup {
                 objectName: "sheetContent"
                 Layout.fillWidth: true
                 sourceComponent: sheet.content
+                // Content that may have to close its sheet (a picker whose button went away) declares
+                // `sheet`.
+                onLoaded: if (item.hasOwnProperty("sheet")) item.sheet = sheet
             }
             Item { implicitHeight: 20 }
         }

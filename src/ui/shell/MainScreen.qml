@@ -17,6 +17,9 @@ Item {
     readonly property alias editorArea: editorArea
 
     objectName: "mainScreen"
+    // A window that grows wide shows the menu as its side panel: the slide-in one, whose content is
+    // gone then, closes rather than cover the page.
+    onWideChanged: if (wide) drawer.close()
 
     RowLayout {
         anchors.fill: parent

@@ -206,6 +206,27 @@ Item {
             verify(ColorText.sameColor(again.color, "#2196F3"))
         }
 
+        // The narrow window's menu goes away when the window grows wide: the picker opened from it
+        // closes with it instead of staying with nowhere to put its colours.
+        function test_pickerClosesWhenItsButtonGoesAway() {
+            root.width = 420
+            wait(50)
+            const button = inDrawer("background", "borderColorButton")
+            click(button)
+            openedSheet()
+            root.width = 1280
+            tryCompare(host(), "sheet", null)
+            compare(host().coveredSheets.length, 0)
+            // The slide-in menu closed with it: the side panel takes its place.
+            tryCompare(findChild(app, "drawer"), "visible", false)
+            // The wide window's own button picks as before.
+            const wide = inSidePanel("background", "borderColorButton")
+            click(wide)
+            const picker = findChild(openedSheet().contentItem, "customColorPicker")
+            click(findChild(findChild(picker, "shadesRow"), "shade_1"))
+            verify(ColorText.sameColor(EditorController.backgroundBorderColor, findChild(picker, "shadesRow").shades[1]))
+        }
+
         // Closing every sheet at once (a page opened over them) leaves none behind.
         function test_pageOverStackedSheetsClosesThemAll() {
             click(inAnnotationSheet("draw", "freestyleColorRow"))
