@@ -415,6 +415,11 @@ bool DesignFields::read(const QJsonObject &object, std::optional<Kind> kind, Des
             return false;
         }
     }
+    // Files written before a device could stand on its side showed every device upright: they still do,
+    // rather than laying a landscape picture's phone on its side now.
+    if (wanted(*find(QStringLiteral("deviceOrientation")), kind) &&
+        !object.contains(QLatin1String("deviceOrientation")))
+        next.deviceOrientation = DeviceOrientation::Portrait;
     // An address in a file is followed only to the network or to the application's own pictures, never
     // to a file of this computer that the file's author chose.
     const QString &url = next.backgroundUrl;

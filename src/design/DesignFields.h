@@ -45,7 +45,9 @@ public:
     // left out when `withBytes` is false.
     static QJsonObject write(const Design &design, std::optional<Kind> kind, bool withBytes);
     // Reads the fields of the given kind that the object holds into `design`; a field the object does not
-    // hold keeps its value (files written before the field existed), keys that are no field are ignored.
+    // hold keeps its value (files written before the field existed), except the device's orientation,
+    // which is portrait for such files (their devices always stood upright); keys that are no field are
+    // ignored.
     // Returns false with the first bad field's name in `error` and leaves `design` unchanged.
     static bool read(const QJsonObject &object, std::optional<Kind> kind, Design *design, QString *error);
     // Copies the fields of one kind from one design to another.

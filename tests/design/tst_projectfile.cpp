@@ -283,6 +283,34 @@ private slots:
         QVERIFY2(error.contains(reason), qPrintable(error));
     }
 
+    // Projects and presets written before a device could lie on its side showed it upright: read again,
+    // they still do; files that say how it stands keep that.
+    void filesFromBeforeDevicesTurnedStandThemUpright_data()
+    {
+        QTest::addColumn<bool>("preset");
+        QTest::newRow("project") << false;
+        QTest::newRow("preset") << true;
+    }
+    void filesFromBeforeDevicesTurnedStandThemUpright()
+    {
+        QFETCH(bool, preset);
+        const std::optional<DesignFields::Kind> kind =
+            preset ? std::optional(DesignFields::Kind::Style) : std::nullopt;
+        Design d = styledDesign();
+        d.deviceFrameEnabled = true;
+        QJsonObject written = DesignFields::write(d, kind, false);
+        QCOMPARE(written.value("deviceOrientation").toString(), QString("auto"));
+        QString error;
+        Design back;
+        QVERIFY2(DesignFields::read(written, kind, &back, &error), qPrintable(error));
+        QCOMPARE(back.deviceOrientation, DeviceOrientation::Auto);
+        written.remove("deviceOrientation");
+        written.remove("deviceFit");
+        QVERIFY2(DesignFields::read(written, kind, &back, &error), qPrintable(error));
+        QCOMPARE(back.deviceOrientation, DeviceOrientation::Portrait);
+        QCOMPARE(back.deviceFit, DeviceFit::Cover);
+    }
+
     // An entry of a name this version does not know is passed over.
     void unknownEntriesIgnored()
     {
