@@ -8,6 +8,7 @@
 #include "app/media/ScreenshotService.h"
 #include "core/AnalyticsEvents.h"
 #include "core/ServiceRegistry.h"
+#include "core/Translations.h"
 #include "design/EditorController.h"
 #include "media/MediaController.h"
 
@@ -49,7 +50,11 @@ private:
     }
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        Translations::instance().setLanguageCode(QStringLiteral("en"));
+    }
 
     void init()
     {
