@@ -96,7 +96,8 @@ void TstTranslations::tableHasEnglishKeys()
                                                  "color_name_dark",
                                                  "app_website",
                                                  "app_newsletter",
-                                                 "file_name_needs_extension"};
+                                                 "file_name_needs_extension",
+                                                 "error_status"};
     for (auto it = table->texts.cbegin(); it != table->texts.cend(); ++it) {
         const bool parameterised = parameterisedKeys.contains(it.key());
         QVERIFY2(it.value().contains("@w1") == parameterised, qPrintable(code + ": " + it.key()));
