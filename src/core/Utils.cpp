@@ -1,6 +1,7 @@
 #include "Utils.h"
 
 #include "PlatformInfo.h"
+#include "Translations.h"
 #include "UIUtils.h"
 
 #include <QClipboard>
@@ -199,8 +200,8 @@ void Utils::copyToClipboard(const QString &text)
         clipboard->setText(text);
     else
         m_console.error(QStringLiteral("no clipboard available"));
-    UIUtils::instance().showSnackBar(QStringLiteral("Successfully copied to clipboard"),
-                                     QStringLiteral("Copied"), QStringLiteral("copy"), 2);
+    UIUtils::instance().showSnackBar(translate(QStringLiteral("copied_desc")),
+                                     translate(QStringLiteral("copied")), QStringLiteral("copy"), 2);
 }
 
 QString Utils::platformName() const

@@ -338,9 +338,9 @@ void ExportService::exportDesktop(const QString &file)
                 exporting->fire();
                 if (m_dialogs)
                     m_dialogs->showSimpleDialog(
-                        QStringLiteral("Invalid File Name"),
-                        QStringLiteral("File name must include an extension. Either of these [") +
-                            allowedExtensions.join(QStringLiteral(", ")) + QStringLiteral("]"),
+                        translate(QStringLiteral("invalid_file_name")),
+                        translateWith(QStringLiteral("file_name_needs_extension"),
+                                      {{QStringLiteral("w1"), allowedExtensions.join(QStringLiteral(", "))}}),
                         translate(QStringLiteral("okay")));
                 emit exportFinished(QString());
                 return;

@@ -82,7 +82,7 @@ void ImportService::decodeFailed(const QString &error)
 {
     m_console.error(QStringLiteral("decode error: ") + error);
     if (m_dialogs)
-        m_dialogs->notify(error, QStringLiteral("Error Decoding Image"));
+        m_dialogs->notify(error, translate(QStringLiteral("error_decoding_image")));
 }
 
 void ImportService::applyMedia(EditorController *editor, const QByteArray &bytes, const Decoded &decoded)

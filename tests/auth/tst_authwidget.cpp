@@ -14,6 +14,7 @@ class TestAuthWidget : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { Translations::instance().setLanguageCode(QStringLiteral("en")); }
     void init() { m_install = std::make_unique<AuthInstallation>(); }
     void cleanup()
     {

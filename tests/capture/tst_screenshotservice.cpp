@@ -9,6 +9,7 @@
 #include "app/media/ScreenshotService.h"
 #include "core/AnalyticsEvents.h"
 #include "core/ServiceRegistry.h"
+#include "core/Translations.h"
 #include "design/EditorController.h"
 #include "media/MediaController.h"
 

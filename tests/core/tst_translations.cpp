@@ -86,11 +86,18 @@ void TstTranslations::tableHasEnglishKeys()
 
     // The placeholder sits in exactly the parameterised texts, in every language: the three of the
     // product's own texts and the interface's texts built around a value (a ratio, a weight, a name).
-    static const QSet<QString> parameterisedKeys{
-        "why_love_hate",      "spread_word",       "magic_link_sent_instruction",
-        "aspect_ratio_value", "font_weight_value", "font_weight_entry",
-        "color_name_light",   "color_name_dark",   "app_website",
-        "app_newsletter"};
+    static const QSet<QString> parameterisedKeys{"why_love_hate",
+                                                 "spread_word",
+                                                 "magic_link_sent_instruction",
+                                                 "aspect_ratio_value",
+                                                 "font_weight_value",
+                                                 "font_weight_entry",
+                                                 "color_name_light",
+                                                 "color_name_dark",
+                                                 "app_website",
+                                                 "app_newsletter",
+                                                 "file_name_needs_extension",
+                                                 "error_status"};
     for (auto it = table->texts.cbegin(); it != table->texts.cend(); ++it) {
         const bool parameterised = parameterisedKeys.contains(it.key());
         QVERIFY2(it.value().contains("@w1") == parameterised, qPrintable(code + ": " + it.key()));

@@ -64,10 +64,9 @@ private slots:
                     text = shown.pixel(x, y);
             }
         }
-        QVERIFY2(contrast(text, pill) >= 4.5,
-                 qPrintable(QStringLiteral("%1 on %2: %3")
-                                .arg(QColor(text).name(), QColor(pill).name())
-                                .arg(contrast(text, pill))));
+        QVERIFY2(contrast(text, pill) >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3")
+                                                             .arg(QColor(text).name(), QColor(pill).name())
+                                                             .arg(contrast(text, pill))));
     }
 };
 

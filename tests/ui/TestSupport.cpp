@@ -134,7 +134,8 @@ void addText(QVariantList &out, QObject *item, const QString &text, const QStrin
 
 void collect(QQuickItem *item, QVariantList &out)
 {
-    if (!item->isVisible() || item->opacity() <= 0.0)
+    // Items still fading in count: the strips' tiles enter from opacity 0.
+    if (!item->isVisible())
         return;
     // An icon's text is the name of its glyph in the icon font.
     if (QByteArray(item->metaObject()->className()).startsWith("Icon_QMLTYPE"))

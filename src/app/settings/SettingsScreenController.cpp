@@ -183,7 +183,8 @@ void SettingsScreenController::deleteAccount()
 {
     if (auto *auth = ServiceRegistry::instance().find<SupabaseAuthService>())
         auth->deleteAccount();
-    NotificationsManager::notify(QStringLiteral("Sorry to see you go"), QStringLiteral("Account Deleted"));
+    NotificationsManager::notify(translate(QStringLiteral("sorry_to_see_you_go")),
+                                 translate(QStringLiteral("account_deleted")));
 }
 
 QVariantList SettingsScreenController::diagnostics() const

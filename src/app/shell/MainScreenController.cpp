@@ -196,9 +196,9 @@ void MainScreenController::onReady()
 {
     // The embedded start: a demo build opened with an address that names it.
     if (App::instance().launchAddress().toString().contains(QLatin1String("embedded"))) {
-        UIUtils::instance().showSimpleDialog(QStringLiteral("Vellumo Demo"),
-                                             QStringLiteral("Press the okay button to run the demo"),
-                                             QStringLiteral("Start"));
+        UIUtils::instance().showSimpleDialog(translate(QStringLiteral("demo_title")),
+                                             translate(QStringLiteral("demo_prompt")),
+                                             translate(QStringLiteral("start")));
     }
     applyWindowBrightness();
     m_console.info(QStringLiteral("onReady"));

@@ -144,8 +144,10 @@ void AuthWidgetController::send()
         if (!self)
             return;
         if (error) {
-            UIUtils::instance().showSimpleDialog(QStringLiteral("Error ") + QString::number(error->status),
-                                                 error->message);
+            UIUtils::instance().showSimpleDialog(
+                translateWith(QStringLiteral("error_status"),
+                              {{QStringLiteral("w1"), QString::number(error->status)}}),
+                error->message);
         } else {
             self->setLinkSent(true);
             self->m_console.info(QStringLiteral("success! magic link sent"));

@@ -2,6 +2,7 @@
 
 #include "core/DeploymentSettings.h"
 #include "core/ServiceRegistry.h"
+#include "core/Translations.h"
 #include "core/UIUtils.h"
 #include "core/Utils.h"
 #include "services/ConfigService.h"
@@ -89,8 +90,8 @@ QString WelcomeScreenController::privacyUrl() const
 void WelcomeScreenController::showCallbackError() const
 {
     m_console.warning(QStringLiteral("the sign-in link came back with an error"));
-    UIUtils::instance().showSimpleDialog(QStringLiteral("Auth Error"),
-                                         QStringLiteral("Please send a new magic link."));
+    UIUtils::instance().showSimpleDialog(translate(QStringLiteral("auth_error")),
+                                         translate(QStringLiteral("send_new_magic_link")));
 }
 
 void WelcomeScreenController::openTerms() const

@@ -171,6 +171,11 @@ Item {
                         padding: 4
                         hoverEnabled: true
                         onClicked: controller.openProfile(card.index)
+                        // The name lies on the photo: the band keeps it readable on a light one.
+                        background: Rectangle {
+                            radius: 4
+                            color: Style.tileLabelScrim
+                        }
                         contentItem: Text {
                             text: Tr.t("by", Tr.revision) + ": " + (card.modelData.user ? card.modelData.user.first_name : "")
                             color: Style.tileLabel

@@ -100,9 +100,10 @@ QtObject {
     // The logo's gradient (the default of GradientWidget).
     readonly property color logoGradientStart: "#D558C8"
     readonly property color logoGradientEnd: "#24D292"
-    // The pink-to-blue gradient of the big titles.
-    readonly property color titleGradientStart: "#FF00D4"
-    readonly property color titleGradientEnd: "#00A6FF"
+    // The pink-to-blue gradient of the big titles: deeper on the light page, lighter on the dark one, so
+    // both ends read as text.
+    readonly property color titleGradientStart: dark ? "#FF8AE8" : "#C000A0"
+    readonly property color titleGradientEnd: dark ? "#66C8FF" : "#006FBF"
     // The light that sweeps across shimmering items.
     readonly property color shimmer: Qt.rgba(1, 1, 1, 0.55)
     // The dots of a carousel's pages that are not shown.
@@ -146,6 +147,8 @@ QtObject {
         ["searchPillHint", ["searchPill"]],
         ["error", ["page", "popupSurface"]],
         ["ratingHint", ["page", "popupSurface"]],
+        ["titleGradientStart", ["page", "popupSurface"]],
+        ["titleGradientEnd", ["page", "popupSurface"]],
         ["snackBarTitle", ["snackBar"]],
         ["snackBarMessage", ["snackBar"]],
     ]

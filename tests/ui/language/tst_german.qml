@@ -120,14 +120,14 @@ Item {
         readonly property string shots: TestSupport.environment("VELLUMO_SCREENSHOTS")
         property string shotPrefix: ""
         function stop(what, reopen) {
-            wait(350) // entrance animations
+            wait(100)
             for (const line of untranslated(reopen)) {
                 const text = what + ": " + line
                 if (report.indexOf(text) < 0)
                     report.push(text)
             }
             if (shots !== "") {
-                wait(150)
+                wait(400) // entrance animations
                 grabImage(window()).save(shots + "/" + shotPrefix + "-" + what.replace(/[^A-Za-z0-9]+/g, "-") + ".png")
             }
         }

@@ -76,7 +76,7 @@ TestCase {
         const listed = Style.textSurfaces.map((pair) => pair[0])
         const named = []
         for (const key of TestSupport.propertyNames(Style)) {
-            if (/(Text|Title|Label|Message|Hint)$/.test(key) || key === "error")
+            if (/(Text|Title|Label|Message|Hint)$/.test(key) || /^titleGradient/.test(key) || key === "error")
                 named.push(key)
         }
         verify(named.length >= 8, "the text colours of Style: " + named.join(", "))
