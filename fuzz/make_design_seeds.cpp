@@ -33,9 +33,9 @@ QByteArray png(int w, int h, QColor color)
 AnnotationList drawings()
 {
     AnnotationList list;
-    const AnnotationKind kinds[] = {AnnotationKind::Freehand,  AnnotationKind::Line, AnnotationKind::Arrow,
-                                    AnnotationKind::DoubleArrow, AnnotationKind::Rectangle, AnnotationKind::Oval,
-                                    AnnotationKind::Text};
+    const AnnotationKind kinds[] = {
+        AnnotationKind::Freehand,  AnnotationKind::Line, AnnotationKind::Arrow, AnnotationKind::DoubleArrow,
+        AnnotationKind::Rectangle, AnnotationKind::Oval, AnnotationKind::Text};
     quint64 id = 0;
     for (const AnnotationKind kind : kinds) {
         Annotation a;
@@ -111,13 +111,16 @@ int main(int argc, char **argv)
         Project project;
         project.design = d;
         const QByteArray file = project.toBytes();
-        ok = write(out.filePath(QStringLiteral("project/design-%1").arg(n)), char(fuzz::FixChecksums) + file) && ok;
+        ok = write(out.filePath(QStringLiteral("project/design-%1").arg(n)),
+                   char(fuzz::FixChecksums) + file) &&
+             ok;
         ok = write(out.filePath(QStringLiteral("project/design-%1-as-is").arg(n)), char(0) + file) && ok;
         ok = write(out.filePath(QStringLiteral("preset/design-%1").arg(n)),
                    Preset::fromDesign(QStringLiteral("Preset %1").arg(n), d, std::nullopt).toJson()) &&
              ok;
     }
-    ok = write(out.filePath(QStringLiteral("annotations/every-kind")), AnnotationJson::write(drawings())) && ok;
+    ok = write(out.filePath(QStringLiteral("annotations/every-kind")), AnnotationJson::write(drawings())) &&
+         ok;
     ok = write(out.filePath(QStringLiteral("annotations/empty")), "[]") && ok;
     return ok ? 0 : 1;
 }
