@@ -47,8 +47,9 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("field");
-        for (const char *field : {"mediaBorderWidth", "mediaRadius", "mediaRotation", "mediaScale", "mediaOpacity",
-                                  "shadowOpacity", "shadowDistance", "shadowSpread", "shadowBlur"})
+        for (const char *field :
+             {"mediaBorderWidth", "mediaRadius", "mediaRotation", "mediaScale", "mediaOpacity",
+              "shadowOpacity", "shadowDistance", "shadowSpread", "shadowBlur"})
             QTest::newRow(field) << "layout/MediaControls.qml" << field;
         QTest::newRow("backgroundBorderWidth") << "background/BackgroundControls.qml"
                                                << "backgroundBorderWidth";
@@ -76,7 +77,8 @@ private slots:
                  AnnotationLimits::maxStrokeWidth);
         QCOMPARE(slider("annotations/ShapeControls.qml", ".controller.shapeStrokeWidth")->max,
                  AnnotationLimits::maxStrokeWidth);
-        QCOMPARE(slider("annotations/TextControls.qml", ".controller.textSize")->max, AnnotationLimits::maxTextSize);
+        QCOMPARE(slider("annotations/TextControls.qml", ".controller.textSize")->max,
+                 AnnotationLimits::maxTextSize);
     }
 };
 

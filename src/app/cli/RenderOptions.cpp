@@ -1,5 +1,6 @@
 #include "app/cli/RenderOptions.h"
 
+#include "design/LayoutController.h"
 #include "design/MediaAlignmentItems.h"
 #include "design/SizeItems.h"
 #include "design/WatermarkAlignmentItems.h"
@@ -421,6 +422,10 @@ std::optional<RenderOptions> RenderOptions::parse(const QStringList &arguments, 
         } else if (name == QLatin1String("--watermark")) {
             if (val == QLatin1String("none"))
                 o.watermarkVisible = false;
+            else if (val.size() > LayoutController::maxWatermarkLength)
+                return fail(
+                    QStringLiteral("the watermark text may be at most %1 characters, as in the window")
+                        .arg(LayoutController::maxWatermarkLength));
             else
                 o.watermark = val;
         } else if (name == QLatin1String("--tilt")) {
