@@ -2,7 +2,8 @@
 # Builds the sanitizer kind (build/asan) and runs the unit and end-to-end tests under AddressSanitizer +
 # UndefinedBehaviorSanitizer. Fails when a test fails or when any process of the run (a test, the vellumo
 # binary an end-to-end script starts, a helper) reported a finding, also one at exit that no test saw.
-# Extra arguments go to ctest (for example -R tst_settingsbox).
+# Then each libFuzzer target runs briefly (scripts/fuzz.sh). Extra arguments go to ctest (for example -R
+# tst_settingsbox) and leave the fuzz run out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/build.sh asan
@@ -22,6 +23,12 @@ if grep -nE 'runtime error:|ERROR: [A-Za-z]+Sanitizer' build/asan/Testing/Tempor
   echo "sanitized-tests: the test output holds findings (build/asan/Testing/Temporary/LastTest.log)" >&2
 else
   rm -f "$reports/ctest-findings.txt"
+fi
+# The readers of outside files under libFuzzer (same sanitizers, clang): a short bounded run of each
+# target, seconds each (VELLUMO_FUZZ_SECONDS, default 15); scripts/fuzz.sh 3600 is the long run.
+if [ "$#" -eq 0 ] && ! ./scripts/fuzz.sh "${VELLUMO_FUZZ_SECONDS:-15}"; then
+  echo "sanitized-tests: a fuzz target found a fault (build/fuzz/findings)" >&2
+  status=1
 fi
 if compgen -G "$reports/*" > /dev/null; then
   echo "sanitized-tests: findings:" >&2

@@ -1,5 +1,7 @@
 #include "DesignFields.h"
 
+#include "LayoutController.h"
+
 #include <QJsonArray>
 
 #include <algorithm>
@@ -420,6 +422,14 @@ bool DesignFields::read(const QJsonObject &object, std::optional<Kind> kind, Des
     if (wanted(*find(QStringLiteral("deviceOrientation")), kind) &&
         !object.contains(QLatin1String("deviceOrientation")))
         next.deviceOrientation = DeviceOrientation::Portrait;
+    // The watermark field keeps this many characters; a longer text would be drawn as a label of any
+    // width (the label is a picture).
+    if (next.watermarkText.size() > LayoutController::maxWatermarkLength) {
+        if (error)
+            *error = QStringLiteral("the field \"watermarkText\" is longer than %1 characters")
+                         .arg(LayoutController::maxWatermarkLength);
+        return false;
+    }
     // An address in a file is followed only to the network or to the application's own pictures, never
     // to a file of this computer that the file's author chose.
     const QString &url = next.backgroundUrl;

@@ -47,12 +47,18 @@ QSizeF size(const QString &text, double longer)
     return {metrics.horizontalAdvance(text) * k + 2 * 0.01 * longer, metrics.height() * k};
 }
 
+// Far more than the label of the longest watermark text on the largest canvas takes.
+constexpr double maxLabelPixels = 64.0 * 1024 * 1024;
+
 QImage render(const QString &text, double longer, double scale)
 {
     const QSizeF label = size(text, longer);
     const double pad = bleed();
     const QSize pixels(std::max(1, int(std::ceil((label.width() + 2 * pad) * scale))),
                        std::max(1, int(std::ceil((label.height() + 2 * pad) * scale))));
+    // Three pictures of this size are made; a label beyond any output's size is left out instead.
+    if (double(pixels.width()) * pixels.height() > maxLabelPixels || (label.width() + 2 * pad) * scale > 1e6)
+        return {};
     const QFont font = referenceFont();
     const double k = fontPixelSize(longer) / referencePixelSize;
     const double ascent = QFontMetricsF(font).ascent() * k;

@@ -263,6 +263,9 @@ private slots:
         for (int i = 0; i < 65; ++i)
             many.append("#FF000000");
         QTest::newRow("long list") << field("gradientColors", many) << "gradientColors";
+        // The watermark field keeps 50 characters; the label of a longer text is a picture of any width.
+        QTest::newRow("long watermark")
+            << field("watermarkText", QString(51, 'w')) << "\"watermarkText\" is longer than 50 characters";
         QTest::newRow("gradient without colours")
             << field("linearGradient", QJsonObject{{"begin", QJsonArray{0, 0}}}) << "linearGradient";
         // Every number keeps the range of the control that sets it: just outside either end is refused.

@@ -1,9 +1,11 @@
 #include "app/cli/RenderOptions.h"
 
+#include "design/LayoutController.h"
 #include "design/MediaAlignmentItems.h"
 #include "design/SizeItems.h"
 #include "design/WatermarkAlignmentItems.h"
 #include "render/ColorText.h"
+#include "render/DesignRanges.h"
 #include "render/DeviceCatalogue.h"
 #include "render/PhotoFilters.h"
 
@@ -24,6 +26,19 @@ std::optional<double> number(const QString &text, double min, double max)
     if (!ok || !std::isfinite(v) || v < min || v > max)
         return std::nullopt;
     return v;
+}
+
+// A number for a field of the design, within the range the window's slider for it has.
+std::optional<double> number(const QString &text, const char *field)
+{
+    const std::optional<NumberRange> range = DesignRanges::of(QLatin1StringView(field));
+    return range ? number(text, range->min, range->max) : std::nullopt;
+}
+
+QString rangeOf(const char *field)
+{
+    const std::optional<NumberRange> range = DesignRanges::of(QLatin1StringView(field));
+    return range ? DesignRanges::text(*range) : QString();
 }
 
 std::optional<QList<double>> numbers(const QString &text, int minCount, int maxCount)
@@ -354,14 +369,16 @@ std::optional<RenderOptions> RenderOptions::parse(const QStringList &arguments, 
              : name == QLatin1String("--gradient-to") ? o.gradientTo
                                                       : o.radialCenter) = *a;
         } else if (name == QLatin1String("--radial-radius")) {
-            const auto v = number(val, 0, 100);
+            const auto v = number(val, "radialRadius");
             if (!v)
-                return fail(QStringLiteral("radial radius must be from 0 to 100: '%1'").arg(val));
+                return fail(
+                    QStringLiteral("radial radius must be %1: '%2'").arg(rangeOf("radialRadius"), val));
             o.radialRadius = *v;
         } else if (name == QLatin1String("--background-border")) {
-            const auto v = number(val, 0, 100);
+            const auto v = number(val, "backgroundBorderWidth");
             if (!v)
-                return fail(QStringLiteral("background border must be from 0 to 100: '%1'").arg(val));
+                return fail(QStringLiteral("background border must be %1: '%2'")
+                                .arg(rangeOf("backgroundBorderWidth"), val));
             o.backgroundBorder = *v;
         } else if (name == QLatin1String("--background-border-color")) {
             const auto c = color(val);
@@ -369,24 +386,25 @@ std::optional<RenderOptions> RenderOptions::parse(const QStringList &arguments, 
                 return fail(QStringLiteral("not a colour: '%1'").arg(val));
             o.backgroundBorderColor = *c;
         } else if (name == QLatin1String("--background-radius")) {
-            const auto v = number(val, 0, 100);
+            const auto v = number(val, "backgroundRadius");
             if (!v)
-                return fail(QStringLiteral("background radius must be from 0 to 100: '%1'").arg(val));
+                return fail(QStringLiteral("background radius must be %1: '%2'")
+                                .arg(rangeOf("backgroundRadius"), val));
             o.backgroundRadius = *v;
         } else if (name == QLatin1String("--scale")) {
-            const auto v = number(val, 25, 95);
+            const auto v = number(val, "mediaScale");
             if (!v)
-                return fail(QStringLiteral("scale must be from 25 to 95: '%1'").arg(val));
+                return fail(QStringLiteral("scale must be %1: '%2'").arg(rangeOf("mediaScale"), val));
             o.scale = *v;
         } else if (name == QLatin1String("--radius")) {
-            const auto v = number(val, 0, 100);
+            const auto v = number(val, "mediaRadius");
             if (!v)
-                return fail(QStringLiteral("radius must be from 0 to 100: '%1'").arg(val));
+                return fail(QStringLiteral("radius must be %1: '%2'").arg(rangeOf("mediaRadius"), val));
             o.radius = *v;
         } else if (name == QLatin1String("--border")) {
-            const auto v = number(val, 0, 100);
+            const auto v = number(val, "mediaBorderWidth");
             if (!v)
-                return fail(QStringLiteral("border must be from 0 to 100: '%1'").arg(val));
+                return fail(QStringLiteral("border must be %1: '%2'").arg(rangeOf("mediaBorderWidth"), val));
             o.border = *v;
         } else if (name == QLatin1String("--border-color")) {
             const auto c = color(val);
@@ -425,6 +443,10 @@ std::optional<RenderOptions> RenderOptions::parse(const QStringList &arguments, 
         } else if (name == QLatin1String("--watermark")) {
             if (val == QLatin1String("none"))
                 o.watermarkVisible = false;
+            else if (val.size() > LayoutController::maxWatermarkLength)
+                return fail(
+                    QStringLiteral("the watermark text may be at most %1 characters, as in the window")
+                        .arg(LayoutController::maxWatermarkLength));
             else
                 o.watermark = val;
         } else if (name == QLatin1String("--tilt")) {
@@ -445,14 +467,14 @@ std::optional<RenderOptions> RenderOptions::parse(const QStringList &arguments, 
                                 .arg(val, alignmentNames(watermarkAlignmentItems)));
             o.watermarkAlignment = *a;
         } else if (name == QLatin1String("--opacity")) {
-            const auto v = number(val, 20, 100);
+            const auto v = number(val, "mediaOpacity");
             if (!v)
-                return fail(QStringLiteral("opacity must be from 20 to 100: '%1'").arg(val));
+                return fail(QStringLiteral("opacity must be %1: '%2'").arg(rangeOf("mediaOpacity"), val));
             o.opacity = *v;
         } else if (name == QLatin1String("--rotation")) {
-            const auto v = number(val, -180, 180);
+            const auto v = number(val, "mediaRotation");
             if (!v)
-                return fail(QStringLiteral("rotation must be from -180 to 180: '%1'").arg(val));
+                return fail(QStringLiteral("rotation must be %1: '%2'").arg(rangeOf("mediaRotation"), val));
             o.rotation = *v;
         } else if (name == QLatin1String("--turns")) {
             const auto v = number(val, -1000, 1000);
