@@ -90,10 +90,6 @@ ExportService::ExportService(EditorController *editor, MediaDialogs *dialogs, QO
     , m_dialogs(dialogs)
     , m_clipboardWriter(&ExportService::writeSystemClipboard)
 {
-    // Once an export or a copy is over, its pictures and file bytes are freed, most of them by the
-    // worker threads' allocator arenas, which keep the pages unless asked: they go back to the system.
-    connect(this, &ExportService::exportFinished, this,
-            [] { QTimer::singleShot(0, [] { MemoryBudget::releaseFreed(); }); });
 }
 
 ExportService::~ExportService() = default;
@@ -182,6 +178,11 @@ void ExportService::renderAndEncode(Design design, double ratio, BytesCallback d
 {
     QtConcurrent::run(&renderPng, std::move(design), ratio)
         .then(this, [this, done](const Converted &converted) {
+            // Once the file is written (by `done`, or not at all) the render's pictures and the file's
+            // bytes are freed, most of them in the worker threads' allocator arenas, which keep the pages
+            // unless asked: they go back to the system after this turn of the event loop, while a save
+            // dialog may still be open.
+            QTimer::singleShot(0, this, [] { MemoryBudget::releaseFreed(); });
             if (!converted.error.isEmpty()) {
                 m_editor->session()->setIsExporting(false);
                 m_console.error(QStringLiteral("_convert exception: ") + converted.error);

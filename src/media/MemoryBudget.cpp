@@ -172,12 +172,21 @@ MemoryBudget::Threads MemoryBudget::startThreadPool()
     return result;
 }
 
-void MemoryBudget::limitArenas(int count)
+void MemoryBudget::keepFreedForReuse()
 {
 #if defined(__linux__) && defined(__GLIBC__)
-    mallopt(M_ARENA_MAX, std::max(1, count));
-#else
-    Q_UNUSED(count);
+    // 32 MiB is the largest threshold glibc accepts; the heap's top is never given back meanwhile.
+    mallopt(M_MMAP_THRESHOLD, int(32 * mebibyte));
+    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+#endif
+}
+
+void MemoryBudget::fitArenasToLimits()
+{
+#if defined(__linux__) && defined(__GLIBC__)
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        mallopt(M_ARENA_MAX, 1);
 #endif
 }
 

@@ -32,9 +32,17 @@ public:
     };
     static Threads startThreadPool();
 
-    // At most `count` allocator arenas: each thread otherwise gets one that reserves 64 MiB of address
-    // space, which under an address-space limit leaves no room for the pictures.
-    static void limitArenas(int count);
+    // Under an address-space limit (RLIMIT_AS), one allocator arena for every thread: each thread
+    // otherwise gets an arena that reserves 64 MiB of address space, which leaves no room for the
+    // pictures. Without such a limit the arenas stay as they are: threads that render at once would wait
+    // for each other's allocations in a single one.
+    static void fitArenasToLimits();
+
+    // Freed pictures of up to 32 MiB stay in the allocator's heap for the next ones instead of going back
+    // to the system: a batch of renders then touches fresh pages only for its first picture (the page
+    // faults of a picture cost about as much as painting it). For the command line, which ends when the
+    // batch does.
+    static void keepFreedForReuse();
 
     static constexpr qint64 mebibyte = qint64(1) << 20;
 };

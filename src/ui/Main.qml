@@ -11,7 +11,6 @@ ApplicationWindow {
     title: MainScreenController.windowTitle
     minimumWidth: 400
     minimumHeight: 700
-    visible: true
 
     Material.theme: Style.theme
     Material.primary: Style.primary
@@ -29,11 +28,14 @@ ApplicationWindow {
         anchors.fill: parent
     }
 
+    // Shown once its first screen exists: shown before, the window would be mapped blank while that
+    // screen is made, and its first frame drawn only then.
     Component.onCompleted: {
         App.build()
         Navigator.toNamed(App.initialRoute, Utils.ReplaceAll)
         // With a PIN chosen a start asks for it before anything else.
         AppLock.lockAtStart()
+        window.visible = true
     }
 
     // The native open and save dialogs of import and export.

@@ -390,9 +390,8 @@ int RenderCommand::run(const QStringList &arguments)
     int argc = 1;
     char name[] = "vellumo";
     char *argv[] = {name, nullptr};
-    // One allocator arena for every thread (see MemoryBudget::limitArenas): the threads allocate little
-    // besides the pictures, which are mapped on their own.
-    MemoryBudget::limitArenas(1);
+    MemoryBudget::fitArenasToLimits();
+    MemoryBudget::keepFreedForReuse();
     QGuiApplication app(argc, argv);
     const MemoryBudget::Threads pool = MemoryBudget::startThreadPool();
     // A pool that could not start a thread it asked for waits for it for ever when the program ends:

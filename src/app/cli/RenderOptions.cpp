@@ -193,8 +193,8 @@ QString RenderOptions::helpText()
         "\n"
         "Progress is reported on standard error. Exit status: 0 all written; 2 bad options; 3 an input\n"
         "could not be read or is not a picture, or is not a regular file (the other inputs are still\n"
-        "rendered); 4 an output could not be written, or exists and is not a regular file (this wins over\n"
-        "3).\n"
+        "rendered); 4 an output could not be written, or exists and is not a regular file, or memory ran\n"
+        "out (this wins over 3).\n"
         "\n"
         "Example: vellumo render shot.png -o framed.png -q ultra -b 32 --filter Amaro\n");
 }
