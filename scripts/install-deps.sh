@@ -22,8 +22,11 @@ PACKAGES=(
   libbenchmark-dev xvfb xauth xdotool xclip x11-utils dbus dbus-x11 hyperfine
   # capture tests: modifier map (xmodmap) and reading the captured pictures (identify, convert)
   x11-xserver-utils imagemagick
-  # the Wayland end-to-end test: a headless compositor
+  # the Wayland end-to-end tests: a headless compositor; and the real desktop portal under headless sway
+  # (PipeWire for the wlroots back end, grim and slurp are its screenshot tools, the GTK back end brings
+  # the interfaces wlroots lacks, gdbus to wait for them)
   weston
+  sway pipewire xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk grim slurp libglib2.0-bin
   # the PNG benchmark's yardstick (bench/media only)
   libpng-dev
   fonts-dejavu-core

@@ -37,6 +37,14 @@ public:
 
     // The identifiers currently registered, in registration order.
     virtual QStringList registeredIds() const = 0;
+
+    // Whether the registered combinations do fire: the desktop took them. Where the desktop confirms
+    // later (a portal), false until it has; false where it cannot take any.
+    virtual bool isWorking() const { return !registeredIds().isEmpty(); }
+
+signals:
+    // isWorking may have changed.
+    void workingChanged();
 };
 
 } // namespace vellumo

@@ -110,6 +110,7 @@ void PortalCaptureFacility::capture(ScreenshotMode mode, const QString &path, Do
                 done(CaptureResult::failed(reason));
                 return;
             }
+            m_console.debug(QStringLiteral("the portal's file: ") + uri.toLocalFile());
             QString error;
             const std::optional<QSize> size = storeAsPng(uri.toLocalFile(), path, &error);
             if (!size) {

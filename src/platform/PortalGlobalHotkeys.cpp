@@ -117,10 +117,13 @@ QStringList PortalGlobalHotkeys::registeredIds() const
 
 void PortalGlobalHotkeys::unregisterAll()
 {
+    const bool wasWorking = isWorking();
     ++m_generation;
     m_registrations.clear();
     m_creatingSession = false;
     closeSession();
+    if (wasWorking)
+        emit workingChanged();
 }
 
 void PortalGlobalHotkeys::scheduleBind()
@@ -225,7 +228,9 @@ void PortalGlobalHotkeys::bindShortcuts()
                 return;
             }
             m_console.debug(QStringLiteral("bound %1 global shortcuts").arg(count));
+            m_boundGeneration = generation;
             emit bound(count);
+            emit workingChanged();
         });
 }
 

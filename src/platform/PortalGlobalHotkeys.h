@@ -25,6 +25,11 @@ public:
     void unregisterAll() override;
     QString registerHotkey(const Hotkey &hotkey, Handler handler) override;
     QStringList registeredIds() const override;
+    // Only once the portal has confirmed the binding.
+    bool isWorking() const override
+    {
+        return m_boundGeneration == m_generation && !m_registrations.isEmpty();
+    }
 
     // The trigger in the notation the portal and the desktop use for shortcuts, e.g. "SHIFT+ALT+LOGO+p".
     static QString preferredTrigger(const Hotkey &hotkey);
@@ -63,6 +68,8 @@ private:
     bool m_creatingSession = false;
     // Bumped by unregisterAll, so answers to requests made before it are ignored.
     int m_generation = 0;
+    // The generation whose shortcuts the portal confirmed; -1 for none.
+    int m_boundGeneration = -1;
 };
 
 } // namespace vellumo

@@ -197,8 +197,13 @@ private slots:
                                           [&fired, letter] { fired << letter; });
         }
         QCOMPARE(hotkeys.registeredIds(), ids);
+        // Registered is not yet working: only the desktop's confirmation makes them so.
+        QSignalSpy working(&hotkeys, &GlobalHotkeys::workingChanged);
+        QVERIFY(!hotkeys.isWorking());
         QTRY_COMPARE_WITH_TIMEOUT(bound.size(), 1, 5000);
         QCOMPARE(bound.first().first().toInt(), 7);
+        QVERIFY(hotkeys.isWorking());
+        QCOMPARE(working.size(), 1);
         QCOMPARE(portal.createdSessions.size(), 1);
         QCOMPARE(portal.bindCalls.size(), 1);
         const QList<FakePortal::Shortcut> shortcuts = portal.bindCalls.first();
@@ -221,6 +226,8 @@ private slots:
         // Dropping them closes the session; registering again makes a new one with only the new keys.
         const QString firstSession = hotkeys.sessionPath();
         hotkeys.unregisterAll();
+        QVERIFY(!hotkeys.isWorking());
+        QCOMPARE(working.size(), 2);
         QTRY_COMPARE_WITH_TIMEOUT(portal.closedSessions, QStringList{firstSession}, 5000);
         QVERIFY(hotkeys.registeredIds().isEmpty());
         const QString again = hotkeys.registerHotkey({Qt::Key_F, modifiers, {}}, [&fired] { fired << "F"; });
@@ -245,6 +252,7 @@ private slots:
         QCOMPARE(hotkeys.registeredIds().size(), 1);
         // The desktop's answer that it has no such portal drops the registration: the hotkeys are off.
         QTRY_VERIFY_WITH_TIMEOUT(hotkeys.registeredIds().isEmpty(), 5000);
+        QVERIFY(!hotkeys.isWorking());
         // Later registrations are refused at once.
         QVERIFY(hotkeys.registerHotkey({Qt::Key_C, Qt::ShiftModifier, {}}, [] {}).isEmpty());
         QTest::qWait(100);

@@ -1,11 +1,13 @@
 #include "Images.h"
 #include "QuickTestSetup.h"
 #include "app/actions/Actions.h"
+#include "app/startup/AppService.h"
 #include "core/PlatformInfo.h"
 #include "core/ServiceRegistry.h"
 #include "core/Translations.h"
 #include "design/EditorController.h"
 #include "media/MediaController.h"
+#include "platform/GlobalHotkeys.h"
 
 #include <QColor>
 #include <QDir>
@@ -19,8 +21,23 @@
 
 Q_IMPORT_QML_PLUGIN(VellumoPlugin)
 
+// Hotkeys whose desktop takes them or not, as the test says.
+class SwitchableHotkeys : public vellumo::GlobalHotkeys {
+public:
+    bool working = true;
+    void unregisterAll() override {}
+    QString registerHotkey(const vellumo::Hotkey &, Handler) override { return QStringLiteral("id"); }
+    QStringList registeredIds() const override { return {QStringLiteral("id")}; }
+    bool isWorking() const override { return working; }
+    void setWorking(bool value)
+    {
+        working = value;
+        emit workingChanged();
+    }
+};
+
 // What the QML tests of the import panel and the media dialogs need from C++: picture files to choose,
-// the platform set per test, and a fresh editor.
+// the platform set per test, whether the desktop took the hotkeys, and a fresh editor.
 class MediaTestSupport : public QObject {
     Q_OBJECT
 public:
@@ -63,6 +80,10 @@ public:
         return QUrl::fromLocalFile(m_dir.filePath(name));
     }
     Q_INVOKABLE QString homePath() const { return QDir::homePath(); }
+    Q_INVOKABLE void setHotkeysWork(bool work)
+    {
+        static_cast<SwitchableHotkeys *>(vellumo::AppService::to()->globalHotkeys())->setWorking(work);
+    }
 
 private:
     QTemporaryDir m_dir;
@@ -83,6 +104,8 @@ private:
         auto *editor = registry.registerImmediate<vellumo::EditorController>();
         registry.registerImmediate<vellumo::MediaController>(editor);
         registry.registerImmediate<vellumo::Actions>(); // the import panel shows a hotkey of the table
+        registry.registerImmediate<vellumo::AppService>()->setGlobalHotkeys(
+            std::make_unique<SwitchableHotkeys>());
         vellumo::Translations::instance().setLanguageCode(QStringLiteral("en"));
         qmlRegisterSingletonInstance("VellumoMediaTest", 1, 0, "Support", new MediaTestSupport(this));
     }

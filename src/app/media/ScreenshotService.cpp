@@ -228,6 +228,7 @@ void ScreenshotService::afterCapture(ScreenshotMode mode, const CaptureResult &r
                                                   ? QStringLiteral("capture_unavailable")
                                                   : QStringLiteral("capture_refused"));
             const QString title = translate(QStringLiteral("capture_failed_title"));
+            m_console.info(QStringLiteral("told the user: ") + message);
             if (m_notify)
                 m_notify(message, title);
             else

@@ -76,13 +76,20 @@ void AppService::setIsDark(bool value)
 GlobalHotkeys *AppService::globalHotkeys()
 {
     if (!m_hotkeys)
-        m_hotkeys = GlobalHotkeys::create();
+        setGlobalHotkeys(GlobalHotkeys::create());
     return m_hotkeys.get();
 }
 
 void AppService::setGlobalHotkeys(std::unique_ptr<GlobalHotkeys> hotkeys)
 {
     m_hotkeys = std::move(hotkeys);
+    if (m_hotkeys)
+        connect(m_hotkeys.get(), &GlobalHotkeys::workingChanged, this, &AppService::hotkeysWorkChanged);
+}
+
+bool AppService::hotkeysWork() const
+{
+    return m_hotkeys && m_hotkeys->isWorking();
 }
 
 void AppService::registerHotKeys()
@@ -115,6 +122,7 @@ void AppService::registerHotKeys()
         });
     }
     m_console.debug(QStringLiteral("registerHotKeys"));
+    emit hotkeysWorkChanged();
 }
 
 void AppService::initAppLifeCycleEvents()

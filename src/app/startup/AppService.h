@@ -21,6 +21,8 @@ class StartAtLogin;
 class AppService : public QObject, public Service {
     Q_OBJECT
     Q_PROPERTY(bool isDark READ isDark WRITE setIsDark NOTIFY isDarkChanged FINAL)
+    // Whether the global hotkeys do fire (the desktop took them); the interface shows them only then.
+    Q_PROPERTY(bool hotkeysWork READ hotkeysWork NOTIFY hotkeysWorkChanged FINAL)
 
 public:
     explicit AppService(QObject *parent = nullptr);
@@ -55,6 +57,7 @@ public:
     // The hotkey service; the session's own unless one was given (tests).
     GlobalHotkeys *globalHotkeys();
     void setGlobalHotkeys(std::unique_ptr<GlobalHotkeys> hotkeys);
+    bool hotkeysWork() const;
 
     // Prepares the start-at-login registration (desktop only) with the configured display name and the
     // running executable; neither turns it on nor off.
@@ -74,6 +77,7 @@ public:
 
 signals:
     void isDarkChanged();
+    void hotkeysWorkChanged();
 
 private:
     Console m_console{QStringLiteral("AppService")};

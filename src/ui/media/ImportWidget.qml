@@ -199,7 +199,8 @@ Column {
 
     Label {
         objectName: "importHotkey"
-        visible: root.desktop
+        // Only a hotkey the desktop took is offered.
+        visible: root.desktop && AppService.hotkeysWork
         anchors.horizontalCenter: parent.horizontalCenter
         color: root.grey
         text: Tr.t("or_take_a_screenshot", Tr.revision) + " " + Actions.capturePortion.hotkey

@@ -67,6 +67,16 @@ Item {
             verify(findChild(w, "importHotkey").visible)
         }
 
+        // A desktop without global shortcuts (a Wayland desktop without the portal's) gets no hint of one.
+        function test_noHotkeyHintWithoutHotkeys() {
+            const w = widget()
+            verify(findChild(w, "importHotkey").visible)
+            Support.setHotkeysWork(false)
+            verify(!findChild(w, "importHotkey").visible)
+            Support.setHotkeysWork(true)
+            verify(findChild(w, "importHotkey").visible)
+        }
+
         function test_macHotkey() {
             Support.setPlatform("macos")
             compare(findChild(widget(), "importHotkey").text, "Or take a screenshot ⌘⇧P")

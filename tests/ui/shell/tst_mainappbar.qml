@@ -88,14 +88,29 @@ Item {
         function test_captureMenuOnWindows() {
             TestSupport.setPlatform("windows")
             const labels = menuLabels(button("captureMenu"))
-            compare(labels.length, 3)
+            compare(labels.length, 4)
             compare(labels[0], "Snip")
             compare(labels[2], "Snip (Don't hide)")
+            compare(labels[3], "Delay: off")
+        }
+
+        // The delay entry steps through off, 3, 5 and 10 seconds, and back to off.
+        function test_captureDelayEntry() {
+            TestSupport.setPlatform("linux")
+            const capture = button("captureMenu")
+            for (const expected of ["Delay: 3 s", "Delay: 5 s", "Delay: 10 s", "Delay: off"]) {
+                mouseClick(capture)
+                tryCompare(capture.menu, "opened", true)
+                mouseClick(capture.menu.itemAt(4))
+                tryCompare(capture.menu, "visible", false)
+                compare(menuLabels(capture)[4], expected)
+            }
         }
 
         function test_captureMenuOnLinux() {
             TestSupport.setPlatform("linux")
-            compare(menuLabels(button("captureMenu")), ["Portion", "Window", "Full screen", "Portion (Don't hide)"])
+            compare(menuLabels(button("captureMenu")),
+                    ["Portion", "Window", "Full screen", "Portion (Don't hide)", "Delay: off"])
             // The entry reaches the capture service, and the grab starts only once the menu is off the
             // screen (closed, its fade-out done).
             TestSupport.clearLog()
