@@ -31,7 +31,9 @@ xdotool windowfocus "$E2E_WIN"
 sleep 0.3
 xdotool key ctrl+shift+s
 sleep 1
-e2e_click "$E2E_WIN" 887 598 1
+# The dialog opens with the name field focused; Enter saves.
+xdotool key Return
+sleep 1
 e2e_wait_log "ProjectController: saved: $HOME/Untitled.vellumo"
 e2e_click "$E2E_WIN" 705 743 0.8
 xdotool key ctrl+q

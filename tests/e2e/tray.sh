@@ -47,7 +47,7 @@ choose() {
     --method com.canonical.dbusmenu.Event -- "$id" clicked "<0>" 0 >/dev/null
 }
 labels=$(menu | cut -d' ' -f2- | paste -sd '|')
-[ "$labels" = "Show|Portion|Window|Full screen|Portion (Don't hide)|Quit" ] || fail "tray menu: $labels"
+[ "$labels" = "Show|Portion|Window|Full screen|Portion (Don't hide)|Delay: off|Quit" ] || fail "tray menu: $labels"
 
 map_state() { xwininfo -id "$E2E_WIN" | awk '/Map State:/{print $3}'; }
 await_map_state() {

@@ -252,7 +252,7 @@ private slots:
             expected << Actions::to()->action(entry.id)->label();
         expected << "Quit";
         QCOMPARE(tray->texts(), expected);
-        QCOMPARE(expected.size(), 6);
+        QCOMPARE(expected.size(), 7);
         QVERIFY(!tray->visible);
         persistence->minimizeToTray().setVal(true);
         QVERIFY(tray->visible);
