@@ -202,7 +202,7 @@ private slots:
         lock.reset();
         QVERIFY(!Navigator::instance().locked());
         m_now = m_now.addSecs(10);
-        start();
+        persistence = start();
         Navigator::instance().toNamed("/welcome", Utils::NavigationMethod::ReplaceAll);
         lock.lockAtStart();
         QVERIFY(lock.locked());
