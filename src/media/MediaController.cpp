@@ -267,7 +267,7 @@ QVariantMap MediaController::resolveChosenFile(const QUrl &folder, const QString
 {
     QString text = typed.trimmed();
     if (text.isEmpty())
-        return {{QStringLiteral("error"), translate(QStringLiteral("file_name"))}};
+        return {{QStringLiteral("error"), translate(QStringLiteral("dialog_file_name"))}};
     if (text == QLatin1String("~"))
         text = QDir::homePath();
     else if (text.startsWith(QLatin1String("~/")))

@@ -385,6 +385,13 @@ private slots:
         QTRY_VERIFY(!editor->session()->isExporting());
         QVERIFY(log.contains("EditorController: export move failed: "));
         QVERIFY(dialogs->notices.isEmpty()); // nothing reported as a success
+        // The user is told, with the file and the reason.
+        QCOMPARE(dialogs->simpleDialogs.size(), 1);
+        QCOMPARE(dialogs->simpleDialogs[0].first, QString("Export failed"));
+        QVERIFY(dialogs->simpleDialogs[0].second.startsWith(
+            QStringLiteral("“%1” could not be written: ")
+                .arg(QDir(dir->path()).filePath("missing-folder/out.png"))));
+        QVERIFY(dialogs->simpleDialogs[0].second.contains(QStringLiteral("No such file or directory")));
     }
 
     // On a phone the export goes through the sheet: sharing and saving to the gallery each end with their

@@ -126,7 +126,7 @@ Dialog {
                     name: "arrow_upward"
                     size: 20
                 }
-                Accessible.name: Tr.t("parent_folder", Tr.revision)
+                Accessible.name: Tr.t("dialog_parent_folder", Tr.revision)
                 ToolTip.text: Accessible.name
                 ToolTip.visible: hovered
                 ToolTip.delay: 500
@@ -229,7 +229,7 @@ Dialog {
                 id: nameField
                 objectName: "fileNameField"
                 Layout.fillWidth: true
-                placeholderText: Tr.t("file_name", Tr.revision)
+                placeholderText: Tr.t("dialog_file_name", Tr.revision)
                 selectByMouse: true
                 Accessible.name: placeholderText
                 onTextEdited: {
@@ -275,8 +275,8 @@ Dialog {
             }
             Button {
                 objectName: "fileDialogAccept"
-                text: dialog.replacing !== "" ? Tr.t("replace", Tr.revision)
-                      : dialog.saving ? Tr.t("save", Tr.revision) : Tr.t("open", Tr.revision)
+                text: dialog.replacing !== "" ? Tr.t("dialog_replace", Tr.revision)
+                      : dialog.saving ? Tr.t("save", Tr.revision) : Tr.t("dialog_open", Tr.revision)
                 flat: true
                 highlighted: true
                 enabled: nameField.text.trim() !== ""

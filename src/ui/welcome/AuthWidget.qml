@@ -71,6 +71,8 @@ Pane {
             Label {
                 objectName: "signInUnavailable"
                 Layout.fillWidth: true
+                // Clear of the address field's label, which sits above the field.
+                Layout.bottomMargin: 14
                 visible: !SupabaseAuthService.configured
                 text: Tr.t("signin_not_configured", Tr.revision)
                 color: Style.secondaryText

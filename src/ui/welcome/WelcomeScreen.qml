@@ -133,13 +133,19 @@ Page {
                     rowSpacing: 0
                     readonly property bool oneLine: termsButton.implicitWidth + andLabel.implicitWidth
                                                     + privacyButton.implicitWidth <= column.width
-                    Button {
-                        id: termsButton
+                    // Off, saying why, while the configuration has no address for them.
+                    ReasonTip {
                         Layout.alignment: Qt.AlignHCenter
-                        objectName: "termsButton"
-                        flat: true
-                        text: Tr.t("terms_of_use", Tr.revision)
-                        onClicked: welcome.openTerms()
+                        reason: welcome.termsUrl !== "" ? "" : Tr.t("link_not_configured", Tr.revision)
+                        Button {
+                            id: termsButton
+                            objectName: "termsButton"
+                            flat: true
+                            enabled: welcome.termsUrl !== ""
+                            text: Tr.t("terms_of_use", Tr.revision)
+                            Accessible.description: parent.reason
+                            onClicked: welcome.openTerms()
+                        }
                     }
                     Label {
                         id: andLabel
@@ -147,13 +153,18 @@ Page {
                         text: Tr.t("and", Tr.revision)
                         color: Style.secondaryText
                     }
-                    Button {
-                        id: privacyButton
+                    ReasonTip {
                         Layout.alignment: Qt.AlignHCenter
-                        objectName: "privacyButton"
-                        flat: true
-                        text: Tr.t("privacy_policy", Tr.revision)
-                        onClicked: welcome.openPrivacy()
+                        reason: welcome.privacyUrl !== "" ? "" : Tr.t("link_not_configured", Tr.revision)
+                        Button {
+                            id: privacyButton
+                            objectName: "privacyButton"
+                            flat: true
+                            enabled: welcome.privacyUrl !== ""
+                            text: Tr.t("privacy_policy", Tr.revision)
+                            Accessible.description: parent.reason
+                            onClicked: welcome.openPrivacy()
+                        }
                     }
                 }
             }

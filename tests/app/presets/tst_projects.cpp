@@ -390,6 +390,65 @@ private slots:
         Actions *actions = ServiceRegistry::instance().get<Actions>();
         QCOMPARE(actions->saveProject()->shortcut(), int(QKeySequence::SaveAs));
     }
+
+    // Each kind of file dialog opens where a file of that kind was last chosen, kept in the settings, and
+    // nowhere else; a cancel changes nothing, and a folder that is gone gives way to the start folder.
+    void dialogFoldersPerKind()
+    {
+        using Kind = MediaDialogs::FileKind;
+        QString asked;
+        QString answerWith;
+        // As the window answers: the file chosen in the folder the test names, or a cancel.
+        connect(m_media, &MediaController::saveFileRequested, this,
+                [&](int id, const QString &, const QString &name, const QStringList &, const QUrl &folder) {
+                    asked = folder.toLocalFile();
+                    if (answerWith.isEmpty())
+                        m_media->cancelFileDialog(id);
+                    else
+                        m_media->answerFileDialog(id,
+                                                  QUrl::fromLocalFile(answerWith + QLatin1Char('/') + name));
+                });
+        connect(m_media, &MediaController::openImageRequested, this,
+                [&](int id, const QString &, const QStringList &, const QUrl &folder) {
+                    asked = folder.toLocalFile();
+                    m_media->cancelFileDialog(id);
+                });
+        const auto save = [&](Kind kind, const QString &folder) {
+            answerWith = folder;
+            m_media->saveFile(QStringLiteral("t"), QStringLiteral("f.png"), {QStringLiteral("png")}, kind,
+                              [](const MediaDialogs::Answer &) {});
+            return asked;
+        };
+        const auto open = [&](Kind kind) {
+            m_media->openImage(QStringLiteral("t"), {QStringLiteral("png")}, kind,
+                               [](const MediaDialogs::Answer &) {});
+            return asked;
+        };
+        const QString exports = m_dir.filePath(QStringLiteral("exports"));
+        const QString projects = m_dir.filePath(QStringLiteral("projects"));
+        QVERIFY(QDir().mkpath(exports) && QDir().mkpath(projects));
+        const QString start = save(Kind::Export, exports);
+        QVERIFY(start != exports);
+        QCOMPARE(save(Kind::Export, QString()), exports);
+        QCOMPARE(ServiceRegistry::instance().get<Persistence>()->get("export-folder").toString(), exports);
+        QCOMPARE(save(Kind::Project, projects), start);
+        QCOMPARE(save(Kind::Project, QString()), projects);
+        QCOMPARE(save(Kind::Export, QString()), exports);
+        QCOMPARE(save(Kind::Preset, QString()), start);
+        QCOMPARE(open(Kind::Preset), start);
+        QCOMPARE(open(Kind::PictureOrProject), start);
+        QVERIFY(QDir(exports).removeRecursively());
+        QCOMPARE(save(Kind::Export, QString()), start);
+        // The filter is named after the kind.
+        QCOMPARE(MediaController::nameFilters(Kind::Project, {QStringLiteral("vellumo")}),
+                 QStringList{QStringLiteral("Projects (*.vellumo)")});
+        QCOMPARE(MediaController::nameFilters(Kind::Preset, {QStringLiteral("json")}),
+                 QStringList{QStringLiteral("Presets (*.json)")});
+        QCOMPARE(MediaController::nameFilters(Kind::PictureOrProject,
+                                              {QStringLiteral("png"), QStringLiteral("vellumo")}),
+                 QStringList{QStringLiteral("Images and projects (*.png *.vellumo)")});
+        disconnect(m_media, nullptr, this, nullptr);
+    }
 };
 
 QTEST_MAIN(TstProjects)

@@ -75,6 +75,10 @@ Item {
             verify(terms.width >= terms.implicitWidth - 0.5, terms.width + " < " + terms.implicitWidth)
             verify(privacy.width >= privacy.implicitWidth - 0.5, privacy.width + " < " + privacy.implicitWidth)
             verify(privacy.height >= privacy.implicitHeight - 0.5)
+            // Without addresses in the configuration the links are off, saying why.
+            verify(!terms.enabled && !privacy.enabled)
+            compare(terms.parent.reason, Tr.t("link_not_configured"))
+            verify(terms.parent.reason !== "")
             // Nothing to scroll for.
             const flick = findChild(screen, "welcomeFlick")
             compare(flick.contentHeight, flick.height)
