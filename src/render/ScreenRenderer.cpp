@@ -284,7 +284,9 @@ bool ScreenRenderer::prepareGroup(const Design &design, const QRectF &region, do
     // does not repaint them at every frame.
     const double shown = scale * design.mediaScale / 100.0;
     const double stepUp = DesignRenderer::quantizedScale(shown, 8);
-    const bool boxStale = m_box.isNull() || !(box == m_boxDrawn);
+    // The watermark label is sized by where the scale and the alignment put the group on a thin canvas:
+    // those do not make the layer stale by themselves, but a label of another size does.
+    const bool boxStale = m_box.isNull() || !(box == m_boxDrawn) || layout.labelRect != m_boxLabel;
     const bool groupStale = m_group.isNull() || !(group == m_groupDrawn);
     double r = stepUp;
     if ((boxStale || groupStale) && shown > 0)
@@ -365,6 +367,7 @@ bool ScreenRenderer::prepareGroup(const Design &design, const QRectF &region, do
             paintPart(m_box, m_boxPixels.topLeft(), DesignRenderer::GroupPart::Box, m_box.rect(), QRect());
         }
         m_boxDrawn = std::move(box);
+        m_boxLabel = layout.labelRect;
         m_boxRadius = radius;
         boxChanged = true;
         ++m_statistics.boxLayers;

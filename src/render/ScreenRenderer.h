@@ -63,6 +63,7 @@ private:
     Design m_boxDrawn;
     QImage m_box; // over m_boxStorage's pixels
     QImage m_boxStorage;
+    QRectF m_boxLabel;      // the watermark label's local rectangle it holds
     double m_boxRadius = 0; // the corners' radius in local units
     QRect m_boxPixels;
     Design m_groupDrawn;

@@ -192,6 +192,28 @@ private slots:
         QVERIFY2(diff.over2 < 0.025, qPrintable(QString::number(diff.over2)));
     }
 
+    // On a thin banner the watermark label is sized by the group's place: a step of the scale slider
+    // makes it another size, and the kept layers show the label the export paints.
+    void labelOnAThinCanvasFollowsTheScale()
+    {
+        Design d = baseDesign();
+        d.canvasSize = QSizeF(1920, 128);
+        ScreenRenderer screen;
+        const QRectF canvas(QPointF(0, 0), d.canvasSize);
+        screen.render(d, canvas, 0.75);
+        for (const double scale : {91.0, 92.0}) {
+            d.mediaScale = scale;
+            const QImage shown = screen.render(d, canvas, 0.75);
+            const QImage exported = DesignRenderer().renderCanvas(d, 0.75);
+            const Difference diff = compare(shown, exported);
+            QVERIFY2(diff.mean < 0.5 && diff.over2 < 0.025,
+                     qPrintable(QStringLiteral("scale %1: mean %2, over 2 levels %3")
+                                    .arg(scale)
+                                    .arg(diff.mean)
+                                    .arg(diff.over2)));
+        }
+    }
+
     // A design whose group is neither turned nor tilted puts its layer on whole pixels: the screen then
     // shows the export's pixels, apart from the rounding of blending the layers in another order. The
     // rows vary what the box covers opaquely (the shadow is not painted under it).
