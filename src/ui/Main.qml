@@ -14,7 +14,7 @@ ApplicationWindow {
 
     Material.theme: Style.theme
     Material.primary: Style.primary
-    Material.accent: Style.accent
+    Material.accent: Style.themed.Material.accent
     font.family: App.fontFamily
 
     Binding {

@@ -15,15 +15,24 @@ QtObject {
     readonly property int theme: App.themeMode === "light" ? Material.Light
                                : App.themeMode === "system" ? Material.System : Material.Dark
     readonly property int primary: Material.DeepPurple
-    readonly property int accent: Material.DeepPurple
+    // The dark theme would take the purple's light tint as its accent, on which the white text of
+    // highlighted buttons reads at 2.4:1; a mid purple carries white text at 4.5:1 and still stands out
+    // on the dark page. Texts in the accent use accentText.
+    readonly property color accent: dark ? "#8463C5" : "#673AB7"
 
-    // Carries the theme as the window does, so the theme shown and its colours can be read here.
+    // Tells the theme in force ("system" resolved); apart from the item below, whose accent follows it.
+    readonly property Item themeShown: Item {
+        Material.theme: style.theme
+    }
+    readonly property bool dark: themeShown.Material.theme === Material.Dark
+    // Carries the theme as the window does, so the theme shown and its colours can be read here. The
+    // window takes its accent from here (Style.themed.Material.accent): a colour handed over from the
+    // singleton's own property directly fails to convert in compiled bindings.
     readonly property Item themed: Item {
         Material.theme: style.theme
         Material.primary: style.primary
         Material.accent: style.accent
     }
-    readonly property bool dark: themed.Material.theme === Material.Dark
 
     // Every text below reads at 4.5:1 or more against what is behind it (the pairs are listed in
     // textSurfaces at the end, and a test measures them in both themes). A label whose background is a
@@ -58,8 +67,10 @@ QtObject {
     // Headings of panels and sheets, the chosen entry of a menu and the highlighted tab: the theme's
     // purple, a light tint of it in the dark theme where the purple itself reads at under 2:1 on grey.
     readonly property color accentText: dark ? "#E1D7F3" : "#5E35B1"
-    // Text and icons on the accent colour: the accent is the light purple in the dark theme.
+    // Text and icons on the accent colour, and the text the Material style itself writes on highlighted
+    // buttons.
     readonly property color textOnAccent: labelOn(accentFill)
+    readonly property color highlightedButtonText: "white"
     // The label over a picture tile, its shadow, and the band under it that keeps it readable over
     // any picture (white text on at least 60 % black).
     readonly property color tileLabel: "white"
@@ -142,6 +153,7 @@ QtObject {
         ["mutedText", ["page"]],
         ["accentText", ["page", "popupSurface", "drawerCard", "panelCard", "tabPill"]],
         ["textOnAccent", ["accentFill"]],
+        ["highlightedButtonText", ["accentFill"]],
         ["tileLabel", ["tileLabelScrim"]],
         ["searchPillText", ["searchPill"]],
         ["searchPillHint", ["searchPill"]],

@@ -47,7 +47,7 @@ Pane {
                     }
                     Label {
                         text: Tr.t("continue", Tr.revision)
-                        color: root.Material.accentColor
+                        color: Style.accentText
                     }
                 }
                 onClicked: {

@@ -158,7 +158,7 @@ Page {
 
             Label {
                 text: Tr.t("write_concern", Tr.revision) + "..."
-                color: messageField.activeFocus ? Material.accentColor : Style.secondaryText
+                color: messageField.activeFocus ? Style.accentText : Style.secondaryText
                 font.pixelSize: 12
             }
             ScrollView {

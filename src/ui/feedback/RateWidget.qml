@@ -38,7 +38,7 @@ Pane {
 
         Label {
             text: Tr.t("write_review_here", Tr.revision) + "..."
-            color: reviewField.activeFocus ? Material.accentColor : Style.secondaryText
+            color: reviewField.activeFocus ? Style.accentText : Style.secondaryText
             font.pixelSize: 12
         }
         ScrollView {

@@ -17,7 +17,7 @@ Item {
 
     Material.theme: Style.theme
     Material.primary: Style.primary
-    Material.accent: Style.accent
+    Material.accent: Style.themed.Material.accent
 
     // Ctrl+Q ends the application on every screen, also when closing the window only minimises it.
     Shortcut {

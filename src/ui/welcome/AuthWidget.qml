@@ -60,8 +60,8 @@ Pane {
                     icon.source: ""
                     contentItem: RowLayout {
                         spacing: 6
-                        Label { text: Tr.t("skip", Tr.revision); font.bold: true; color: root.Material.accent }
-                        Icon { name: "skip_next"; size: 20; color: root.Material.accent }
+                        Label { text: Tr.t("skip", Tr.revision); font.bold: true; color: Style.accentText }
+                        Icon { name: "skip_next"; size: 20; color: Style.accentText }
                     }
                     onClicked: controller.skip()
                 }

@@ -24,7 +24,7 @@ Item {
             height: root.height
             Material.theme: Style.theme
             Material.primary: Style.primary
-            Material.accent: Style.accent
+            Material.accent: Style.themed.Material.accent
             font.family: App.fontFamily
             Binding { target: Utils; property: "windowWidth"; value: window.width }
             AppRoot {
