@@ -35,7 +35,9 @@ for target in "${targets[@]}"; do
     continue
   fi
   execs=$(awk '/stat::number_of_executed_units/ {print $2}' "$log")
-  coverage=$(grep -oE 'cov: [0-9]+ ft: [0-9]+' "$log" | tail -n 1)
-  echo "fuzz: $target: $execs executions in ${seconds}s, $coverage (edges, features)"
+  edges=$(grep -oE 'cov: [0-9]+' "$log" | tail -n 1 | cut -d' ' -f2)
+  features=$(grep -oE 'ft: [0-9]+' "$log" | tail -n 1 | cut -d' ' -f2)
+  instrumented=$(grep -oE '\(([0-9]+) inline 8-bit counters\)' "$log" | head -n 1 | grep -oE '[0-9]+')
+  echo "fuzz: $target: $execs executions in ${seconds}s; edges covered $edges of $instrumented, features $features"
 done
 exit "$status"

@@ -172,16 +172,22 @@ private slots:
         });
         QTRY_VERIFY(offers >= 3);
         QCOMPARE(outcome.load(), -1); // still waiting, no window of its own
-        // The first start gets to its event loop: it listens and answers.
+        // The lock is let go and a start listens: either this one, and the waiting start hands over to
+        // it, or the waiting start took the lock first and listens itself. One listener either way.
         ::close(starting);
         LocalLinkChannel first(m_socket);
         bool shown = false;
         connect(&first, &LinkChannel::showRequested, this, [&] { shown = true; });
-        QVERIFY(first.listen());
+        const bool firstListens = first.listen();
         QVERIFY(QTest::qWaitFor([&] { return outcome != -1; }, 20000));
         second.join();
-        QCOMPARE(outcome.load(), int(IncomingLinks::StartOutcome::HandedOver));
-        QVERIFY(shown);
+        if (firstListens) {
+            QCOMPARE(outcome.load(), int(IncomingLinks::StartOutcome::HandedOver));
+            QVERIFY(shown);
+        } else {
+            QCOMPARE(outcome.load(), int(IncomingLinks::StartOutcome::Listening));
+            QVERIFY(first.heldByAnother());
+        }
 
         // Held and never answering: the second start gives up after its patience.
         LocalLinkChannel silent(m_socket + "-silent");
