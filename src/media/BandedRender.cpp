@@ -134,9 +134,10 @@ BandedRender::Encoded BandedRender::encodePng(const Design &design, double pixel
         std::vector<char> done(static_cast<size_t>(count), 0);
         int next = 0, joined = 0;
         bool failed = false, outOfMemory = false;
-        // Bands finished ahead of the one the file waits for keep their compressed streams; a thread
-        // that would run further ahead waits.
-        const int ahead = 2 * threads;
+        // Bands finished ahead of the one the file waits for keep their compressed streams (a tenth of
+        // their pixels, or less); a thread that would run further ahead waits. Generous, so that a thread
+        // the system holds back for a while does not stop the others.
+        const int ahead = 8 * threads + 32;
         auto work = [&] {
             try {
                 std::optional<DesignRenderer> renderer;
