@@ -169,6 +169,8 @@ Page {
                 }
             }
 
+            CaptureSettingsSection { visible: controller.showsDesktopRows }
+
             SettingsSection {
                 objectName: "languageSection"
                 icon: "translate"
