@@ -40,8 +40,9 @@ Run run(const QString &tool, const QStringList &arguments)
     result.ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     if (!result.ok) {
         const QString said = QString::fromUtf8(process.readAllStandardError()).trimmed();
-        result.error = QStringLiteral("%1 %2 failed%3")
-                           .arg(tool, arguments.value(0), said.isEmpty() ? QString() : QStringLiteral(": ") + said);
+        result.error =
+            QStringLiteral("%1 %2 failed%3")
+                .arg(tool, arguments.value(0), said.isEmpty() ? QString() : QStringLiteral(": ") + said);
     }
     return result;
 }
@@ -57,7 +58,8 @@ constexpr Entry kEntries[] = {{"region", 'p'}, {"window", 'w'}, {"screen", 'f'}}
 QString variantString(const QString &text)
 {
     QString escaped = text;
-    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('\''), QStringLiteral("\\'"));
     return QLatin1Char('\'') + escaped + QLatin1Char('\'');
 }
 
@@ -135,8 +137,8 @@ QList<CaptureShortcuts::Command> CaptureShortcuts::commands(Desktop desktop, con
             keys = QStringLiteral("Shift+Alt+Meta+") + letter.toUpper();
             break;
         }
-        list.append({QLatin1String(entry.id), program + QStringLiteral(" --capture ") + QLatin1String(entry.id),
-                     keys});
+        list.append({QLatin1String(entry.id),
+                     program + QStringLiteral(" --capture ") + QLatin1String(entry.id), keys});
     }
     return list;
 }
@@ -191,8 +193,9 @@ QString CaptureShortcuts::registerWithDesktop(Desktop desktop, const QList<Comma
                     return set.error;
             }
         }
-        const Run list = run(gsettings, {QStringLiteral("set"), QLatin1String(kMediaKeys),
-                                         QStringLiteral("custom-keybindings"), withOurBindings(current.output)});
+        const Run list =
+            run(gsettings, {QStringLiteral("set"), QLatin1String(kMediaKeys),
+                            QStringLiteral("custom-keybindings"), withOurBindings(current.output)});
         return list.ok ? QString() : list.error;
     }
     case Desktop::Sway:

@@ -27,9 +27,10 @@ class TstCaptureShortcuts : public QObject {
         const QString path = m_dir.filePath(tool);
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >>\"$(dirname \"$0\")/calls.txt\"; done\n"
-                   "echo -- >>\"$(dirname \"$0\")/calls.txt\"\nprintf '%s' '" +
-                   output + "'\nexit " + QByteArray::number(exitCode) + "\n");
+        file.write(
+            "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >>\"$(dirname \"$0\")/calls.txt\"; done\n"
+            "echo -- >>\"$(dirname \"$0\")/calls.txt\"\nprintf '%s' '" +
+            output + "'\nexit " + QByteArray::number(exitCode) + "\n");
         file.close();
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
@@ -74,7 +75,8 @@ private slots:
         QTest::addColumn<int>("desktop");
         QTest::addColumn<QStringList>("keys");
         QTest::newRow("GNOME") << int(D::Gnome)
-                               << QStringList{"<Shift><Alt><Super>p", "<Shift><Alt><Super>w", "<Shift><Alt><Super>f"};
+                               << QStringList{"<Shift><Alt><Super>p", "<Shift><Alt><Super>w",
+                                              "<Shift><Alt><Super>f"};
         QTest::newRow("sway") << int(D::Sway)
                               << QStringList{"Shift+Mod1+Mod4+p", "Shift+Mod1+Mod4+w", "Shift+Mod1+Mod4+f"};
         QTest::newRow("by hand") << int(D::Other)
@@ -108,11 +110,13 @@ private slots:
         const QString ours = QString("'%1', '%2', '%3'").arg(region, window, screen);
         QTest::addColumn<QString>("list");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("empty") << "@as []" << "[" + ours + "]";
+        QTest::newRow("empty") << "@as []"
+                               << "[" + ours + "]";
         QTest::newRow("another binding first")
             << "['/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/custom0/']"
             << "['/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/custom0/', " + ours + "]";
-        QTest::newRow("ours already there, once") << "[" + ours + "]" << "[" + ours + "]";
+        QTest::newRow("ours already there, once") << "[" + ours + "]"
+                                                  << "[" + ours + "]";
     }
     void gnomeListKeepsOtherBindings()
     {
@@ -130,10 +134,11 @@ private slots:
         const QString schema = "org.gnome.settings-daemon.plugins.media-keys.custom-keybinding:" +
                                CaptureShortcuts::bindingPath("region");
         // The list is read first, each binding's three keys are set, then the list is written.
-        QCOMPARE(lines.mid(0, 4),
-                 (QStringList{"get", "org.gnome.settings-daemon.plugins.media-keys", "custom-keybindings", "--"}));
+        QCOMPARE(lines.mid(0, 4), (QStringList{"get", "org.gnome.settings-daemon.plugins.media-keys",
+                                               "custom-keybindings", "--"}));
         QCOMPARE(lines.mid(4, 5), (QStringList{"set", schema, "name", "'Vellumo: capture region'", "--"}));
-        QCOMPARE(lines.mid(9, 5), (QStringList{"set", schema, "command", "'vellumo --capture region'", "--"}));
+        QCOMPARE(lines.mid(9, 5),
+                 (QStringList{"set", schema, "command", "'vellumo --capture region'", "--"}));
         QCOMPARE(lines.mid(14, 5), (QStringList{"set", schema, "binding", "'<Shift><Alt><Super>p'", "--"}));
         QCOMPARE(lines.size(), 4 + 9 * 5 + 5);
         QCOMPARE(lines.at(lines.size() - 2), CaptureShortcuts::withOurBindings("@as []"));
@@ -162,8 +167,8 @@ private slots:
     void controllerTellsTheOutcome()
     {
         QString answer;
-        CaptureSettingsController gnome(D::Gnome, "vellumo",
-                                        [&answer](D, const QList<CaptureShortcuts::Command> &) { return answer; });
+        CaptureSettingsController gnome(
+            D::Gnome, "vellumo", [&answer](D, const QList<CaptureShortcuts::Command> &) { return answer; });
         QVERIFY(gnome.canRegister());
         QCOMPARE(gnome.commands().size(), 3);
         QVERIFY(gnome.configLines().isEmpty());
@@ -178,7 +183,8 @@ private slots:
         QCOMPARE(status.size(), 2);
 
         CaptureSettingsController sway(D::Sway, "vellumo", {});
-        QCOMPARE(sway.configLines().split('\n').first(), QString("bindsym Shift+Mod1+Mod4+p exec vellumo --capture region"));
+        QCOMPARE(sway.configLines().split('\n').first(),
+                 QString("bindsym Shift+Mod1+Mod4+p exec vellumo --capture region"));
         CaptureSettingsController other(D::Other, "vellumo", {});
         QVERIFY(!other.canRegister());
     }

@@ -25,8 +25,8 @@ CaptureSettingsController::CaptureSettingsController(QObject *parent)
 {
 }
 
-CaptureSettingsController::CaptureSettingsController(CaptureShortcuts::Desktop desktop, const QString &program,
-                                                     Register reg, QObject *parent)
+CaptureSettingsController::CaptureSettingsController(CaptureShortcuts::Desktop desktop,
+                                                     const QString &program, Register reg, QObject *parent)
     : QObject(parent)
     , m_desktop(desktop)
     , m_commands(CaptureShortcuts::commands(desktop, program))
@@ -86,7 +86,8 @@ void CaptureSettingsController::registerShortcuts()
     m_failed = !error.isEmpty();
     if (m_failed) {
         console.error(QStringLiteral("the desktop shortcuts were not added: ") + error);
-        m_status = translateWith(QStringLiteral("capture_shortcuts_failed"), {{QStringLiteral("error"), error}});
+        m_status =
+            translateWith(QStringLiteral("capture_shortcuts_failed"), {{QStringLiteral("error"), error}});
     } else {
         console.info(QStringLiteral("the desktop shortcuts were added to ") + desktopName());
         m_status = translateWith(QStringLiteral("capture_shortcuts_added"),

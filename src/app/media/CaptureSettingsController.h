@@ -31,7 +31,8 @@ class CaptureSettingsController : public QObject {
 public:
     explicit CaptureSettingsController(QObject *parent = nullptr);
     // For tests: a given desktop, program and way of adding the shortcuts.
-    using Register = std::function<QString(CaptureShortcuts::Desktop, const QList<CaptureShortcuts::Command> &)>;
+    using Register =
+        std::function<QString(CaptureShortcuts::Desktop, const QList<CaptureShortcuts::Command> &)>;
     CaptureSettingsController(CaptureShortcuts::Desktop desktop, const QString &program, Register reg,
                               QObject *parent = nullptr);
 
