@@ -4,6 +4,7 @@
 // capture modes as `ScreenshotMode.Region` and so on, and the hotkey table that writes the shortcuts.
 
 #include "app/actions/HotkeyTable.h"
+#include "app/media/CaptureSettingsController.h"
 #include "app/media/ScreenshotService.h"
 #include "core/ServiceRegistry.h"
 #include "platform/ScreenshotMode.h"
@@ -47,6 +48,13 @@ public:
         QJSEngine::setObjectOwnership(instance, QJSEngine::CppOwnership);
         return instance;
     }
+};
+
+// The settings' capture section makes its own controller: `CaptureSettingsController { id: capture }`.
+struct CaptureSettingsControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(vellumo::CaptureSettingsController)
+    QML_NAMED_ELEMENT(CaptureSettingsController)
 };
 
 } // namespace vellumo::qml

@@ -141,6 +141,28 @@ colours=$(convert "$file" -background '#00ff00' -alpha remove -unique-colors -de
 [ "$colours" = "00ff00" ] || fail "the desktop shows in the rounded window's picture: $colours"
 grep "ScreenshotService: imported" "$E2E_LOG" | tail -n 1 | grep -q "radius 0, border width 0" ||
   fail "the window was not imported as it is"
+
+# A 32-bit window that paints its own rounded corners with alpha (as under a compositor): its own
+# pixels, transparent where it drew nothing.
+out="$E2E_TMP/argb.txt"
+TESTWINDOW_ARGB=20 "$CAPTURE_HELPERS/capture_testwindow" 2400 500 240 160 0 3366ff >"$out" &
+E2E_PIDS+=($!)
+for _ in $(seq 1 100); do [ "$(wc -l <"$out")" -ge 2 ] && break; sleep 0.1; done
+cut=$(sed -n 2p "$out")
+[ -n "$cut" ] || fail "the 32-bit test window did not appear"
+xdotool mousemove 2500 580
+"$bin" --capture window
+wait_count "X11CaptureFacility: overlay ready for windowNoShadow" 2
+xdotool click 1
+wait_count "ScreenshotService: imported" 5
+grep -q "X11CaptureFacility: window without the desktop: its own pixels" "$E2E_LOG" ||
+  fail "the 32-bit window's own pixels were not read"
+file=$(last_capture)
+[ "$(picture_size "$file")" = "240x160" ] || fail "32-bit window: $(picture_size "$file")"
+clear=$(convert "$file" -alpha extract -threshold 0 -negate -format '%[fx:int(mean*w*h+0.5)]' info:)
+[ "$clear" = "$cut" ] || fail "32-bit window: $clear transparent pixels, it left $cut"
+colours=$(convert "$file" -background '#3366ff' -alpha remove -unique-colors -depth 8 txt:- | awk 'NR>1{print tolower(substr($3,2,6))}')
+[ "$colours" = "3366ff" ] || fail "the desktop shows in the 32-bit window's picture: $colours"
 [ -z "${CAPTURE_ARTIFACTS:-}" ] || { sleep 1; keep_screen editor-window-without-desktop; }
 end_row
 "$bin" settings set capture-all-screens false >/dev/null

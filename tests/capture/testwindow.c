@@ -3,7 +3,8 @@
  * content (a child window, pure red unless a colour is given) inside the margin. With margin 0 it serves
  * as a plain backdrop of a known colour. With TESTWINDOW_ROUND=R in the environment the window is cut to a
  * rectangle with corners of radius R through the SHAPE extension, as window managers round their frames.
- * Usage:
+ * With TESTWINDOW_ARGB=R instead it is a 32-bit window without margin that paints its own rounded corners
+ * of radius R with alpha, as a client-side decorated window under a compositor does. Usage:
  *   testwindow X Y WIDTH HEIGHT MARGIN [RRGGBB]
  * Prints the window id once mapped (and, when rounded, the number of pixels cut away on a second line)
  * and stays until killed. */
@@ -23,6 +24,76 @@ static xcb_atom_t atom(xcb_connection_t *c, const char *name)
     return a;
 }
 
+/* Whether the pixel (px, py) of a w x h rectangle with corners of radius r is inside it (pixel centres). */
+static int inside_rounded(int px, int py, int w, int h, int r)
+{
+    const int cx = px < r ? r : (px >= w - r ? w - r : px);
+    const int cy = py < r ? r : (py >= h - r ? h - r : py);
+    if (cx == px || cy == py)
+        return 1;
+    const double dx = px + 0.5 - cx, dy = py + 0.5 - cy;
+    return dx * dx + dy * dy <= (double)r * r;
+}
+
+static int argb_window(xcb_connection_t *c, xcb_screen_t *screen, int x, int y, int w, int h, uint32_t rgb, int r)
+{
+    xcb_visualid_t visual = 0;
+    for (xcb_depth_iterator_t d = xcb_screen_allowed_depths_iterator(screen); d.rem && !visual; xcb_depth_next(&d)) {
+        if (d.data->depth != 32)
+            continue;
+        xcb_visualtype_iterator_t v = xcb_depth_visuals_iterator(d.data);
+        if (v.rem)
+            visual = v.data->visual_id;
+    }
+    if (!visual)
+        return 2;
+    xcb_colormap_t colormap = xcb_generate_id(c);
+    xcb_create_colormap(c, XCB_COLORMAP_ALLOC_NONE, colormap, screen->root, visual);
+    const uint32_t values[] = {0, 0, XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_EXPOSURE, colormap};
+    xcb_window_t window = xcb_generate_id(c);
+    xcb_create_window(c, 32, window, screen->root, (int16_t)x, (int16_t)y, (uint16_t)w, (uint16_t)h, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, visual,
+                      XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_EVENT_MASK | XCB_CW_COLORMAP, values);
+    const char *title = "capture test window";
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                        (uint32_t)strlen(title), title);
+    uint32_t *pixels = malloc((size_t)w * (size_t)h * 4);
+    long clear = 0;
+    for (int py = 0; py < h; ++py) {
+        for (int px = 0; px < w; ++px) {
+            const int in = inside_rounded(px, py, w, h, r);
+            pixels[py * w + px] = in ? (0xff000000u | rgb) : 0;
+            clear += !in;
+        }
+    }
+    xcb_gcontext_t gc = xcb_generate_id(c);
+    xcb_create_gc(c, gc, window, 0, NULL);
+    xcb_map_window(c, window);
+    xcb_flush(c);
+    xcb_generic_event_t *event;
+    int announced = 0;
+    while ((event = xcb_wait_for_event(c))) {
+        if ((event->response_type & 0x7f) == XCB_EXPOSE) {
+            /* Rows in pieces that fit a request without BIG-REQUESTS. */
+            const int rows = 200000 / (w * 4) > 0 ? 200000 / (w * 4) : 1;
+            for (int top = 0; top < h; top += rows) {
+                const int n = top + rows > h ? h - top : rows;
+                xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, gc, (uint16_t)w, (uint16_t)n, 0, (int16_t)top, 0,
+                              32, (uint32_t)(w * n * 4), (const uint8_t *)(pixels + top * w));
+            }
+            xcb_flush(c);
+            if (!announced) {
+                free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), NULL)); /* painted before we say so */
+                printf("%u\n%ld\n", window, clear);
+                fflush(stdout);
+                announced = 1;
+            }
+        }
+        free(event);
+    }
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
     if (argc != 6 && argc != 7) {
@@ -34,6 +105,10 @@ int main(int argc, char **argv)
     if (xcb_connection_has_error(c))
         return 2;
     xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const char *argb = getenv("TESTWINDOW_ARGB");
+    if (argb)
+        return argb_window(c, screen, x, y, w, h, argc == 7 ? (uint32_t)strtoul(argv[6], NULL, 16) : 0xff0000,
+                           atoi(argb));
     const uint32_t outer_values[] = {0x808080, XCB_EVENT_MASK_STRUCTURE_NOTIFY};
     xcb_window_t outer = xcb_generate_id(c);
     xcb_create_window(c, XCB_COPY_FROM_PARENT, outer, screen->root, (int16_t)x, (int16_t)y, (uint16_t)w, (uint16_t)h,

@@ -179,6 +179,8 @@ Page {
                 }
             }
 
+            CaptureSettingsSection { visible: controller.showsDesktopRows }
+
             SettingsSection {
                 objectName: "languageSection"
                 icon: "translate"
