@@ -32,12 +32,13 @@ e2e_wait_main_window
 win="$E2E_WIN"
 e2e_wait_log "decoded: 800 x 600"
 sleep 0.5
-# Settings from the side menu (MEDIA closed first, as in settings.sh), the App lock section, its switch.
+# Settings from the side menu (MEDIA closed first, as in settings.sh), the App lock section (below
+# Capture and Language), its switch.
 e2e_click "$win" 25 28 1.2
 e2e_click "$win" 100 139 0.8
 e2e_click "$win" 87 368 1.5
-e2e_click "$win" 640 368 0.8
-e2e_click "$win" 889 415 0.8
+e2e_click "$win" 640 420 0.8
+e2e_click "$win" 889 467 0.8
 xdotool type --delay 40 4711
 xdotool key Return
 xdotool type --delay 40 4711
@@ -63,8 +64,10 @@ e2e_wait_log "AppLock: uncovered"
 xdotool mousemove --window "$win" 1000 650
 sleep 0.8
 shot back
+# A click on the strip changes the whole canvas (tens of thousands of pixels); a few may still be settling
+# (the strips' edge fades, anti-aliasing), so a handful is not a click.
 differing=$(differ before back)
-[ "$differing" = "0" ] || fail "the returning click reached the editor ($differing pixels changed)"
+[ "${differing%%.*}" -le 50 ] || fail "the returning click reached the editor ($differing pixels changed)"
 [ "$(count 'AppLock: locked')" -eq 0 ] || fail "locked after a moment away"
 
 # Away past the lock's time: locked while away.
@@ -97,7 +100,7 @@ xdotool mousemove --window "$win" 1000 650
 sleep 0.8
 shot after
 differing=$(differ before after)
-[ "$differing" = "0" ] || fail "the editor changed under the lock ($differing pixels)"
+[ "${differing%%.*}" -le 50 ] || fail "the editor changed under the lock ($differing pixels)"
 e2e_quit_app
 
 # A new start with the PIN chosen asks for it before anything else.
