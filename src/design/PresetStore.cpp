@@ -53,7 +53,9 @@ std::optional<Preset> PresetStore::readFile(const QString &path, QString *error)
 
 bool PresetStore::writeFile(const Preset &preset, const QString &path, QString *error)
 {
-    return LocalFiles::writeAtomically(path, preset.toJson(), LocalFiles::Access::Shared, error);
+    // The store's own files are the owner's only, as the application's other folders; an exported copy
+    // goes where the user chose and follows the umask there.
+    return LocalFiles::writeAtomically(path, preset.toJson(), LocalFiles::Access::Private, error);
 }
 
 QList<PresetStore::Entry> PresetStore::list() const
@@ -110,7 +112,7 @@ bool PresetStore::save(const Preset &preset, QString *error)
             *error = QStringLiteral("a preset needs a name of 1 to %1 characters").arg(Preset::maxNameLength);
         return false;
     }
-    if (!LocalFiles::makeFolder(m_folder, LocalFiles::Access::Shared, error))
+    if (!LocalFiles::makeFolder(m_folder, LocalFiles::Access::Private, error))
         return false;
     const std::optional<Entry> existing = find(p.name);
     return writeFile(p, existing ? existing->path : freePath(p.name), error);
@@ -170,7 +172,7 @@ std::optional<QString> PresetStore::importFile(const QString &path, QString *err
 bool PresetStore::exportFile(const QString &name, const QString &path, QString *error) const
 {
     const std::optional<Preset> p = load(name, error);
-    return p && writeFile(*p, path, error);
+    return p && LocalFiles::writeAtomically(path, p->toJson(), LocalFiles::Access::Shared, error);
 }
 
 } // namespace vellumo

@@ -101,8 +101,12 @@ MediaController::MediaController(EditorController *editor, QObject *parent)
     QThreadPool::globalInstance()->start(
         [folders = QStringList{QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
                                PresetStore::defaultFolder()}] {
-            for (const QString &folder : folders)
+            // The data folder holds the working copies and captures, the presets folder the saved
+            // styles: the owner's only, also where an earlier version made them readable by everyone.
+            for (const QString &folder : folders) {
                 LocalFiles::removeStaleTemporariesIn(folder);
+                LocalFiles::restrictFolder(folder);
+            }
         });
     m_import = new ImportService(editor, m_dialogSwitch, this);
     m_import->setPictureResolver(m_pictures);

@@ -212,6 +212,17 @@ private slots:
         ::umask(previous);
     }
 
+    // The application's own folders are made the owner's only where an earlier version left them open.
+    void ownFoldersAreRestricted()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("open-folder"));
+        QVERIFY(QDir().mkpath(folder));
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+        QVERIFY(LocalFiles::restrictFolder(folder));
+        QCOMPARE(modeOf(QFile::encodeName(folder)), 0700);
+        QVERIFY(!LocalFiles::restrictFolder(m_dir.filePath(QStringLiteral("no-such-folder"))));
+    }
+
     // A write killed mid-way leaves "NAME.part-PID-N" beside NAME; the next write of NAME removes those
     // whose writer is gone (or whose PID now names a process younger than the file), and nothing else.
     void staleTemporariesAreRemoved()

@@ -10,10 +10,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaProperty>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace vellumo;
 using vellumo::testing::designSamples;
@@ -303,6 +306,27 @@ private slots:
         QVERIFY(p);
         QCOMPARE(p->style.shadowBlur, Design().shadowBlur);
         QCOMPARE(p->style.shadowSpread, everythingChanged().shadowSpread);
+    }
+
+    // The store is the application's own folder: its files are the owner's only (0600 in 0700); a
+    // preset exported to a place the user chose follows the umask there.
+    void storeIsTheOwners()
+    {
+        const mode_t previous = ::umask(022);
+        auto restore = qScopeGuard([previous] { ::umask(previous); });
+        auto modeOf = [](const QString &path) {
+            struct stat st {};
+            return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+        };
+        QTemporaryDir dir;
+        PresetStore store(dir.filePath("presets"));
+        QString error;
+        QVERIFY2(store.save(Preset::fromDesign("Mine", Design(), {}), &error), qPrintable(error));
+        QCOMPARE(modeOf(store.folder()), 0700);
+        QCOMPARE(modeOf(store.folder() + "/Mine.json"), 0600);
+        const QString exported = dir.filePath("shared.json");
+        QVERIFY(store.exportFile("Mine", exported, &error));
+        QCOMPARE(modeOf(exported), 0644);
     }
 
     void store()
