@@ -6,8 +6,8 @@
 # row with nothing to confirm in between (the portal asks nothing of an application it trusts, so no
 # prompt comes at every capture); a region comes through the portal's picker (a stand-in for slurp, as
 # there is no pointer), and leaving the picker is a quiet cancel, not a refusal. Everything runs as an
-# unprivileged user (sway refuses root); the test
-# starts and stops its compositor and portals itself, and is skipped only where they are not installed.
+# unprivileged user (sway refuses root); the test starts and stops its compositor and portals itself,
+# and is skipped only where they are not installed.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 bin="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
