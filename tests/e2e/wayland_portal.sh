@@ -22,9 +22,22 @@ if [ ${#missing[@]} -gt 0 ]; then
   exit 77
 fi
 
-# sway will not run as root: the whole test goes on as nobody, with a clean home of its own.
+# sway will not run as root: the whole test goes on as nobody, with a clean home of its own. Sanitizer
+# findings of that run are written to a folder nobody may write and then put where the run wants them.
 if [ "$(id -u)" = 0 ]; then
-  exec setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME=/nonexistent "$0" "$bin"
+  reports="${VELLUMO_SANITIZER_REPORTS:-}"
+  box=$(mktemp -d)
+  chown nobody:nogroup "$box"
+  if [ -n "$reports" ]; then
+    export VELLUMO_SANITIZER_REPORTS="$box"
+    ASAN_OPTIONS="$(sed "s|log_path=[^:]*|log_path=$box/asan|" <<<"${ASAN_OPTIONS:-}")"
+    export ASAN_OPTIONS
+  fi
+  status=0
+  setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME=/nonexistent "$0" "$bin" || status=$?
+  if [ -n "$reports" ] && compgen -G "$box/*" >/dev/null; then cp "$box"/* "$reports"/; fi
+  rm -rf "$box"
+  exit "$status"
 fi
 
 source "$here/lib.sh"
