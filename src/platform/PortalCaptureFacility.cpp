@@ -80,7 +80,7 @@ void PortalCaptureFacility::capture(ScreenshotMode mode, const QString &path, Do
     // and the dialog works without one.
     PortalRequest::start(
         m_bus, QStringLiteral("org.freedesktop.portal.Screenshot"), QStringLiteral("Screenshot"), {QString()},
-        options, this, [this, path, done](const PortalRequest::Answer &answer) {
+        options, this, [this, path, done, interactive](const PortalRequest::Answer &answer) {
             if (!answer.error.isEmpty()) {
                 m_console.error(QStringLiteral("screenshot portal: ") + answer.error);
                 CaptureResult::Problem problem = CaptureResult::Problem::None;
@@ -95,10 +95,18 @@ void PortalCaptureFacility::capture(ScreenshotMode mode, const QString &path, Do
                 done(CaptureResult::cancelled());
                 return;
             }
+            if (answer.code != 0 && interactive) {
+                // The wlroots back end ends with 2 when the user leaves its picker (Escape in slurp):
+                // after an interactive capture that is the user's choice, not the desktop's refusal.
+                m_console.info(QStringLiteral("the screenshot portal's picker ended without a picture (%1)")
+                                   .arg(answer.code));
+                done(CaptureResult::cancelled());
+                return;
+            }
             if (answer.code != 0) {
                 const QString reason = QStringLiteral("the screenshot portal ended with %1").arg(answer.code);
                 m_console.error(reason);
-                // 2: the desktop (or the user, in its permission dialog) refused.
+                // 2 without any dialog: the desktop refused.
                 done(CaptureResult::failed(reason, CaptureResult::Problem::Refused));
                 return;
             }

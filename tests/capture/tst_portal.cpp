@@ -146,23 +146,30 @@ private slots:
     void endingsWithoutAPicture_data()
     {
         QTest::addColumn<FakePortal::ScreenshotAnswer>("answer");
+        QTest::addColumn<ScreenshotMode>("mode");
         QTest::addColumn<int>("status");
         QTest::addColumn<int>("problem"); // what the user is told
         using P = CaptureResult::Problem;
+        using S = CaptureResult::Status;
+        using A = FakePortal::ScreenshotAnswer;
         QTest::newRow("user cancelled (1)")
-            << FakePortal::ScreenshotAnswer::Cancel << int(CaptureResult::Status::Cancelled) << int(P::None);
-        QTest::newRow("ended otherwise (2)")
-            << FakePortal::ScreenshotAnswer::Other << int(CaptureResult::Status::Failed) << int(P::Refused);
-        QTest::newRow("the call is refused") << FakePortal::ScreenshotAnswer::CallError
-                                             << int(CaptureResult::Status::Failed) << int(P::Refused);
+            << A::Cancel << ScreenshotMode::Region << int(S::Cancelled) << int(P::None);
+        // After the desktop's picker, 2 is how the wlroots back end says the user left it.
+        QTest::newRow("picker ended otherwise (2)")
+            << A::Other << ScreenshotMode::Region << int(S::Cancelled) << int(P::None);
+        QTest::newRow("full screen ended otherwise (2)")
+            << A::Other << ScreenshotMode::Screen << int(S::Failed) << int(P::Refused);
+        QTest::newRow("the call is refused")
+            << A::CallError << ScreenshotMode::Region << int(S::Failed) << int(P::Refused);
     }
     void endingsWithoutAPicture()
     {
         QFETCH(FakePortal::ScreenshotAnswer, answer);
+        QFETCH(ScreenshotMode, mode);
         QFETCH(int, status);
         QFETCH(int, problem);
         const QString path = m_dir.filePath(QString("none/%1.png").arg(QTest::currentDataTag()));
-        const std::optional<CaptureResult> result = captureWith(answer, ScreenshotMode::Region, path);
+        const std::optional<CaptureResult> result = captureWith(answer, mode, path);
         QVERIFY(result);
         QCOMPARE(int(result->status), status);
         QCOMPARE(int(result->problem), problem);

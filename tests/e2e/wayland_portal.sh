@@ -4,8 +4,10 @@
 # private D-Bus session. First without any portal: the capture fails with a message to the user. Then
 # with the portals: a full-screen capture arrives as the portal's own file, byte for byte, twice in a
 # row with nothing to confirm in between (the portal asks nothing of an application it trusts, so no
-# prompt comes at every capture). Everything runs as an unprivileged user (sway refuses root); the test
-# starts and stops its compositor and portals itself, and is skipped only where they are not installed.
+# prompt comes at every capture); a region comes through the portal's picker (a stand-in for slurp, as
+# there is no pointer), and leaving the picker is a quiet cancel, not a refusal. Everything runs as an
+# unprivileged user (sway refuses root); the test starts and stops its compositor and portals itself,
+# and is skipped only where they are not installed.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 bin="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
@@ -20,9 +22,22 @@ if [ ${#missing[@]} -gt 0 ]; then
   exit 77
 fi
 
-# sway will not run as root: the whole test goes on as nobody, with a clean home of its own.
+# sway will not run as root: the whole test goes on as nobody, with a clean home of its own. Sanitizer
+# findings of that run are written to a folder nobody may write and then put where the run wants them.
 if [ "$(id -u)" = 0 ]; then
-  exec setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME=/nonexistent "$0" "$bin"
+  reports="${VELLUMO_SANITIZER_REPORTS:-}"
+  box=$(mktemp -d)
+  chown nobody:nogroup "$box"
+  if [ -n "$reports" ]; then
+    export VELLUMO_SANITIZER_REPORTS="$box"
+    ASAN_OPTIONS="$(sed "s|log_path=[^:]*|log_path=$box/asan|" <<<"${ASAN_OPTIONS:-}")"
+    export ASAN_OPTIONS
+  fi
+  status=0
+  setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME=/nonexistent "$0" "$bin" || status=$?
+  if [ -n "$reports" ] && compgen -G "$box/*" >/dev/null; then cp "$box"/* "$reports"/; fi
+  rm -rf "$box"
+  exit "$status"
 fi
 
 source "$here/lib.sh"
@@ -92,7 +107,16 @@ pipewire >"$E2E_TMP/pipewire.log" 2>&1 &
 E2E_PIDS+=($!)
 for _ in $(seq 1 100); do [ -S "$XDG_RUNTIME_DIR/pipewire-0" ] && break; sleep 0.1; done
 [ -S "$XDG_RUNTIME_DIR/pipewire-0" ] || fail "PipeWire did not start: $(tail -n 5 "$E2E_TMP/pipewire.log")"
-/usr/libexec/xdg-desktop-portal-wlr >"$E2E_TMP/portal-wlr.log" 2>&1 &
+picker="$E2E_TMP/picker"
+mkdir -p "$picker"
+cat >"$picker/slurp" <<'PICK'
+#!/bin/sh
+# Stands in for the user's drag in slurp: the rectangle in slurp's output format, or a cancel.
+[ -e "${0%/*}/cancel" ] && exit 1
+echo "100,120 400x300"
+PICK
+chmod +x "$picker/slurp"
+PATH="$picker:$PATH" /usr/libexec/xdg-desktop-portal-wlr >"$E2E_TMP/portal-wlr.log" 2>&1 &
 E2E_PIDS+=($!)
 /usr/libexec/xdg-desktop-portal-gtk >"$E2E_TMP/portal-gtk.log" 2>&1 &
 E2E_PIDS+=($!)
@@ -123,6 +147,25 @@ for n in 1 2; do
   echo "capture $n: $(basename "$file") is the portal's $portal_file, $(stat -c %s "$file") bytes"
 done
 [ "$(grep -c "told the user" "$E2E_LOG")" = 1 ] || fail "a capture through the portal was refused"
+
+# A region: the portal's interactive screenshot, in which the wlroots back end runs the picker slurp.
+# Headless sway has no pointer to drag with, so a stand-in slurp found first on the back end's PATH
+# answers the rectangle a user would have dragged, or gives up as Escape in slurp does.
+"$bin" --capture region
+for _ in $(seq 1 150); do [ "$(grep -c "ScreenshotService: imported" "$E2E_LOG")" -ge 3 ] && break; sleep 0.1; done
+line=$(grep "ScreenshotService: imported" "$E2E_LOG" | sed -n 3p)
+grep -q "media 400 x 300," <<<"$line" || fail "the region through the portal: ${line:-not imported}"
+file=$(sed -E 's/.*imported (.*\.png): .*/\1/' <<<"$line")
+portal_file=$(grep "PortalCaptureFacility: the portal's file: " "$E2E_LOG" | tail -n 1 | sed 's/.*file: //')
+cmp -s "$portal_file" "$file" || fail "the region is not the portal's picture"
+echo "region: $(basename "$file") is the portal's $portal_file, 400 x 300"
+# Leaving the picker is the user's choice: nothing is imported and nothing is said.
+touch "$picker/cancel"
+"$bin" --capture region
+e2e_wait_log "PortalCaptureFacility: the screenshot portal's picker ended without a picture"
+e2e_wait_log "ScreenshotService: capture cancelled"
+[ "$(grep -c "told the user" "$E2E_LOG")" = 1 ] || fail "leaving the picker was told as a refusal"
+[ "$(grep -c "ScreenshotService: imported" "$E2E_LOG")" = 3 ] || fail "a cancelled region was imported"
 
 kill "$E2E_APP_PID"
 wait "$E2E_APP_PID" 2>/dev/null || true
