@@ -10,8 +10,8 @@
 #include "design/EditorController.h"
 
 #include <QGuiApplication>
-#include <QPalette>
 #include <QMetaProperty>
+#include <QPalette>
 
 using namespace vellumo;
 

@@ -2,9 +2,9 @@
 
 #include "QmlLogLines.h"
 
+#include "core/Utils.h"
 #include <QQuickItem>
 #include <QVariantList>
-#include "core/Utils.h"
 
 // What the QML tests of the shell need from C++: the platform predicates set per test, the signed-in
 // state the route guard asks, the state an import leaves in the design, and the log lines.
