@@ -2,11 +2,35 @@
 
 #include "render/Design.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+
 #include <functional>
 #include <utility>
 #include <vector>
 
 namespace vellumo::testing {
+
+// The value with every number in it replaced, so that a point, a list or a gradient keeps its form.
+inline QJsonValue withNumbers(const QJsonValue &value, double number)
+{
+    if (value.isDouble())
+        return number;
+    if (value.isArray()) {
+        QJsonArray out;
+        for (const QJsonValue &v : value.toArray())
+            out.append(withNumbers(v, number));
+        return out;
+    }
+    if (value.isObject()) {
+        QJsonObject out = value.toObject();
+        for (auto it = out.begin(); it != out.end(); ++it)
+            it.value() = withNumbers(it.value(), number);
+        return out;
+    }
+    return value;
+}
 
 // For every field of a Design, a value other than its default, written by hand so that a round trip
 // through a file is checked against values a reader can see. A field missing here fails

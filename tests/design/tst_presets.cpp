@@ -20,28 +20,9 @@
 
 using namespace vellumo;
 using vellumo::testing::designSamples;
+using vellumo::testing::withNumbers;
 
 namespace {
-
-// The value with every number in it replaced, so that a point, a list or a gradient keeps its form.
-QJsonValue withNumbers(const QJsonValue &value, double number)
-{
-    if (value.isDouble())
-        return number;
-    if (value.isArray()) {
-        QJsonArray out;
-        for (const QJsonValue &v : value.toArray())
-            out.append(withNumbers(v, number));
-        return out;
-    }
-    if (value.isObject()) {
-        QJsonObject out = value.toObject();
-        for (auto it = out.begin(); it != out.end(); ++it)
-            it.value() = withNumbers(it.value(), number);
-        return out;
-    }
-    return value;
-}
 
 QByteArray readAll(const QString &path)
 {

@@ -68,27 +68,13 @@ for file in corpus/presets/* corpus/drawings/*; do
   printf '%s\t%s\t%s\t%s\n' "$file" "$status" "$output" "$before" >>singles.txt
 done
 
-python3 - corpus.txt render.err singles.txt out <<'PY' || fail "the results do not hold (see above)"
+PYTHONPATH="$here" python3 - corpus.txt render.err singles.txt out <<'PY' || fail "the results do not hold (see above)"
 import os, re, struct, sys, zlib
+from png_check import png_ok
 corpus = dict(line.rstrip("\n").split("\t", 1) for line in open(sys.argv[1]))
 log = open(sys.argv[2], encoding="utf-8", errors="replace").read().splitlines()
 singles = [line.rstrip("\n").split("\t") for line in open(sys.argv[3])]
 out = sys.argv[4]
-
-
-def png_ok(path):
-    data = open(path, "rb").read()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        return False
-    pos = 8
-    while pos + 12 <= len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        if zlib.crc32(data[pos + 4:pos + 8 + length]) & 0xFFFFFFFF != struct.unpack(">I", data[pos + 8 + length:pos + 12 + length])[0]:
-            return False
-        pos += 12 + length
-        if kind == b"IEND":
-            return pos == len(data)
-    return False
 
 
 problems, rendered, refused = [], 0, 0

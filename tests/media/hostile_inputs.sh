@@ -52,8 +52,9 @@ done
 # Every input has exactly one progress line; a failed one has a message and no output, a rendered one a
 # complete PNG.
 printf '%s\n' "${inputs[@]}" >inputs.txt
-python3 - inputs.txt render.err out <<'EOF' || fail "the results do not hold (see above)"
+PYTHONPATH="$here" python3 - inputs.txt render.err out <<'EOF' || fail "the results do not hold (see above)"
 import os, re, struct, sys, zlib
+from png_check import png_ok
 inputs = open(sys.argv[1], encoding="utf-8", errors="surrogateescape").read().splitlines()
 log = open(sys.argv[2], encoding="utf-8", errors="surrogateescape").read().splitlines()
 out = sys.argv[3]
@@ -62,22 +63,6 @@ for line in log:
     m = re.match(r"^(rendered|failed) \d+/\d+ (.*)$", line)
     if m:
         progress.setdefault(m.group(2), []).append(m.group(1))
-
-
-def png_ok(path):
-    data = open(path, "rb").read()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        return False
-    pos = 8
-    while pos + 12 <= len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 4:pos + 8 + length]
-        if zlib.crc32(body) & 0xFFFFFFFF != struct.unpack(">I", data[pos + 8 + length:pos + 12 + length])[0]:
-            return False
-        pos += 12 + length
-        if kind == b"IEND":
-            return pos == len(data)
-    return False
 
 
 problems, rendered, failed = [], 0, 0
