@@ -4,6 +4,7 @@
 #include "app/media/ScreenshotService.h"
 #include "app/presets/ProjectController.h"
 #include "app/shell/MainScreenController.h"
+#include "app/startup/AppService.h"
 #include "core/PlatformInfo.h"
 #include "core/ServiceRegistry.h"
 #include "core/Translations.h"
@@ -279,6 +280,9 @@ QVariantList Actions::menu(Menu menu, int revision) const
 {
     Q_UNUSED(revision)
     QVariantList entries;
+    // A global hotkey is shown next to its entry only where the desktop took the hotkeys.
+    const AppService *app = ServiceRegistry::instance().find<AppService>();
+    const bool hotkeysWork = !app || app->hotkeysWork();
     for (const MenuEntry &entry : menuEntries(menu)) {
         const Action *item = action(entry.id);
         if ((entry.shown == Shown::WhileEnabled && !item->isEnabled()) ||
@@ -287,7 +291,7 @@ QVariantList Actions::menu(Menu menu, int revision) const
         entries.append(QVariantMap{{QStringLiteral("id"), item->id()},
                                    {QStringLiteral("label"), item->label()},
                                    {QStringLiteral("icon"), item->icon()},
-                                   {QStringLiteral("hint"), item->hotkey()}});
+                                   {QStringLiteral("hint"), hotkeysWork ? item->hotkey() : QString()}});
     }
     return entries;
 }

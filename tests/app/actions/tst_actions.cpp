@@ -6,12 +6,14 @@
 #include "app/actions/Actions.h"
 #include "app/navigation/Navigator.h"
 #include "app/shell/MainScreenController.h"
+#include "app/startup/AppService.h"
 #include "app/startup/Startup.h"
 #include "core/PlatformInfo.h"
 #include "core/ServiceRegistry.h"
 #include "core/Translations.h"
 #include "core/Utils.h"
 #include "design/EditorController.h"
+#include "platform/GlobalHotkeys.h"
 
 #include <QKeySequence>
 #include <QSignalSpy>
@@ -22,6 +24,22 @@ using namespace vellumo;
 using Id = Actions::Id;
 
 namespace {
+
+// Hotkeys the desktop took, or not, as the test says.
+class DesktopHotkeys : public GlobalHotkeys {
+public:
+    explicit DesktopHotkeys(bool working)
+        : m_working(working)
+    {
+    }
+    void unregisterAll() override {}
+    QString registerHotkey(const Hotkey &, Handler) override { return QStringLiteral("id"); }
+    QStringList registeredIds() const override { return {QStringLiteral("id")}; }
+    bool isWorking() const override { return m_working; }
+
+private:
+    bool m_working;
+};
 
 // The actions that no state turns off.
 const QStringList alwaysEnabled{
@@ -62,6 +80,8 @@ private slots:
     {
         m_log.clear();
         testsupport::startServices();
+        // A desktop that took the hotkeys, as the menus' hints assume unless a test says otherwise.
+        AppService::to()->setGlobalHotkeys(std::make_unique<DesktopHotkeys>(true));
         m_actions = Actions::to();
         m_editor = EditorController::to();
     }
@@ -216,6 +236,18 @@ private slots:
         const QVariantList entries = m_actions->menu(Actions::Menu::CaptureMenu);
         QCOMPARE(testsupport::field(entries, "label"), labels);
         QCOMPARE(testsupport::field(entries, "hint"), hints);
+    }
+
+    // Where the desktop gives no global hotkeys, the menus name none.
+    void noHotkeyHintsWithoutHotkeys()
+    {
+        PlatformInfo::setOverride(PlatformInfo::Platform::Linux);
+        AppService::to()->setGlobalHotkeys(std::make_unique<DesktopHotkeys>(false));
+        for (const Actions::Menu menu : {Actions::Menu::CaptureMenu, Actions::Menu::ExportMenu}) {
+            const QVariantList entries = m_actions->menu(menu);
+            QVERIFY(!entries.isEmpty());
+            QVERIFY(testsupport::field(entries, "hint").join(QString()).isEmpty());
+        }
     }
 
     void exportAndAppMenus()
