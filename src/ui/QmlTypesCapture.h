@@ -3,7 +3,7 @@
 // QML registrations of screen capture: the ScreenshotService singleton (the registry's instance), the
 // capture modes as `ScreenshotMode.Region` and so on, and the hotkey table that writes the shortcuts.
 
-#include "app/actions/HotkeyTable.h"
+#include "app/actions/HotkeyText.h"
 #include "app/media/ScreenshotService.h"
 #include "core/ServiceRegistry.h"
 #include "platform/ScreenshotMode.h"

@@ -7,7 +7,7 @@
 
 #include "../media/MediaFixtures.h"
 #include "app/actions/Actions.h"
-#include "app/actions/HotkeyTable.h"
+#include "app/actions/HotkeyText.h"
 #include "app/media/ScreenshotService.h"
 #include "app/startup/AppService.h"
 #include "core/PlatformInfo.h"

@@ -1,6 +1,6 @@
 #include "app/actions/Action.h"
 
-#include "app/actions/HotkeyTable.h"
+#include "app/actions/HotkeyText.h"
 #include "app/lock/AppLock.h"
 #include "core/Translations.h"
 #include "design/EditorController.h"

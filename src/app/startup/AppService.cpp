@@ -1,7 +1,7 @@
 #include "app/startup/AppService.h"
 
 #include "app/actions/Actions.h"
-#include "app/actions/HotkeyTable.h"
+#include "app/actions/HotkeyText.h"
 #include "app/lock/AppLock.h"
 #include "app/startup/DeepLinks.h"
 #include "core/PlatformInfo.h"

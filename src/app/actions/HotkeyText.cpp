@@ -1,4 +1,4 @@
-#include "app/actions/HotkeyTable.h"
+#include "app/actions/HotkeyText.h"
 
 #include "app/actions/Action.h"
 #include "app/actions/Actions.h"
