@@ -35,15 +35,15 @@ struct ScreenshotModeForeign {
     QML_UNCREATABLE("The capture modes are an enumeration.")
 };
 
-struct HotkeyTableForeign {
+struct HotkeyTextForeign {
     Q_GADGET
-    QML_FOREIGN(vellumo::HotkeyTable)
-    QML_NAMED_ELEMENT(HotkeyTable)
+    QML_FOREIGN(vellumo::HotkeyText)
+    QML_NAMED_ELEMENT(HotkeyText)
     QML_SINGLETON
 public:
-    static HotkeyTable *create(QQmlEngine *, QJSEngine *)
+    static HotkeyText *create(QQmlEngine *, QJSEngine *)
     {
-        HotkeyTable *instance = &HotkeyTable::instance();
+        HotkeyText *instance = &HotkeyText::instance();
         QJSEngine::setObjectOwnership(instance, QJSEngine::CppOwnership);
         return instance;
     }

@@ -29,7 +29,7 @@ QString Action::label() const
 
 QString Action::hotkey() const
 {
-    return hasHotkey() ? HotkeyTable::shortcutText(m_definition.hotkey) : QString();
+    return hasHotkey() ? HotkeyText::shortcutText(m_definition.hotkey) : QString();
 }
 
 QString Action::hotkeyName() const
