@@ -38,6 +38,8 @@ class EditorSession : public QObject {
                    NOTIFY gradientPresetColorsChanged FINAL)
     Q_PROPERTY(int gradientDirection READ gradientDirection WRITE setGradientDirection NOTIFY
                    gradientDirectionChanged FINAL)
+    Q_PROPERTY(bool showsUnfiltered READ showsUnfiltered WRITE setShowsUnfiltered NOTIFY
+                   showsUnfilteredChanged FINAL)
 
 public:
     // The panel of the bottom bar that is open.
@@ -63,6 +65,9 @@ public:
         // since the last reset).
         QList<QColor> gradientPresetColors;
         int gradientDirection = -1;
+        // The canvas shows the design without its filter (while the image is long-pressed, to compare);
+        // the design keeps its filter.
+        bool showsUnfiltered = false;
     };
 
     explicit EditorSession(QObject *parent = nullptr);
@@ -81,6 +86,7 @@ public:
     const QList<QColor> &paletteColors() const { return m_values.paletteColors; }
     const QList<QColor> &gradientPresetColors() const { return m_values.gradientPresetColors; }
     int gradientDirection() const { return m_values.gradientDirection; }
+    bool showsUnfiltered() const { return m_values.showsUnfiltered; }
 
     void setActiveTab(ActiveTab value)
     {
@@ -132,6 +138,10 @@ public:
     {
         assign(&Values::gradientDirection, value, &EditorSession::gradientDirectionChanged);
     }
+    void setShowsUnfiltered(bool value)
+    {
+        assign(&Values::showsUnfiltered, value, &EditorSession::showsUnfilteredChanged);
+    }
 
     // What a design reset returns to the fresh values: the tab, the busy flags, the zoom, the size
     // error and the gradient choices (a reset design has neither a preset nor a chosen direction). The
@@ -154,6 +164,7 @@ signals:
     void paletteColorsChanged();
     void gradientPresetColorsChanged();
     void gradientDirectionChanged();
+    void showsUnfilteredChanged();
 
 private:
     template <typename T> void assign(T Values::*field, const T &value, void (EditorSession::*changed)())

@@ -1,9 +1,9 @@
 #pragma once
 
 // QML registrations of screen capture: the ScreenshotService singleton (the registry's instance), the
-// capture modes as `ScreenshotMode.Region` and so on, and the hotkey table that writes the shortcuts.
+// capture modes as `ScreenshotMode.Region` and so on, and the hotkey texts that write the shortcuts.
 
-#include "app/actions/HotkeyTable.h"
+#include "app/actions/HotkeyText.h"
 #include "app/media/CaptureSettingsController.h"
 #include "app/media/ScreenshotService.h"
 #include "core/ServiceRegistry.h"
@@ -36,15 +36,15 @@ struct ScreenshotModeForeign {
     QML_UNCREATABLE("The capture modes are an enumeration.")
 };
 
-struct HotkeyTableForeign {
+struct HotkeyTextForeign {
     Q_GADGET
-    QML_FOREIGN(vellumo::HotkeyTable)
-    QML_NAMED_ELEMENT(HotkeyTable)
+    QML_FOREIGN(vellumo::HotkeyText)
+    QML_NAMED_ELEMENT(HotkeyText)
     QML_SINGLETON
 public:
-    static HotkeyTable *create(QQmlEngine *, QJSEngine *)
+    static HotkeyText *create(QQmlEngine *, QJSEngine *)
     {
-        HotkeyTable *instance = &HotkeyTable::instance();
+        HotkeyText *instance = &HotkeyText::instance();
         QJSEngine::setObjectOwnership(instance, QJSEngine::CppOwnership);
         return instance;
     }

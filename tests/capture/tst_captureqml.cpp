@@ -1,5 +1,5 @@
 // What QML sees of capture: the ScreenshotService singleton (the registry's instance), the capture modes
-// as ScreenshotMode.Region and so on, the mode by name, and the HotkeyTable's shortcut texts.
+// as ScreenshotMode.Region and so on, the mode by name, and the HotkeyText's shortcut texts.
 
 #include "CaptureFakes.h"
 
@@ -62,7 +62,7 @@ private slots:
         QQmlEngine engine;
         QQmlComponent component(&engine);
         component.setData(("import QtQml\nimport Vellumo\nQtObject {\n"
-                           "    readonly property string portion: HotkeyTable.text(\"P\")\n"
+                           "    readonly property string portion: HotkeyText.text(\"P\")\n"
                            "    function run() { " +
                            call + " }\n}\n")
                               .toUtf8(),

@@ -7,7 +7,7 @@
 
 #include "../media/MediaFixtures.h"
 #include "app/actions/Actions.h"
-#include "app/actions/HotkeyTable.h"
+#include "app/actions/HotkeyText.h"
 #include "app/media/ScreenshotService.h"
 #include "app/startup/AppService.h"
 #include "core/PlatformInfo.h"
@@ -97,9 +97,9 @@ private slots:
         QCOMPARE(keys,
                  (QList<int>{Qt::Key_E, Qt::Key_C, Qt::Key_V, Qt::Key_P, Qt::Key_O, Qt::Key_W, Qt::Key_F}));
         QVERIFY(log.lines().contains("AppService: registerHotKeys"));
-        QCOMPARE(HotkeyTable::shortcutText(Qt::Key_P), portionText);
-        QCOMPARE(HotkeyTable::instance().text("o"), portionText.replace("P", "O"));
-        QCOMPARE(HotkeyTable::instance().text("Z"), QString());
+        QCOMPARE(HotkeyText::shortcutText(Qt::Key_P), portionText);
+        QCOMPARE(HotkeyText::instance().text("o"), portionText.replace("P", "O"));
+        QCOMPARE(HotkeyText::instance().text("Z"), QString());
     }
 
     void phonesRegisterNothing()

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineF>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -121,6 +122,30 @@ private slots:
         QString error;
         QVERIFY(!RenderOptions::parse(args, &error));
         QVERIFY2(error.contains(message), qPrintable(error));
+    }
+
+    // The manual page's list and the help come from one table: every option the help names has its
+    // entry on the page, and the page's text starts no line a roff request could be read from.
+    void manualListsTheHelpsOptions()
+    {
+        const QString manual = RenderOptions::manualText();
+        static const QRegularExpression option("(?:^|, )(--[a-z-]+)");
+        int listed = 0;
+        for (const QString &line : RenderOptions::helpText().split('\n')) {
+            if (!line.startsWith("  -") && !line.startsWith("      --"))
+                continue;
+            for (auto m = option.globalMatch(line.trimmed()); m.hasNext(); ++listed) {
+                QString name = m.next().captured(1);
+                const QString entry = "\\fB" + name.replace("-", "\\-") + "\\fR";
+                QVERIFY2(manual.contains(entry), qPrintable(entry));
+            }
+        }
+        QCOMPARE_GT(listed, 30);
+        for (const QString &line : manual.split('\n', Qt::SkipEmptyParts)) {
+            if (line.startsWith('.') || line.startsWith('\''))
+                QVERIFY2(line == ".TP" || line == ".br", qPrintable(line));
+        }
+        QVERIFY(!manual.contains("--"));
     }
 
     void helpNamesEveryOption()

@@ -1,6 +1,6 @@
 #include "app/actions/Action.h"
 
-#include "app/actions/HotkeyTable.h"
+#include "app/actions/HotkeyText.h"
 #include "app/lock/AppLock.h"
 #include "core/Translations.h"
 #include "design/EditorController.h"
@@ -29,7 +29,7 @@ QString Action::label() const
 
 QString Action::hotkey() const
 {
-    return hasHotkey() ? HotkeyTable::shortcutText(m_definition.hotkey) : QString();
+    return hasHotkey() ? HotkeyText::shortcutText(m_definition.hotkey) : QString();
 }
 
 QString Action::hotkeyName() const

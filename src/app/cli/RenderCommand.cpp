@@ -347,6 +347,12 @@ bool RenderCommand::loadPreset(RenderOptions &options, QString *error)
 
 int RenderCommand::run(const QStringList &arguments)
 {
+    // The option list of the manual page, which the build reads from here so that it is the help's;
+    // not for users, so the help does not list it.
+    if (arguments == QStringList{QStringLiteral("--help-man")}) {
+        print(stdout, RenderOptions::manualText());
+        return Success;
+    }
     QString error;
     const std::optional<RenderOptions> parsed = RenderOptions::parse(arguments, &error);
     if (!parsed) {

@@ -81,6 +81,8 @@ struct RenderOptions {
     // Parses the arguments after "render". Returns nothing and sets `error` on a bad option.
     static std::optional<RenderOptions> parse(const QStringList &arguments, QString *error);
     static QString helpText();
+    // The options as the manual page lists them (roff), from the same table as the help.
+    static QString manualText();
     // An alignment written as a name (topLeft, top-left, top_left, center, ...) or as "X,Y" from -1 to 1.
     static std::optional<QPointF> alignmentFromText(const QString &text);
     // The design fields (as DesignFields names them) an option sets; none for options that are not

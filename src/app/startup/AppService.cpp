@@ -1,7 +1,7 @@
 #include "app/startup/AppService.h"
 
 #include "app/actions/Actions.h"
-#include "app/actions/HotkeyTable.h"
+#include "app/actions/HotkeyText.h"
 #include "app/lock/AppLock.h"
 #include "app/startup/DeepLinks.h"
 #include "core/PlatformInfo.h"
@@ -99,7 +99,7 @@ void AppService::registerHotKeys()
     GlobalHotkeys *hotkeys = globalHotkeys();
     // Registering again replaces the earlier set, so a restart of this service never doubles a hotkey.
     hotkeys->unregisterAll();
-    const Qt::KeyboardModifiers modifiers = HotkeyTable::modifiers();
+    const Qt::KeyboardModifiers modifiers = HotkeyText::modifiers();
     for (const Actions::Row &row : Actions::table()) {
         if (row.definition.hotkey == Qt::Key_unknown)
             continue;

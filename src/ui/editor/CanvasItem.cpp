@@ -24,6 +24,15 @@ Design paintedPart(Design design)
     return design;
 }
 
+// The design as the canvas shows it: without its filter while the session says so (a long press).
+Design shownDesign(const EditorController &controller)
+{
+    Design design = controller.snapshot();
+    if (controller.session()->showsUnfiltered())
+        design.filter = PhotoFilters::filterItems().front().name;
+    return design;
+}
+
 // How far the pointer moves before a press becomes a drag: a little for a mouse, more for a finger.
 constexpr double mouseSlop = 2.0;
 constexpr double touchSlop = 18.0;
@@ -39,10 +48,10 @@ CanvasItem::CanvasItem(QQuickItem *parent)
     connect(&m_longPressTimer, &QTimer::timeout, this, [this] {
         if (m_gesture != Gesture::Pressed || !m_controller)
             return;
-        // Show the design without its filter until the press ends.
+        // Show the design without its filter until the press ends: a view of it, the design is left as
+        // it is (no change announced, nothing to undo or save).
         m_gesture = Gesture::LongPress;
-        m_filterBeforeLongPress = m_controller->filter();
-        m_controller->setFilter(PhotoFilters::filterItems().front().name);
+        m_controller->session()->setShowsUnfiltered(true);
     });
 }
 
@@ -63,6 +72,7 @@ void CanvasItem::setController(EditorController *controller)
             connect(session, &EditorSession::zoomChanged, this, &CanvasItem::scheduleRender),
             connect(session, &EditorSession::viewTransformControllerChanged, this,
                     &CanvasItem::scheduleRender),
+            connect(session, &EditorSession::showsUnfilteredChanged, this, &CanvasItem::scheduleRender),
             connect(session, &EditorSession::activeTabChanged, this, &CanvasItem::updateAcceptedButtons),
         };
     }
@@ -169,7 +179,7 @@ void CanvasItem::updatePolish()
         return;
     }
 
-    const Design design = m_controller->snapshot();
+    const Design design = shownDesign(*m_controller);
     const QTransform toItem = canvasToItem(design);
     const QRectF canvas = toItem.mapRect(QRectF(QPointF(0, 0), design.canvasSize));
     if (canvas != m_canvasRect) {
@@ -378,7 +388,7 @@ void CanvasItem::endGesture()
 {
     m_longPressTimer.stop();
     if (m_gesture == Gesture::LongPress && m_controller)
-        m_controller->setFilter(m_filterBeforeLongPress);
+        m_controller->session()->setShowsUnfiltered(false);
     m_gesture = Gesture::None;
 }
 

@@ -127,7 +127,6 @@ private:
     Gesture m_gesture = Gesture::None;
     QPointF m_pressPoint;
     QPointF m_lastPoint;
-    QString m_filterBeforeLongPress;
     QTimer m_longPressTimer;
 };
 

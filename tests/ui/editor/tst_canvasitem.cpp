@@ -271,18 +271,30 @@ private slots:
         QCOMPARE(changes.count(), 0);
     }
 
+    // The long press is a view of the design without its filter: the canvas shows the unfiltered frame
+    // while the design keeps its filter and announces no change (nothing to undo, nothing to save).
     void longPressShowsTheDesignWithoutItsFilter()
     {
         importImage(QSize(400, 300), QSizeF(1000, 800));
+        QVERIFY(waitForFrame());
+        const QImage unfiltered = m_canvas->frame();
         m_editor->setFilter(QStringLiteral("Inkwell"));
         QVERIFY(waitForFrame());
+        const QImage filtered = m_canvas->frame();
+        QVERIFY(filtered != unfiltered);
+        QSignalSpy changes(m_editor.get(), &EditorController::designChanged);
         const QPoint start = imageCentre().toPoint();
         QTest::mousePress(m_window.get(), Qt::LeftButton, {}, start);
-        QTRY_COMPARE_WITH_TIMEOUT(m_editor->filter(), QString("No Filter"), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_editor->session()->showsUnfiltered(), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_canvas->frame(), unfiltered, 3000);
+        QCOMPARE(m_editor->filter(), QString("Inkwell"));
         QTest::mouseMove(m_window.get(), start + QPoint(40, 0));
         QCOMPARE(m_editor->mediaTilt(), QPointF(0, 0)); // a long press does not turn into a drag
         QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, start + QPoint(40, 0));
+        QVERIFY(!m_editor->session()->showsUnfiltered());
+        QTRY_COMPARE_WITH_TIMEOUT(m_canvas->frame(), filtered, 3000);
         QCOMPARE(m_editor->filter(), QString("Inkwell"));
+        QCOMPARE(changes.count(), 0);
     }
 
     void viewPanAndPinchOnlyWhenInteractive()

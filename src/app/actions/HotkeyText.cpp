@@ -1,4 +1,4 @@
-#include "app/actions/HotkeyTable.h"
+#include "app/actions/HotkeyText.h"
 
 #include "app/actions/Action.h"
 #include "app/actions/Actions.h"
@@ -7,25 +7,25 @@
 
 namespace vellumo {
 
-Qt::KeyboardModifiers HotkeyTable::modifiers()
+Qt::KeyboardModifiers HotkeyText::modifiers()
 {
     if (PlatformInfo::isMac())
         return Qt::ShiftModifier | Qt::ControlModifier;
     return Qt::ShiftModifier | Qt::MetaModifier | Qt::AltModifier;
 }
 
-QString HotkeyTable::shortcutText(Qt::Key key)
+QString HotkeyText::shortcutText(Qt::Key key)
 {
     return Utils::instance().metaKey() + QStringLiteral("\u21E7") + QChar(char16_t(key));
 }
 
-HotkeyTable &HotkeyTable::instance()
+HotkeyText &HotkeyText::instance()
 {
-    static HotkeyTable table;
-    return table;
+    static HotkeyText hotkeys;
+    return hotkeys;
 }
 
-QString HotkeyTable::text(const QString &letter) const
+QString HotkeyText::text(const QString &letter) const
 {
     for (const Actions::Row &row : Actions::table()) {
         const Qt::Key key = row.definition.hotkey;
