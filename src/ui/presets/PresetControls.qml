@@ -51,8 +51,9 @@ Column {
         focus: true
         x: (parent.width - width) / 2
         y: (parent.height - height) / 2
-        // From the window, never from the dialog itself, so the wrapped text does not feed back.
-        contentWidth: Math.min(400, Utils.windowWidth - 96)
+        // From the window, never from what the dialog holds, so neither the wrapped text nor the title feeds
+        // back into the dialog's size.
+        implicitWidth: Math.min(448, Utils.windowWidth - 48)
         title: Tr.t("delete_preset_title", Tr.revision)
         Overlay.modal: Rectangle {
             color: Style.scrim

@@ -347,7 +347,10 @@ Page {
         focus: true
         x: (parent.width - width) / 2
         y: (parent.height - height) / 2
-        width: Utils.windowWidth >= 800 ? 450 : parent.width - 32
+        // Set as the implicit width too: otherwise the style computes one from the wrapped text, which is
+        // laid out at the dialog's width.
+        implicitWidth: Utils.windowWidth >= 800 ? 450 : parent.width - 32
+        width: implicitWidth
         title: Tr.t("sign_out", Tr.revision)
         Overlay.modal: Rectangle {
             color: Style.scrim
