@@ -18,6 +18,7 @@ Page {
     }
 
     header: ToolBar {
+        Material.foreground: Style.toolBarText
         RowLayout {
             anchors.fill: parent
             ToolButton {

@@ -86,6 +86,10 @@ QtObject {
     readonly property color placeholderTile: dark ? Qt.rgba(1, 1, 1, 0.06) : Qt.rgba(0, 0, 0, 0.06)
     // The search pill on a coloured app bar and its text.
     readonly property color searchPill: dark ? Qt.rgba(1, 1, 1, 0.1) : Qt.rgba(1, 1, 1, 0.92)
+    // The bars of the secondary screens are the primary colour (light) or the toolbar grey (dark). Left to
+    // the style, a screen shown as a dialog over the editor took the theme's near-black text on the purple.
+    readonly property color toolBarText: "white"
+    readonly property color toolBarSurface: themed.Material.toolBarColor
     readonly property color searchPillText: dark ? "white" : "#212121"
     readonly property color searchPillHint: dark ? "#F0F0F0" : "#6B6B6B"
 
@@ -155,6 +159,7 @@ QtObject {
         ["textOnAccent", ["accentFill"]],
         ["highlightedButtonText", ["accentFill"]],
         ["tileLabel", ["tileLabelScrim"]],
+        ["toolBarText", ["toolBarSurface"]],
         ["searchPillText", ["searchPill"]],
         ["searchPillHint", ["searchPill"]],
         ["error", ["page", "popupSurface"]],

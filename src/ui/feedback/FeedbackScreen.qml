@@ -72,6 +72,7 @@ Page {
     }
 
     header: ToolBar {
+        Material.foreground: Style.toolBarText
         RowLayout {
             anchors.fill: parent
             AppBarLeadingButton {}

@@ -31,6 +31,7 @@ Page {
     Component.onCompleted: Qt.callLater(() => field.forceActiveFocus())
 
     header: ToolBar {
+        Material.foreground: Style.toolBarText
         RowLayout {
             anchors.fill: parent
             spacing: 0

@@ -28,6 +28,7 @@ Page {
     }
 
     header: ToolBar {
+        Material.foreground: Style.toolBarText
         RowLayout {
             anchors.fill: parent
             Item {

@@ -1,11 +1,13 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Vellumo
 
 // Stands in for a listed screen whose area has not been built into the application yet.
 Page {
     objectName: "unavailableScreen"
     header: ToolBar {
+        Material.foreground: Style.toolBarText
         AppBarLeadingButton {
             anchors.verticalCenter: parent.verticalCenter
         }

@@ -1,11 +1,13 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Vellumo
 
 // The screen of a route that is not in the route table.
 Page {
     objectName: "unknownScreen"
     header: ToolBar {
+        Material.foreground: Style.toolBarText
         Label {
             objectName: "unknownTitle"
             anchors.centerIn: parent
