@@ -186,7 +186,8 @@ Page {
                 objectName: "languageSection"
                 icon: "translate"
                 title: Tr.t("language", Tr.revision)
-                subtitle: Tr.t("language_string", Tr.revision)
+                // The language in its own words ("Deutsch"), as the rows below name each.
+                subtitle: Tr.t("language_native", Tr.revision)
                 Repeater {
                     model: Tr.languages
                     SettingsRow {

@@ -131,7 +131,7 @@ Pane {
                             color: Style.textOnAccent
                             font.bold: true
                             text: controller.sending ? Tr.t("sending", Tr.revision) + "..."
-                                                     : Tr.t("send", Tr.revision) + " Magic Link"
+                                                     : Tr.t("send_magic_link", Tr.revision)
                         }
                         Item { Layout.fillWidth: true }
                     }

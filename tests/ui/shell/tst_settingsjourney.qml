@@ -126,7 +126,8 @@ Item {
             mouseClick(rows[2])
             compare(Tr.languageCode, "de")
             tryCompare(section, "title", "Sprache")
-            tryCompare(section, "subtitle", "German")
+            // The section names the language chosen in its own words.
+            tryCompare(section, "subtitle", "Deutsch")
             verify(rows[2].chosen)
             verify(!rows[0].chosen)
             compare(shownTexts(rows[0])[0], "English")
