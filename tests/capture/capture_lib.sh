@@ -57,7 +57,7 @@ keep_screen() {
 # first one takes over the server's only output, so that the monitors are all the screens there are.
 # The server keeps them only while it does not reset, hence -noreset.
 capture_start_monitors() {
-  local size="$1" n first=1 spec name geometry w h x y
+  local size="$1" n first=1 monitor name geometry w h x y
   shift
   for n in $(shuf -i 100-899 -n 20); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
@@ -71,11 +71,11 @@ capture_start_monitors() {
     xdpyinfo >/dev/null 2>&1 && break
   done
   xdpyinfo >/dev/null 2>&1 || fail "could not start Xvfb"
-  for spec in "$@"; do
-    name="${spec%%:*}" geometry="${spec#*:}"
+  for monitor in "$@"; do
+    name="${monitor%%:*}" geometry="${monitor#*:}"
     IFS='x+' read -r w h x y <<<"$geometry"
     xrandr --setmonitor "$name" "$w/$((w / 4))x$h/$((h / 4))+$x+$y" "$([ $first = 1 ] && echo screen || echo none)" \
-      >/dev/null || fail "cannot set monitor $spec"
+      >/dev/null || fail "cannot set monitor $monitor"
     first=0
   done
   [ "$(xrandr --listmonitors | head -n 1)" = "Monitors: $#" ] || fail "monitors: $(xrandr --listmonitors)"
