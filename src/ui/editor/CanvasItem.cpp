@@ -208,6 +208,7 @@ void CanvasItem::updatePolish()
         // and the fit is decided by the height), so the kept frame moves with the canvas.
         const QRectF moved(aligned.topLeft(), m_frameRect.size());
         if (moved != m_frameRect) {
+            m_checkerRect.translate(moved.topLeft() - m_frameRect.topLeft());
             m_frameRect = moved;
             update();
         }
@@ -216,6 +217,10 @@ void CanvasItem::updatePolish()
 
     m_frame = m_screen.render(design, region, scale);
     m_frameRect = QRectF(aligned.topLeft(), QSizeF(m_frame.size()) / dpr);
+    // The board lies one device pixel inside the frame: the frame's outer pixels are the ones the canvas's
+    // edge may cover only in part, and there the page, not a light square, is to show through.
+    const double inset = 1 / dpr;
+    m_checkerRect = m_frameRect.adjusted(inset, inset, -inset, -inset);
     // The board is kept two squares larger than the frame and shown from where the canvas's squares
     // fall (they keep their places while the view pans), so that a zoom or a pan does not make it again
     // unless the frame outgrows it.
@@ -285,8 +290,10 @@ QSGNode *CanvasItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
         checker->setTexture(window()->createTextureFromImage(m_checker, QQuickWindow::TextureIsOpaque));
         m_checkerChanged = false;
     }
-    checker->setRect(m_frameRect);
-    checker->setSourceRect(QRectF(m_checkerPhase, m_frame.size()));
+    const double dpr = window()->effectiveDevicePixelRatio();
+    checker->setRect(m_checkerRect);
+    checker->setSourceRect(QRectF(m_checkerPhase + (m_checkerRect.topLeft() - m_frameRect.topLeft()) * dpr,
+                                  m_checkerRect.size() * dpr));
     if (m_frameChanged) {
         node->setTexture(window()->createTextureFromImage(m_frame));
         m_frameChanged = false;

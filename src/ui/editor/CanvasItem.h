@@ -119,6 +119,7 @@ private:
     bool m_frameChanged = false;
     QImage m_checker;
     QPointF m_checkerPhase; // where the frame's top left lies on the board, device pixels
+    QRectF m_checkerRect;   // the part of the frame the canvas covers whole, item coordinates
     double m_checkerSquare = 0;
     bool m_checkerChanged = false;
 
