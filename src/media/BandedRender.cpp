@@ -53,6 +53,33 @@ QString mebibytes(qint64 bytes)
     return QString::number((bytes + MemoryBudget::mebibyte - 1) / MemoryBudget::mebibyte);
 }
 
+// Without its background the canvas shows the image group and the drawings over it, on transparent
+// pixels: that part alone is rendered, whole (it is no larger than the group and its drawings), and
+// encoded on `threads` threads.
+BandedRender::Encoded encodeArea(const Design &design, double pixelRatio, int threads)
+{
+    BandedRender::Encoded result;
+    try {
+        const QRectF area = DesignRenderer::exportArea(design);
+        const QImage part =
+            area.isEmpty() ? QImage() : DesignRenderer().renderCanvasRegion(design, area, pixelRatio);
+        if (part.isNull()) {
+            result.error = QStringLiteral("nothing to render");
+            return result;
+        }
+        PngWriter::Options encoding;
+        encoding.threads = threads;
+        result.png = PngWriter::encode(part, encoding);
+        if (result.png.isEmpty())
+            result.error = QStringLiteral("the PNG encoder failed (out of memory?)");
+    } catch (const std::bad_alloc &) {
+        result.png.clear();
+        result.outOfMemory = true;
+        result.error = QStringLiteral("out of memory");
+    }
+    return result;
+}
+
 } // namespace
 
 int BandedRender::bandRows(int width)
@@ -87,6 +114,8 @@ qint64 BandedRender::memoryNeeded(const Design &design, double pixelRatio)
 
 BandedRender::Encoded BandedRender::encodePng(const Design &design, double pixelRatio, const Options &options)
 {
+    if (!design.backgroundVisible)
+        return encodeArea(design, pixelRatio, options.threads);
     Encoded result;
     const QSize size = DesignRenderer::pixelSize(design.canvasSize, pixelRatio);
     if (size.isEmpty() || pixelRatio <= 0) {
