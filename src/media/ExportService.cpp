@@ -373,7 +373,7 @@ void ExportService::copy()
             emit exportFinished(QString());
             return;
         }
-        const QString answer = m_clipboardWriter ? m_clipboardWriter(ClipboardAccess::fileList(path, *bytes))
+        const QString answer = m_clipboardWriter ? m_clipboardWriter(ClipboardAccess::fileList(path))
                                                  : QStringLiteral("no clipboard");
         m_console.info(QStringLiteral("copied: ") + answer);
         exporting.fire();
