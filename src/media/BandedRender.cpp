@@ -48,9 +48,43 @@ template <typename Work> int runOnThreads(int count, const Work &work)
     return int(threads.size()) + 1;
 }
 
+// Whether a picture of this many device pixels is painted whole rather than band by band; the memory
+// estimate counts the whole picture then.
+bool paintedWhole(const QSize &size)
+{
+    return double(size.width()) * size.height() <= BandedRender::minimumPixels;
+}
+
 QString mebibytes(qint64 bytes)
 {
     return QString::number((bytes + MemoryBudget::mebibyte - 1) / MemoryBudget::mebibyte);
+}
+
+// Without its background the canvas shows the image group and the drawings over it, on transparent
+// pixels: that part alone is rendered, whole (it is no larger than the group and its drawings), and
+// encoded on `threads` threads.
+BandedRender::Encoded encodeArea(const Design &design, double pixelRatio, int threads)
+{
+    BandedRender::Encoded result;
+    try {
+        const QRectF area = DesignRenderer::exportArea(design);
+        const QImage part =
+            area.isEmpty() ? QImage() : DesignRenderer().renderCanvasRegion(design, area, pixelRatio);
+        if (part.isNull()) {
+            result.error = QStringLiteral("nothing to render");
+            return result;
+        }
+        PngWriter::Options encoding;
+        encoding.threads = threads;
+        result.png = PngWriter::encode(part, encoding);
+        if (result.png.isEmpty())
+            result.error = QStringLiteral("the PNG encoder failed (out of memory?)");
+    } catch (const std::bad_alloc &) {
+        result.png.clear();
+        result.outOfMemory = true;
+        result.error = QStringLiteral("out of memory");
+    }
+    return result;
 }
 
 } // namespace
@@ -67,7 +101,7 @@ qint64 BandedRender::memoryNeeded(const Design &design, double pixelRatio)
     const qint64 raw = (qint64(size.width()) * 4 + 1) * size.height();
     // The compressed file, held until it is written: a screenshot's is a tenth of its rows or less.
     qint64 need = raw / 4 + threadBytes(size.width(), bandRows(size.width()));
-    if (double(size.width()) * size.height() <= minimumPixels)
+    if (paintedWhole(size))
         need += qint64(size.width()) * 4 * size.height();
     // The renderer's own copies: the media premultiplied (unless it is already) and with a border of
     // repeated edge pixels, its halved levels (a third more), the background picture with its border.
@@ -87,6 +121,8 @@ qint64 BandedRender::memoryNeeded(const Design &design, double pixelRatio)
 
 BandedRender::Encoded BandedRender::encodePng(const Design &design, double pixelRatio, const Options &options)
 {
+    if (!design.backgroundVisible)
+        return encodeArea(design, pixelRatio, options.threads);
     Encoded result;
     const QSize size = DesignRenderer::pixelSize(design.canvasSize, pixelRatio);
     if (size.isEmpty() || pixelRatio <= 0) {
@@ -108,7 +144,7 @@ BandedRender::Encoded BandedRender::encodePng(const Design &design, double pixel
     }
     const int rows = bandRows(width);
     const int count = (height + rows - 1) / rows;
-    const bool whole = double(width) * height <= minimumPixels;
+    const bool whole = paintedWhole(size);
     int threads = options.threads > 0 ? options.threads : std::max(1, QThread::idealThreadCount());
     const qint64 bandMemory = options.bandMemory >= 0
                                   ? options.bandMemory
@@ -217,8 +253,7 @@ QList<QImage> BandedRender::renderCanvas(const Design &design, double pixelRatio
     const QSize size = DesignRenderer::pixelSize(design.canvasSize, pixelRatio);
     if (size.isEmpty() || pixelRatio <= 0)
         return {};
-    const bool large = double(size.width()) * size.height() > minimumPixels;
-    const int count = large ? std::clamp(bands, 1, std::max(1, size.height() / 64)) : 1;
+    const int count = paintedWhole(size) ? 1 : std::clamp(bands, 1, std::max(1, size.height() / 64));
     if (count == 1)
         return {DesignRenderer().renderCanvas(design, pixelRatio)};
     DesignRenderer prepared;

@@ -45,9 +45,10 @@ public:
         bool outOfMemory = false; // the error is that memory ran out, or would have
         int threads = 0;          // threads that rendered bands
     };
-    // Renders and encodes the whole canvas as PNG. The memory the render needs beyond what is already
-    // allocated (the band buffers of one thread, the padded media and background picture) is checked
-    // against the limit before any band starts.
+    // Renders and encodes what an export shows as PNG: the whole canvas, in bands. The memory the render
+    // needs beyond what is already allocated (the band buffers of one thread, the padded media and
+    // background picture) is checked against the limit before any band starts. With the background
+    // hidden, DesignRenderer::exportArea alone, rendered whole and then encoded on `threads` threads.
     static Encoded encodePng(const Design &design, double pixelRatio, const Options &options);
 
     // The memory a render of `design` at `pixelRatio` needs beyond its inputs with one thread, in bytes.

@@ -117,9 +117,9 @@ private:
 
 } // namespace
 
-QMimeData *ClipboardAccess::fileList(const QString &path, const QByteArray &png)
+QMimeData *ClipboardAccess::fileList(const QString &path)
 {
-    QMimeData *data = png.isEmpty() ? new QMimeData : new CopiedFileData(path);
+    QMimeData *data = new CopiedFileData(path);
     const QUrl url = QUrl::fromLocalFile(path);
     data->setUrls({url});
     data->setData(QStringLiteral("x-special/gnome-copied-files"), "copy\n" + url.toEncoded());

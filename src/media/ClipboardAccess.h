@@ -27,10 +27,11 @@ public:
     // `file` and not read.
     static Read readImage(const QMimeData *data);
 
-    // One file as a file list ("text/uri-list" and "x-special/gnome-copied-files"), so that pasting into
-    // a file manager or a chat inserts the file, with its PNG data alongside as "image/png" for
-    // applications that paste pictures. The caller owns the result until it hands it to the clipboard.
-    static QMimeData *fileList(const QString &path, const QByteArray &png);
+    // One PNG file as a file list ("text/uri-list" and "x-special/gnome-copied-files"), so that pasting
+    // into a file manager or a chat inserts the file, with its PNG data alongside as "image/png" (read
+    // from the file when asked for) for applications that paste pictures. The caller owns the result
+    // until it hands it to the clipboard.
+    static QMimeData *fileList(const QString &path);
 };
 
 } // namespace vellumo

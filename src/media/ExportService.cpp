@@ -6,7 +6,6 @@
 #include "FileUtils.h"
 #include "MemoryBudget.h"
 #include "PictureResolver.h"
-#include "PngWriter.h"
 #include "ScopeGuard.h"
 #include "TimeLock.h"
 #include "core/AnalyticsEvents.h"
@@ -45,25 +44,11 @@ Converted renderPng(const Design &design, double ratio)
 {
     Converted out;
     try {
-        // The whole canvas renders, filters and compresses in bands on every processor, never held
-        // whole. Without its background the canvas shows the image group and the drawings over it, on
-        // transparent pixels: that part alone is rendered.
-        if (design.backgroundVisible) {
-            BandedRender::Encoded encoded = BandedRender::encodePng(design, ratio, BandedRender::Options{});
-            out.png = std::move(encoded.png);
-            out.error = encoded.error;
-            return out;
-        }
-        const QRectF area = DesignRenderer::exportArea(design);
-        const QImage group =
-            area.isEmpty() ? QImage() : DesignRenderer().renderCanvasRegion(design, area, ratio);
-        if (group.isNull()) {
-            out.error = QStringLiteral("nothing to render");
-            return out;
-        }
-        out.png = PngWriter::encode(group, PngWriter::Options{});
-        if (out.png.isEmpty())
-            out.error = QStringLiteral("the PNG encoder failed (out of memory?)");
+        // The whole canvas renders, filters and compresses in bands on every processor; without its
+        // background, only the part the canvas then shows.
+        BandedRender::Encoded encoded = BandedRender::encodePng(design, ratio, BandedRender::Options{});
+        out.png = std::move(encoded.png);
+        out.error = encoded.error;
     } catch (const std::bad_alloc &) {
         out.error = QStringLiteral("out of memory");
     } catch (const std::exception &e) {
@@ -388,7 +373,7 @@ void ExportService::copy()
             emit exportFinished(QString());
             return;
         }
-        const QString answer = m_clipboardWriter ? m_clipboardWriter(ClipboardAccess::fileList(path, *bytes))
+        const QString answer = m_clipboardWriter ? m_clipboardWriter(ClipboardAccess::fileList(path))
                                                  : QStringLiteral("no clipboard");
         m_console.info(QStringLiteral("copied: ") + answer);
         exporting.fire();

@@ -47,11 +47,13 @@ ImageDecoder::Result ImageDecoder::decode(const QByteArray &bytes, qint64 maxPix
         return result;
     }
     // The decoded picture and, while it is premultiplied, possibly a second one.
-    if (size.isValid() && qint64(size.width()) * size.height() * 8 > MemoryBudget::available()) {
+    // The budget reads the system's figures: once, so the message gives the number the check used.
+    const qint64 available = size.isValid() ? MemoryBudget::available() : 0;
+    if (size.isValid() && qint64(size.width()) * size.height() * 8 > available) {
         result.error = QStringLiteral("not enough memory to decode %1 x %2 pixels (%3 MiB free)")
                            .arg(size.width())
                            .arg(size.height())
-                           .arg(MemoryBudget::available() / MemoryBudget::mebibyte);
+                           .arg(available / MemoryBudget::mebibyte);
         result.outOfMemory = true;
         return result;
     }

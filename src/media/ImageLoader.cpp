@@ -110,21 +110,18 @@ QImage ImageLoader::load(const QString &address, Reach reach)
             return {};
         m_failed.erase(failed);
     }
-    m_reach.insert(address, reach);
+    m_pending.insert(address, reach);
 
     switch (kindOf(address)) {
     case Kind::Network:
-        m_pending.insert(address, 0);
-        request(address, 0, reach);
+        request(address, 0);
         break;
     case Kind::File:
     case Kind::Resource:
-        m_pending.insert(address, 0);
         decode(address, {}, localPath(address));
         break;
     case Kind::Unsupported:
         m_console.error(QStringLiteral("unsupported address: ") + address);
-        m_pending.insert(address, 0);
         // Reported after returning, like every other outcome, so callers see one order of events.
         QTimer::singleShot(0, this,
                            [this, address] { deliver(address, {}, QStringLiteral("unsupported address")); });
@@ -133,9 +130,9 @@ QImage ImageLoader::load(const QString &address, Reach reach)
     return {};
 }
 
-void ImageLoader::request(const QString &address, int attempt, Reach reach)
+void ImageLoader::request(const QString &address, int attempt)
 {
-    m_pending[address] = attempt + 1;
+    const Reach reach = m_pending.value(address);
     QNetworkRequest request{QUrl(address)};
     // A picture at an address does not change, so a stored copy is used without asking the server; this
     // also keeps backgrounds available offline. StoredOnly never asks the server at all.
@@ -144,14 +141,14 @@ void ImageLoader::request(const QString &address, int attempt, Reach reach)
                                                                          : QNetworkRequest::PreferCache);
     QNetworkReply *reply = m_network->get(request);
     connect(reply, &QNetworkReply::finished, this,
-            [this, reply, address, attempt, reach] { finished(reply, address, attempt, reach); });
+            [this, reply, address, attempt] { finished(reply, address, attempt); });
 }
 
-void ImageLoader::finished(QNetworkReply *reply, const QString &address, int attempt, Reach reach)
+void ImageLoader::finished(QNetworkReply *reply, const QString &address, int attempt)
 {
     reply->deleteLater();
     if (reply->error() != QNetworkReply::NoError) {
-        if (reach == Reach::StoredOnly) {
+        if (m_pending.value(address) == Reach::StoredOnly) {
             deliver(address, {},
                     QStringLiteral("not stored on this computer, and an address that came with a file is not "
                                    "fetched"));
@@ -166,7 +163,7 @@ void ImageLoader::finished(QNetworkReply *reply, const QString &address, int att
                                   .arg(attempt + 1)
                                   .arg(reply->errorString(), address));
             QTimer::singleShot(retryDelayMs, this,
-                               [this, address, attempt, reach] { request(address, attempt + 1, reach); });
+                               [this, address, attempt] { request(address, attempt + 1); });
             return;
         }
         deliver(address, {}, reply->errorString());
@@ -189,8 +186,7 @@ void ImageLoader::decode(const QString &address, QByteArray bytes, const QString
 
 void ImageLoader::deliver(const QString &address, const QImage &image, const QString &error)
 {
-    m_pending.remove(address);
-    const Reach reach = m_reach.take(address);
+    const Reach reach = m_pending.take(address);
     if (image.isNull()) {
         m_failed.insert(address, {error, reach});
         m_console.error(QStringLiteral("cannot load %1: %2").arg(address, error));

@@ -61,15 +61,15 @@ private:
     static Kind kindOf(const QString &address);
     static QString localPath(const QString &address);
 
-    void request(const QString &address, int attempt, Reach reach);
-    void finished(QNetworkReply *reply, const QString &address, int attempt, Reach reach);
+    void request(const QString &address, int attempt);
+    void finished(QNetworkReply *reply, const QString &address, int attempt);
     void decode(const QString &address, QByteArray bytes, const QString &path);
     void deliver(const QString &address, const QImage &image, const QString &error);
 
     Console m_console{QStringLiteral("ImageLoader")};
     QNetworkAccessManager *m_network = nullptr;
     QCache<QString, QImage> m_memory;
-    QHash<QString, int> m_pending; // address -> attempts made
+    QHash<QString, Reach> m_pending; // the loads on their way, and how far each may go
     struct Failure {
         QString error;
         Reach reach = Reach::Network;
@@ -77,7 +77,6 @@ private:
     // Addresses that failed; one that failed only for its stored copy may still be fetched when the
     // user asks for it.
     QHash<QString, Failure> m_failed;
-    QHash<QString, Reach> m_reach; // of the loads on their way
 };
 
 } // namespace vellumo

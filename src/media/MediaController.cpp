@@ -12,8 +12,6 @@
 #include "design/PresetStore.h"
 #include "persistence/Persistence.h"
 
-#include "core/Translations.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QMetaMethod>
@@ -306,7 +304,8 @@ QString MediaController::localPath(const QUrl &folder)
 QUrl MediaController::parentFolder(const QUrl &folder)
 {
     QDir dir(folder.isLocalFile() ? folder.toLocalFile() : QDir::homePath());
-    return QUrl::fromLocalFile(dir.cdUp() ? dir.absolutePath() : dir.absolutePath());
+    dir.cdUp(); // the folder itself where it has no parent
+    return QUrl::fromLocalFile(dir.absolutePath());
 }
 
 void MediaController::openImage(const QString &title, const QStringList &extensions, FileKind kind,
@@ -317,10 +316,10 @@ void MediaController::openImage(const QString &title, const QStringList &extensi
         return;
     }
     const int id = ++m_lastId;
-    m_pending.insert(id, std::move(done));
-    m_pendingKinds.insert(id, kind);
-    m_console.debug(QStringLiteral("open dialog %1 in %2").arg(id).arg(startFolder(kind)));
-    emit openImageRequested(id, title, nameFilters(kind, extensions), QUrl::fromLocalFile(startFolder(kind)));
+    m_pending.insert(id, {std::move(done), kind});
+    const QString folder = startFolder(kind);
+    m_console.debug(QStringLiteral("open dialog %1 in %2").arg(id).arg(folder));
+    emit openImageRequested(id, title, nameFilters(kind, extensions), QUrl::fromLocalFile(folder));
 }
 
 void MediaController::saveFile(const QString &title, const QString &suggestedName,
@@ -331,26 +330,26 @@ void MediaController::saveFile(const QString &title, const QString &suggestedNam
         return;
     }
     const int id = ++m_lastId;
-    m_pending.insert(id, std::move(done));
-    m_pendingKinds.insert(id, kind);
-    m_console.debug(QStringLiteral("save dialog %1 in %2").arg(id).arg(startFolder(kind)));
+    m_pending.insert(id, {std::move(done), kind});
+    const QString folder = startFolder(kind);
+    m_console.debug(QStringLiteral("save dialog %1 in %2").arg(id).arg(folder));
     emit saveFileRequested(id, title, suggestedName, nameFilters(kind, extensions),
-                           QUrl::fromLocalFile(startFolder(kind)));
+                           QUrl::fromLocalFile(folder));
 }
 
 void MediaController::answer(int id, const Answer &answer)
 {
-    AnswerCallback done = m_pending.take(id);
-    const std::optional<FileKind> kind =
-        m_pendingKinds.contains(id) ? std::optional<FileKind>(m_pendingKinds.take(id)) : std::nullopt;
+    PendingDialog pending = m_pending.take(id);
+    AnswerCallback done = std::move(pending.done);
     if (!done) {
         m_console.error(QStringLiteral("no file dialog %1 is open").arg(id));
         return;
     }
-    if (answer.kind == Answer::Kind::Chosen && kind) {
+    if (answer.kind == Answer::Kind::Chosen) {
         // The next dialog of this kind opens where the user was.
         const QString chosenFolder = QFileInfo(answer.path).absolutePath();
-        if (MutableValue<QString> *setting = folderSetting(*kind); setting && QFileInfo(chosenFolder).isDir())
+        if (MutableValue<QString> *setting = folderSetting(pending.kind);
+            setting && QFileInfo(chosenFolder).isDir())
             setting->setVal(chosenFolder);
     }
     if (answer.kind == Answer::Kind::Failed) {

@@ -111,8 +111,12 @@ private:
     // Forwards to m_override when set, else to this object's window bridge.
     class DialogSwitch;
     DialogSwitch *m_dialogSwitch;
-    QHash<int, AnswerCallback> m_pending;
-    QHash<int, FileKind> m_pendingKinds;
+    // The open dialogs: what to call with the answer, and the kind whose folder the answer sets.
+    struct PendingDialog {
+        AnswerCallback done;
+        FileKind kind = FileKind::Picture;
+    };
+    QHash<int, PendingDialog> m_pending;
     int m_lastId = 0;
     TestControl *m_testControl = nullptr;
     Console m_console{QStringLiteral("MediaController")};

@@ -81,14 +81,9 @@ QImage PictureResolver::background(const Design &design)
         return fromBytes(design.backgroundBytes);
     if (design.backgroundType != BackgroundType::Url || design.backgroundUrl.isEmpty() || !m_loader)
         return {};
-    if (design.backgroundUrl != m_address) {
-        m_address = design.backgroundUrl;
-        m_addressError = m_loader->failure(m_address);
-    }
-    // Asked at every frame: a picture that failed is not asked for again (the loader would not fetch it
-    // either, but the question is cheaper here).
-    if (!m_addressError.isEmpty())
-        return {};
+    m_address = design.backgroundUrl;
+    // Asked at every frame: the loader answers from memory, and does not fetch again an address that
+    // failed (an address from elsewhere stays StoredOnly, so its stored copy is not looked for again).
     return m_loader->load(design.backgroundUrl, m_storedOnly.contains(design.backgroundUrl)
                                                     ? ImageLoader::Reach::StoredOnly
                                                     : ImageLoader::Reach::Network);
@@ -143,7 +138,6 @@ void PictureResolver::addressDone(const QString &address, const QImage &image, c
     // The loader also fetches thumbnails for the photo lists; only the requested picture matters here.
     if (address != m_address)
         return;
-    m_addressError = image.isNull() ? error : QString();
     if (!image.isNull())
         m_reported.remove(address);
     else if (!m_reported.contains(address)) {
@@ -171,7 +165,9 @@ void PictureResolver::resolve(Design design, Done done)
     }
     QString error;
     if (design.pictures.background.isNull()) {
-        error = design.backgroundType == BackgroundType::File ? m_decodeError : m_addressError;
+        error = design.backgroundType == BackgroundType::File ? m_decodeError
+                : m_loader                                    ? m_loader->failure(design.backgroundUrl)
+                                                              : QString();
         if (error.isEmpty())
             error = QStringLiteral("not available");
     }

@@ -76,8 +76,7 @@ private:
     QImage m_decoded;
     QString m_decodeError;
     bool m_decoding = false;
-    QString m_address; // the photo by address last asked for
-    QString m_addressError;
+    QString m_address;          // the photo by address last asked for
     QSet<QString> m_storedOnly; // addresses from files (fromElsewhere)
     QSet<QString> m_reported;   // addresses whose failure was told
     struct Waiting {

@@ -218,6 +218,14 @@ QPainterPath DesignRenderer::frameOutside(const Design &d)
     return outside;
 }
 
+QRectF DesignRenderer::frameClear(const Design &d)
+{
+    const double w = std::max(0.0, d.backgroundBorderWidth);
+    const double inset = std::max(w, backgroundRounding(d.canvasSize, d.backgroundRadius)) + 1;
+    const QRectF inner = QRectF(QPointF(0, 0), d.canvasSize).adjusted(inset, inset, -inset, -inset);
+    return inner.isValid() ? inner : QRectF();
+}
+
 void DesignRenderer::restoreFrame(QPainter &painter, const Design &d, double scale)
 {
     // The background's frame (its border and what its rounded corners leave out) lies over the image

@@ -121,6 +121,9 @@ public:
     // canvas coordinates: where the image group is never seen. Empty when the background is hidden or
     // has neither a border nor rounded corners.
     static QPainterPath frameOutside(const Design &design);
+    // A rectangle of the canvas that frameOutside does not reach, with a pixel to spare: what lies
+    // wholly inside it needs nothing of the frame put back. Empty when the frame leaves no such room.
+    static QRectF frameClear(const Design &design);
 
     // The background layer of the whole canvas at `scale`, painted once per set of inputs; null when the
     // design has no background to paint or when the layer would be larger than any screen

@@ -59,11 +59,8 @@ Design groupPart(Design d)
 // need nothing put back.
 QRectF innerSafeRect(const Design &d, const QRectF &region, double scale)
 {
-    const double w = std::max(0.0, d.backgroundBorderWidth);
-    const double radius = d.backgroundRadius * std::max(d.canvasSize.width(), d.canvasSize.height()) * 0.001;
-    const double inset = std::max(w, radius) + 1;
-    const QRectF inner = QRectF(QPointF(0, 0), d.canvasSize).adjusted(inset, inset, -inset, -inset);
-    if (!inner.isValid())
+    const QRectF inner = DesignRenderer::frameClear(d);
+    if (inner.isEmpty())
         return {};
     return QRectF((inner.topLeft() - region.topLeft()) * scale, inner.size() * scale);
 }

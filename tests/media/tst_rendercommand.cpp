@@ -19,6 +19,20 @@
 using namespace vellumo;
 using Background = RenderOptions::Background;
 
+namespace {
+
+// A filled magenta rectangle from `from` to `to`, canvas pixels: easy to find among the image's colours.
+Annotation magentaBox(QPointF from, QPointF to)
+{
+    Annotation box;
+    box.kind = AnnotationKind::Rectangle;
+    box.points = {from, to};
+    box.paint = {Qt::magenta, 0, true};
+    return box;
+}
+
+} // namespace
+
 class TstRenderCommand : public QObject {
     Q_OBJECT
     testsupport::RenderRun run;
@@ -366,12 +380,8 @@ private slots:
         const RenderOptions o =
             run.parse({input, "-o", output, "-b", "#00FF00", "--annotations", "marks.json"});
         QCOMPARE(o.annotations, QStringLiteral("marks.json"));
-        Annotation box;
-        box.kind = AnnotationKind::Rectangle;
-        box.points = {{10, 10}, {60, 60}};
-        box.paint = {Qt::magenta, 0, true};
-        Annotation overImage = box;
-        overImage.points = {{190, 140}, {210, 160}};
+        const Annotation box = magentaBox({10, 10}, {60, 60});
+        const Annotation overImage = magentaBox({190, 140}, {210, 160});
         const RenderCommand::Result r =
             RenderCommand::renderOne(input, output, o, {}, {}, "", 1, {box, overImage});
         QCOMPARE(r.code, RenderCommand::Success);
@@ -406,10 +416,7 @@ private slots:
         const QString output = run.filePath("follow-out.png");
         const RenderOptions o =
             run.parse(QStringList{input, "-o", output, "-b", "#00FF00", "--shadow", "none"} + extra);
-        Annotation square;
-        square.kind = AnnotationKind::Rectangle;
-        square.points = {at - QPointF(6, 6), at + QPointF(6, 6)};
-        square.paint = {Qt::magenta, 0, true};
+        const Annotation square = magentaBox(at - QPointF(6, 6), at + QPointF(6, 6));
         QCOMPARE(RenderCommand::renderOne(input, output, o, {}, {}, "", 1, {square}).code,
                  RenderCommand::Success);
         const QImage image = QImage(output).convertToFormat(QImage::Format_ARGB32);
@@ -441,10 +448,7 @@ private slots:
         const QString input = run.writeFlat("fixed.png");
         const QString output = run.filePath("fixed-out.png");
         const RenderOptions o = run.parse({input, "-o", output, "-b", "#00FF00", "--canvas", "1000x1000"});
-        Annotation box;
-        box.kind = AnnotationKind::Rectangle;
-        box.points = {{20, 20}, {80, 80}};
-        box.paint = {Qt::magenta, 0, true};
+        const Annotation box = magentaBox({20, 20}, {80, 80});
         QCOMPARE(RenderCommand::renderOne(input, output, o, {}, {}, "", 1, {box}).code,
                  RenderCommand::Success);
         const QImage image = QImage(output).convertToFormat(QImage::Format_ARGB32);
@@ -461,12 +465,8 @@ private slots:
         const QString output = run.filePath("bare-out.png");
         const RenderOptions o =
             run.parse({input, "-o", output, "-b", "#00FF00", "--canvas", "1000x1000", "--no-background"});
-        Annotation corner;
-        corner.kind = AnnotationKind::Rectangle;
-        corner.points = {{10, 10}, {60, 60}};
-        corner.paint = {Qt::magenta, 0, true};
-        Annotation onImage = corner;
-        onImage.points = {{490, 490}, {510, 510}};
+        const Annotation corner = magentaBox({10, 10}, {60, 60});
+        const Annotation onImage = magentaBox({490, 490}, {510, 510});
         QCOMPARE(RenderCommand::renderOne(input, output, o, {}, {}, "", 1, {corner, onImage}).code,
                  RenderCommand::Success);
         const QImage image = QImage(output).convertToFormat(QImage::Format_ARGB32);
