@@ -85,12 +85,10 @@ void paint(QPainter &painter, const Annotation &object)
     if (path.isEmpty())
         return;
     // An export renders in bands, each painting every object: an object that cannot reach this band's
-    // pixels is not stroked at all. The pen reaches half its width beyond the path (round caps and joins).
+    // pixels is not stroked at all.
     QRect onDevice;
     if (const QPaintDevice *device = painter.device()) {
-        const double reach = object.kind == AnnotationKind::Text ? 1.0 : object.paint.width / 2 + 1.0;
-        const QRectF reached = (AnnotationGeometry::matrix(object) * painter.transform())
-                                   .mapRect(path.controlPointRect().adjusted(-reach, -reach, reach, reach));
+        const QRectF reached = AnnotationGeometry::paintedBounds(object, path, painter.transform());
         const QRectF deviceRect(0, 0, device->width(), device->height());
         if (!reached.intersects(deviceRect))
             return;
