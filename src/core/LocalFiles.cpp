@@ -315,7 +315,7 @@ bool LocalFiles::writeAtomically(const QString &path, const QByteArray &bytes, A
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temporary =
-            target + ".part-" + QByteArray::number(qint64(::getpid())) + "-" + QByteArray::number(attempt);
+            target + partMarker + QByteArray::number(qint64(::getpid())) + "-" + QByteArray::number(attempt);
         fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
         if (fd < 0 && errno != EEXIST)
             break;
