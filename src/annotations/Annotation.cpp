@@ -192,9 +192,14 @@ QRectF paintedBounds(const Annotation &object)
     const QPainterPath path = shapePath(object);
     if (path.isEmpty())
         return {};
+    return paintedBounds(object, path, QTransform());
+}
+
+QRectF paintedBounds(const Annotation &object, const QPainterPath &shape, const QTransform &view)
+{
     // The pen reaches half its width beyond the path (round caps and joins); a pixel for antialiasing.
     const double reach = object.kind == AnnotationKind::Text ? 1.0 : object.paint.width / 2 + 1.0;
-    return matrix(object).mapRect(path.controlPointRect().adjusted(-reach, -reach, reach, reach));
+    return (matrix(object) * view).mapRect(shape.controlPointRect().adjusted(-reach, -reach, reach, reach));
 }
 
 Annotation moved(const Annotation &object, const QTransform &move)

@@ -106,6 +106,9 @@ bool hits(const Annotation &object, QPointF canvasPoint, double tolerance);
 QPolygonF frame(const Annotation &object, double padding);
 // The canvas rectangle the object's painting can reach: its stroke, arrow heads and caps included.
 QRectF paintedBounds(const Annotation &object);
+// The same for the object's shape path already built (shapePath), seen through `view` (a painter's
+// transform): the rectangle on the painter's device.
+QRectF paintedBounds(const Annotation &object, const QPainterPath &shape, const QTransform &view);
 // The object as it lies after the canvas is carried by `move`, a similarity (turn, uniform scale and
 // shift, no mirroring): its drawn points stay, its transform takes up the move, so that it is drawn where
 // `move` carries it, at the same size relative to what lies under it.

@@ -12,9 +12,6 @@
 namespace vellumo {
 
 namespace {
-constexpr double minScale = AnnotationLimits::minScale;
-constexpr double maxScale = AnnotationLimits::maxScale;
-
 QPointF unit(QPointF v)
 {
     const double length = std::hypot(v.x(), v.y());
@@ -458,8 +455,8 @@ void AnnotationLayer::move(QPointF point)
         if (from <= 0)
             break;
         Annotation scaled = m_start;
-        scaled.transform.scale =
-            std::clamp(m_start.transform.scale * QLineF(c, point).length() / from, minScale, maxScale);
+        scaled.transform.scale = std::clamp(m_start.transform.scale * QLineF(c, point).length() / from,
+                                            AnnotationLimits::minScale, AnnotationLimits::maxScale);
         replaceObject(scaled, m_gestureKey);
         break;
     }

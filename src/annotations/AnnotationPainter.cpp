@@ -12,36 +12,31 @@ namespace {
 // Qt fills a wide stroke as one outline; where a freehand stroke crosses itself, the cost of that fill
 // grows with every crossing, to seconds for a few thousand long segments (pieces of 16 points still
 // cost milliseconds a point). Each segment drawn on its own costs what its pixels cost, and its round
-// caps make the round joins.
-constexpr qsizetype strokePiece = 1;
-
-// Pieces that cannot reach the target's pixels (an export paints in bands) are passed over.
-void drawPieces(QPainter &painter, const QList<QPointF> &points, double reach)
+// caps make the round joins. Segments that cannot reach the target's pixels (an export paints in bands)
+// are passed over.
+void drawSegments(QPainter &painter, const QList<QPointF> &points, double reach)
 {
     const QTransform toDevice = painter.transform();
     const QPaintDevice *device = painter.device();
     const QRectF target = device ? QRectF(0, 0, device->width(), device->height()) : QRectF();
-    for (qsizetype start = 0; start + 1 < points.size(); start += strokePiece) {
-        const qsizetype count = std::min<qsizetype>(strokePiece + 1, points.size() - start);
+    for (qsizetype i = 0; i + 1 < points.size(); ++i) {
         if (!target.isEmpty()) {
             // Built by hand: QRectF::united passes over rectangles of no size, which a segment's ends are.
-            QPointF low = points.at(start), high = low;
-            for (qsizetype i = 1; i < count; ++i) {
-                const QPointF &p = points.at(start + i);
-                low = QPointF(std::min(low.x(), p.x()), std::min(low.y(), p.y()));
-                high = QPointF(std::max(high.x(), p.x()), std::max(high.y(), p.y()));
-            }
+            const QPointF &a = points.at(i), &b = points.at(i + 1);
+            const QPointF low(std::min(a.x(), b.x()), std::min(a.y(), b.y()));
+            const QPointF high(std::max(a.x(), b.x()), std::max(a.y(), b.y()));
             const QRectF bounds(low - QPointF(reach, reach), high + QPointF(reach, reach));
             if (!toDevice.mapRect(bounds).intersects(target))
                 continue;
         }
-        painter.drawPolyline(points.constData() + start, int(count));
+        painter.drawPolyline(points.constData() + i, 2);
     }
 }
 
-// A long freehand stroke, in pieces. An opaque colour covers the same pixels however the stroke is cut;
-// a translucent one is drawn opaque into a layer over the part of the target the stroke reaches, then
-// laid on once with the colour's alpha, so that where pieces meet or cross nothing is painted twice.
+// A freehand stroke, segment by segment. An opaque colour covers the same pixels however the stroke is
+// cut; a translucent one is drawn opaque into a layer over the part of the target the stroke reaches,
+// then laid on once with the colour's alpha, so that where segments meet or cross nothing is painted
+// twice.
 void paintLongStroke(QPainter &painter, const Annotation &object, const QPen &pen, const QRect &reached)
 {
     painter.save();
@@ -49,7 +44,7 @@ void paintLongStroke(QPainter &painter, const Annotation &object, const QPen &pe
         painter.setTransform(AnnotationGeometry::matrix(object), true);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
-        drawPieces(painter, object.points, pen.widthF() / 2 + 1);
+        drawSegments(painter, object.points, pen.widthF() / 2 + 1);
         painter.restore();
         return;
     }
@@ -69,7 +64,7 @@ void paintLongStroke(QPainter &painter, const Annotation &object, const QPen &pe
         color.setAlpha(255);
         opaque.setColor(color);
         p.setPen(opaque);
-        drawPieces(p, object.points, pen.widthF() / 2 + 1);
+        drawSegments(p, object.points, pen.widthF() / 2 + 1);
     }
     painter.resetTransform();
     painter.setOpacity(painter.opacity() * pen.color().alphaF());
@@ -85,19 +80,17 @@ void paint(QPainter &painter, const Annotation &object)
     if (path.isEmpty())
         return;
     // An export renders in bands, each painting every object: an object that cannot reach this band's
-    // pixels is not stroked at all. The pen reaches half its width beyond the path (round caps and joins).
+    // pixels is not stroked at all.
     QRect onDevice;
     if (const QPaintDevice *device = painter.device()) {
-        const double reach = object.kind == AnnotationKind::Text ? 1.0 : object.paint.width / 2 + 1.0;
-        const QRectF reached = (AnnotationGeometry::matrix(object) * painter.transform())
-                                   .mapRect(path.controlPointRect().adjusted(-reach, -reach, reach, reach));
+        const QRectF reached = AnnotationGeometry::paintedBounds(object, path, painter.transform());
         const QRectF deviceRect(0, 0, device->width(), device->height());
         if (!reached.intersects(deviceRect))
             return;
         onDevice = reached.intersected(deviceRect).toAlignedRect();
     }
-    if (object.kind == AnnotationKind::Freehand && object.points.size() > strokePiece &&
-        object.paint.width > 0 && !onDevice.isEmpty()) {
+    if (object.kind == AnnotationKind::Freehand && object.points.size() > 1 && object.paint.width > 0 &&
+        !onDevice.isEmpty()) {
         paintLongStroke(
             painter, object,
             QPen(object.paint.color, object.paint.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin),

@@ -181,6 +181,25 @@ int removeStale(const QByteArray &folder, const QByteArray &name)
     return removed;
 }
 
+// The file a path names, through a link (native); the path itself when it names nothing yet.
+QByteArray resolvedTarget(const QString &path)
+{
+    QByteArray target = LocalFiles::toNative(path);
+    if (char *real = ::realpath(target.constData(), nullptr)) {
+        target = QByteArray(real);
+        std::free(real);
+    }
+    return target;
+}
+
+// Removes the stale temporaries of one target (native).
+int removeStaleBeside(const QByteArray &target)
+{
+    const qsizetype slash = target.lastIndexOf('/');
+    return removeStale(slash < 0 ? QByteArray() : target.left(std::max<qsizetype>(slash, 1)),
+                       target.mid(slash + 1));
+}
+
 } // namespace
 
 QString LocalFiles::fromNative(const QByteArray &name)
@@ -281,12 +300,8 @@ bool LocalFiles::readRegularFile(const QString &path, qint64 maxBytes, QByteArra
 
 bool LocalFiles::writeAtomically(const QString &path, const QByteArray &bytes, Access access, QString *error)
 {
-    QByteArray target = toNative(path);
     // Through a link to the file it names, so that the link stays a link.
-    if (char *real = ::realpath(target.constData(), nullptr)) {
-        target = QByteArray(real);
-        std::free(real);
-    }
+    const QByteArray target = resolvedTarget(path);
     struct stat st {};
     if (::stat(target.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
         setError(error, path + (S_ISDIR(st.st_mode) ? QStringLiteral(": is a folder")
@@ -295,16 +310,12 @@ bool LocalFiles::writeAtomically(const QString &path, const QByteArray &bytes, A
     }
     const mode_t mode = access == Access::Private ? 0600 : 0666;
     // What a killed earlier write of this file left beside it goes first.
-    {
-        const qsizetype slash = target.lastIndexOf('/');
-        removeStale(slash < 0 ? QByteArray() : target.left(std::max<qsizetype>(slash, 1)),
-                    target.mid(slash + 1));
-    }
+    removeStaleBeside(target);
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temporary =
-            target + ".part-" + QByteArray::number(qint64(::getpid())) + "-" + QByteArray::number(attempt);
+            target + partMarker + QByteArray::number(qint64(::getpid())) + "-" + QByteArray::number(attempt);
         fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
         if (fd < 0 && errno != EEXIST)
             break;
@@ -368,14 +379,7 @@ unsigned LocalFiles::sharedFileMode()
 
 int LocalFiles::removeStaleTemporaries(const QString &target)
 {
-    QByteArray native = toNative(target);
-    if (char *real = ::realpath(native.constData(), nullptr)) {
-        native = QByteArray(real);
-        std::free(real);
-    }
-    const qsizetype slash = native.lastIndexOf('/');
-    return removeStale(slash < 0 ? QByteArray() : native.left(std::max<qsizetype>(slash, 1)),
-                       native.mid(slash + 1));
+    return removeStaleBeside(resolvedTarget(target));
 }
 
 int LocalFiles::removeStaleTemporariesIn(const QString &folder)

@@ -67,6 +67,11 @@ public:
     bool launch(const QUrl &url) override { return QDesktopServices::openUrl(url); }
 };
 
+// The address a message of this type goes to.
+const QString &recipientOf(Utils::FeedbackType type, const Utils::ContactDetails &details)
+{
+    return type == Utils::FeedbackType::Issue ? details.issuesAddress : details.supportAddress;
+}
 } // namespace
 
 Utils &Utils::instance()
@@ -155,7 +160,7 @@ QString Utils::encodeFullUri(const QString &text)
 QString Utils::contactEmailUrl(FeedbackType type, const QString &subject, const QString &body,
                                const ContactDetails &details)
 {
-    const QString &recipient = type == FeedbackType::Issue ? details.issuesAddress : details.supportAddress;
+    const QString &recipient = recipientOf(type, details);
     const auto field = [](const QString &text) {
         return QString::fromLatin1(text.toUtf8().toPercentEncoding(QByteArrayLiteral("!$'()*+,/:;=?@")));
     };
@@ -178,8 +183,7 @@ void Utils::contactEmail(FeedbackType type, const QString &message, const QStrin
         contactEmailBody(message, rating, details.formattedVersion, PlatformInfo::name(), route, lineBreak());
     const QString address = contactEmailUrl(type, subject, body, details);
     const QString role = type == FeedbackType::Issue ? QStringLiteral("issues") : QStringLiteral("support");
-    ContactMail mail{type == FeedbackType::Issue ? details.issuesAddress : details.supportAddress, subject,
-                     body};
+    ContactMail mail{recipientOf(type, details), subject, body};
     // QUrl's tolerant parser keeps the percent-encoded text as it is.
     openUrl(QUrl(address), QStringLiteral("mailto: message to the %1 address").arg(role),
             [done = std::move(done), mail = std::move(mail)](bool opened) {
@@ -191,7 +195,7 @@ void Utils::contactEmail(FeedbackType type, const QString &message, const QStrin
 QString Utils::contactAddress(FeedbackType type) const
 {
     const ContactDetails details = m_contactDetails ? m_contactDetails() : ContactDetails{};
-    return type == FeedbackType::Issue ? details.issuesAddress : details.supportAddress;
+    return recipientOf(type, details);
 }
 
 void Utils::copyToClipboard(const QString &text)

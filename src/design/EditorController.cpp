@@ -13,6 +13,18 @@
 namespace vellumo {
 
 namespace {
+// When the image lies elsewhere in `after` than in `before`, carries `after`'s drawings the same way and
+// returns the move; nothing when the image stayed where it was.
+std::optional<QTransform> carryDrawings(const Design &before, Design &after)
+{
+    const std::optional<QTransform> move = ImageGroupLayout::imageMove(before, after);
+    if (!move || move->isIdentity())
+        return std::nullopt;
+    for (Annotation &a : after.annotations)
+        a = AnnotationGeometry::moved(a, *move);
+    return move;
+}
+
 QVariantList colorList(const QList<QColor> &colors)
 {
     QVariantList list;
@@ -98,15 +110,9 @@ void EditorController::setDesign(const Design &design)
     // others): they follow the image. A design that brings its own drawings (an opened project, a step
     // back in a history) keeps them as they are.
     std::optional<QTransform> move;
-    if (!drawingsChanged && !next.annotations.isEmpty() &&
-        (move = ImageGroupLayout::imageMove(m_design, next))) {
-        if (move->isIdentity()) {
-            move.reset();
-        } else {
-            for (Annotation &a : next.annotations)
-                a = AnnotationGeometry::moved(a, *move);
-            drawingsChanged = true;
-        }
+    if (!drawingsChanged && !next.annotations.isEmpty()) {
+        move = carryDrawings(m_design, next);
+        drawingsChanged = move.has_value();
     }
     const QMetaObject *meta = metaObject();
     QList<QMetaProperty> fields;
@@ -135,11 +141,9 @@ void EditorController::setDesign(const Design &design)
 
 void EditorController::followImage(const Design &before)
 {
-    const std::optional<QTransform> move = ImageGroupLayout::imageMove(before, m_design);
-    if (!move || move->isIdentity())
+    const std::optional<QTransform> move = carryDrawings(before, m_design);
+    if (!move)
         return;
-    for (Annotation &a : m_design.annotations)
-        a = AnnotationGeometry::moved(a, *move);
     emit drawingsMoved(*move);
     emit annotationsChanged();
 }

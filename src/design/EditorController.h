@@ -17,6 +17,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 #include <type_traits>
 
 namespace vellumo {
@@ -446,10 +447,13 @@ private:
         } else {
             // Any field may move the image on the canvas (its place, size, angle, frame or device); the
             // drawings follow within the same change.
-            const Design before = m_design.annotations.isEmpty() ? Design() : m_design;
-            m_design.*field = value;
+            // Held only while there are drawings to carry: a change without them builds no second design.
+            std::optional<Design> before;
             if (!m_design.annotations.isEmpty())
-                followImage(before);
+                before = m_design;
+            m_design.*field = value;
+            if (before)
+                followImage(*before);
         }
         emit(this->*changed)();
         afterChange();
