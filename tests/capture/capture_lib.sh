@@ -57,20 +57,9 @@ keep_screen() {
 # first one takes over the server's only output, so that the monitors are all the screens there are.
 # The server keeps them only while it does not reset, hence -noreset.
 capture_start_monitors() {
-  local size="$1" n first=1 monitor name geometry w h x y
+  local size="$1" first=1 monitor name geometry w h x y
   shift
-  for n in $(shuf -i 100-899 -n 20); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -noreset -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
-    E2E_PIDS+=($!)
-    export DISPLAY=":$n"
-    for _ in $(seq 1 50); do
-      xdpyinfo >/dev/null 2>&1 && break
-      sleep 0.1
-    done
-    xdpyinfo >/dev/null 2>&1 && break
-  done
-  xdpyinfo >/dev/null 2>&1 || fail "could not start Xvfb"
+  e2e_start_xvfb "${size}x24" -noreset
   for monitor in "$@"; do
     name="${monitor%%:*}" geometry="${monitor#*:}"
     IFS='x+' read -r w h x y <<<"$geometry"

@@ -30,13 +30,15 @@ e2e_setup() {
   export VELLUMO_LOG=1
 }
 
-# Starts Xvfb on a free display number and exports DISPLAY.
+# Starts Xvfb on a free display number and exports DISPLAY; $1 is the screen (WxHxD, 1280x900x24 unless
+# told), further arguments go to Xvfb.
 e2e_start_xvfb() {
   local size="${1:-1280x900x24}"
   local n
+  shift || true
   for n in $(shuf -i 100-899 -n 20); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 "$size" -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$n" "$@" -screen 0 "$size" -nolisten tcp >/dev/null 2>&1 &
     E2E_PIDS+=($!)
     export DISPLAY=":$n"
     for _ in $(seq 1 50); do
