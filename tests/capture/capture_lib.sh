@@ -39,8 +39,6 @@ start_test_window() {
   fail "test window $* did not appear"
 }
 
-map_state() { xwininfo -id "$1" | awk -F': ' '/Map State/{print $2}'; }
-
 picture_size() { identify -format '%wx%h' "$1"; }
 # The distinct colours of a picture as rrggbb, one per line.
 picture_colours() { convert "$1" -alpha off -unique-colors -depth 8 txt:- | awk 'NR>1{print tolower(substr($3,2,6))}'; }

@@ -142,6 +142,18 @@ e2e_click() {
   sleep "${4:-0.6}"
 }
 
+# The map state of the window $1: IsViewable, IsUnMapped or IsUnviewable.
+map_state() { xwininfo -id "$1" | awk -F': ' '/Map State/{print $2}'; }
+
+# Waits up to 5 s for the window $1 to have the map state $2; fails with $3 and the state it has unless.
+e2e_await_map_state() {
+  for _ in $(seq 1 50); do
+    [ "$(map_state "$1")" = "$2" ] && return 0
+    sleep 0.1
+  done
+  fail "$3: $(map_state "$1")"
+}
+
 # Waits up to 10 s for the window $1 to ask for the title bar variant $2 ("dark" or "light").
 e2e_await_variant() {
   for _ in $(seq 1 100); do

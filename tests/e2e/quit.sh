@@ -56,14 +56,11 @@ e2e_wait_log "decoded: 800 x 600"
 e2e_wait_log "no tray on this desktop; closing the window minimises it"
 python3 "$here/close_window.py" "$E2E_WIN"
 # Without a window manager nothing can iconify a window, so minimising takes it off the screen.
-map_state() { xwininfo -id "$E2E_WIN" | awk '/Map State:/{print $3}'; }
-for _ in $(seq 1 50); do [ "$(map_state)" = "IsUnMapped" ] && break; sleep 0.1; done
-[ "$(map_state)" = "IsUnMapped" ] || fail "closing did not minimise the window: $(map_state)"
+e2e_await_map_state "$E2E_WIN" IsUnMapped "closing did not minimise the window"
 kill -0 "$E2E_APP_PID" 2>/dev/null || fail "closing ended the application"
 # A second start brings the window back.
 timeout 10 "$bin" >/dev/null 2>&1 || fail "the second start did not end by itself"
-for _ in $(seq 1 50); do [ "$(map_state)" = "IsViewable" ] && break; sleep 0.1; done
-[ "$(map_state)" = "IsViewable" ] || fail "the window did not come back: $(map_state)"
+e2e_await_map_state "$E2E_WIN" IsViewable "the window did not come back"
 xdotool mousemove --window "$E2E_WIN" 500 300
 e2e_quit_app
 pass

@@ -49,11 +49,7 @@ choose() {
 labels=$(menu | cut -d' ' -f2- | paste -sd '|')
 [ "$labels" = "Show|Portion|Window|Full screen|Portion (Don't hide)|Delay: off|Quit" ] || fail "tray menu: $labels"
 
-map_state() { xwininfo -id "$E2E_WIN" | awk '/Map State:/{print $3}'; }
-await_map_state() {
-  for _ in $(seq 1 50); do [ "$(map_state)" = "$1" ] && return 0; sleep 0.1; done
-  fail "the window is $(map_state), not $1"
-}
+await_map_state() { e2e_await_map_state "$E2E_WIN" "$1" "the window is not $1"; }
 # The close button: into the tray, the application goes on.
 python3 "$here/close_window.py" "$E2E_WIN"
 e2e_wait_log "MainScreenController: hidden in the tray"
