@@ -1,5 +1,5 @@
 # Shared steps of the capture end-to-end tests: the helpers' folder, the hotkey modifiers on the private
-# display, counting log lines, and reading pictures with ImageMagick.
+# display, and reading pictures with ImageMagick.
 
 CAPTURE_HELPERS="${CAPTURE_HELPERS:?the test helpers folder (CAPTURE_HELPERS) is not set}"
 
@@ -13,18 +13,6 @@ capture_map_super() {
 
 # Presses Shift + Super + Alt + the given key.
 capture_hotkey() { xdotool key --clearmodifiers "shift+super+alt+$1"; }
-
-log_count() { grep -c -- "$1" "$E2E_LOG" 2>/dev/null || true; }
-
-# Waits up to 20 s until the pattern occurs at least n times in the app log.
-wait_count() {
-  local pattern="$1" n="$2"
-  for _ in $(seq 1 200); do
-    [ "$(log_count "$pattern")" -ge "$n" ] && return 0
-    sleep 0.1
-  done
-  fail "log never showed '$pattern' $n times (saw $(log_count "$pattern"))"
-}
 
 # Starts capture_testwindow with the given arguments and prints its window id once it is on screen.
 start_test_window() {

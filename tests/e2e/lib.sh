@@ -76,6 +76,20 @@ e2e_wait_log() {
   fail "log never showed: $pattern"
 }
 
+# How many lines of the app log match the pattern.
+log_count() { grep -c -- "$1" "$E2E_LOG" 2>/dev/null || true; }
+
+# Waits up to 20 s until the pattern occurs at least n times in the app log; fails with $3 (or a message
+# naming the pattern) and the count it saw unless.
+wait_count() {
+  local pattern="$1" n="$2"
+  for _ in $(seq 1 200); do
+    [ "$(log_count "$pattern")" -ge "$n" ] && return 0
+    sleep 0.1
+  done
+  fail "${3:-log never showed '$pattern' $n times} (saw $(log_count "$pattern"))"
+}
+
 # The settings for a start straight into the editor (no sign-in screen) in a window of the given size,
 # 1280 x 850 unless told. $1 is the binary.
 e2e_window_settings() {
@@ -126,11 +140,7 @@ e2e_copy_file() {
   local uri _
   E2E_COPIES=$((E2E_COPIES + 1))
   echo copy >&3
-  for _ in $(seq 1 100); do
-    [ "$(grep -c 'EditorController: copied: ' "$E2E_LOG")" -ge "$E2E_COPIES" ] && break
-    sleep 0.1
-  done
-  [ "$(grep -c 'EditorController: copied: ' "$E2E_LOG")" -ge "$E2E_COPIES" ] || fail "copy $E2E_COPIES did not finish"
+  wait_count 'EditorController: copied: ' "$E2E_COPIES" "copy $E2E_COPIES did not finish"
   uri=$(xclip -selection clipboard -t text/uri-list -o | tr -d '\r' | head -n 1)
   E2E_COPIED=$(python3 -c 'import sys, urllib.parse; print(urllib.parse.unquote(sys.argv[1][len("file://"):]))' "$uri")
   [ -f "$E2E_COPIED" ] || fail "copy $E2E_COPIES named no file: $uri"

@@ -15,7 +15,6 @@ e2e_start_xvfb 1280x850x24
 xmodmap -pm | grep -E '^mod4' | grep -q Super_L || xmodmap -e "add mod4 = Super_L"
 e2e_window_settings "$bin"
 "$bin" settings set time-lock-duration 3 >/dev/null
-count() { grep -c -- "$1" "$E2E_LOG" || true; }
 # Pixels that differ between two pictures in the canvas and the background strip (a click on the strip
 # changes both); the tab bar below can still be settling its anti-aliasing after the dialog closed.
 differ() {
@@ -68,7 +67,7 @@ shot back
 # (the strips' edge fades, anti-aliasing), so a handful is not a click.
 differing=$(differ before back)
 [ "${differing%%.*}" -le 50 ] || fail "the returning click reached the editor ($differing pixels changed)"
-[ "$(count 'AppLock: locked')" -eq 0 ] || fail "locked after a moment away"
+[ "$(log_count 'AppLock: locked')" -eq 0 ] || fail "locked after a moment away"
 
 # Away past the lock's time: locked while away.
 xdotool windowfocus "$root_window"
@@ -86,10 +85,10 @@ shot locked
 
 # The global hotkeys do nothing while locked.
 for key in c e v f; do xdotool key --clearmodifiers "shift+super+alt+$key"; sleep 0.3; done
-for _ in $(seq 1 50); do [ "$(count 'locked: the hotkey does nothing')" -ge 4 ] && break; sleep 0.1; done
-[ "$(count 'locked: the hotkey does nothing')" -eq 4 ] || fail "not every hotkey was held: $(count 'locked: the hotkey does nothing')"
-[ "$(count 'EditorController: copied')" -eq 0 ] || fail "copied while locked"
-[ "$(count 'ScreenshotService: imported')" -eq 0 ] || fail "captured while locked"
+wait_count 'locked: the hotkey does nothing' 4 "not every hotkey was held"
+[ "$(log_count 'locked: the hotkey does nothing')" -eq 4 ] || fail "not every hotkey was held: $(log_count 'locked: the hotkey does nothing')"
+[ "$(log_count 'EditorController: copied')" -eq 0 ] || fail "copied while locked"
+[ "$(log_count 'ScreenshotService: imported')" -eq 0 ] || fail "captured while locked"
 [ -z "$(find "$HOME" -name '*-vellumo*.png' -print -quit)" ] || fail "exported while locked"
 
 # The PIN gives the editor back as it was: the click under the lock changed nothing.

@@ -52,11 +52,7 @@ xdotool key Down Return
 sleep 0.5
 echo "decode $E2E_TMP/next.png" >&3
 e2e_wait_log "decoded: 500 x 400"
-for _ in $(seq 1 50); do
-  [ "$(grep -c 'PresetsController: applied: Purple demo' "$E2E_LOG")" -ge 2 ] && break
-  sleep 0.1
-done
-[ "$(grep -c 'PresetsController: applied: Purple demo' "$E2E_LOG")" -ge 2 ] || fail "the import was not styled"
+wait_count 'PresetsController: applied: Purple demo' 2 "the import was not styled"
 
 e2e_quit_app
 [ "$("$bin" settings get import-preset)" = "Purple demo" ] || fail "import-preset is $("$bin" settings get import-preset)"
