@@ -1,18 +1,7 @@
-# Shared steps of the capture end-to-end tests: the helpers' folder, the hotkey modifiers on the private
-# display, and reading pictures with ImageMagick.
+# Shared steps of the capture end-to-end tests: the helpers' folder, test windows, monitors, and reading
+# pictures with ImageMagick.
 
 CAPTURE_HELPERS="${CAPTURE_HELPERS:?the test helpers folder (CAPTURE_HELPERS) is not set}"
-
-# Xvfb's default map has Super on mod4; make sure of it, since the hotkeys are Shift + Super + Alt.
-capture_map_super() {
-  if ! xmodmap -pm | grep -E '^mod4' | grep -q Super_L; then
-    xmodmap -e "add mod4 = Super_L" || fail "cannot map Super to mod4"
-  fi
-  xmodmap -pm | grep -E '^mod1' | grep -q Alt_L || fail "Alt is not on mod1: $(xmodmap -pm)"
-}
-
-# Presses Shift + Super + Alt + the given key.
-capture_hotkey() { xdotool key --clearmodifiers "shift+super+alt+$1"; }
 
 # Starts capture_testwindow with the given arguments and prints its window id once it is on screen.
 start_test_window() {

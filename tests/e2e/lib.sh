@@ -90,6 +90,17 @@ wait_count() {
   fail "${3:-log never showed '$pattern' $n times} (saw $(log_count "$pattern"))"
 }
 
+# Xvfb's default map has Super on mod4; make sure of it, since the global hotkeys are Shift + Super + Alt.
+capture_map_super() {
+  if ! xmodmap -pm | grep -E '^mod4' | grep -q Super_L; then
+    xmodmap -e "add mod4 = Super_L" || fail "cannot map Super to mod4"
+  fi
+  xmodmap -pm | grep -E '^mod1' | grep -q Alt_L || fail "Alt is not on mod1: $(xmodmap -pm)"
+}
+
+# Presses Shift + Super + Alt + the given key.
+capture_hotkey() { xdotool key --clearmodifiers "shift+super+alt+$1"; }
+
 # The settings for a start straight into the editor (no sign-in screen) in a window of the given size,
 # 1280 x 850 unless told. $1 is the binary.
 e2e_window_settings() {

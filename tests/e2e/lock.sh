@@ -11,8 +11,7 @@ bin="$1"
 e2e_setup
 python3 "$here/../media/make_png.py" "$E2E_TMP/shot.png" 800 600 2266aa
 e2e_start_xvfb 1280x850x24
-# The hotkeys are Shift + Super + Alt: Super on mod4, as Xvfb's default map has it.
-xmodmap -pm | grep -E '^mod4' | grep -q Super_L || xmodmap -e "add mod4 = Super_L"
+capture_map_super
 e2e_window_settings "$bin"
 "$bin" settings set time-lock-duration 3 >/dev/null
 # Pixels that differ between two pictures in the canvas and the background strip (a click on the strip
@@ -84,7 +83,7 @@ shot locked
   || fail "the lock screen does not cover the editor"
 
 # The global hotkeys do nothing while locked.
-for key in c e v f; do xdotool key --clearmodifiers "shift+super+alt+$key"; sleep 0.3; done
+for key in c e v f; do capture_hotkey "$key"; sleep 0.3; done
 wait_count 'locked: the hotkey does nothing' 4 "not every hotkey was held"
 [ "$(log_count 'locked: the hotkey does nothing')" -eq 4 ] || fail "not every hotkey was held: $(log_count 'locked: the hotkey does nothing')"
 [ "$(log_count 'EditorController: copied')" -eq 0 ] || fail "copied while locked"
