@@ -68,14 +68,12 @@ start_row() {
   capture_start_monitors "$size" "$@"
   capture_show_pattern "$size" "$E2E_TMP/pattern.ppm"
   e2e_start_app "$bin"
-  E2E_WIN=$(e2e_wait_window "Vellumo")
-  e2e_wait_log "MainScreenController: onReady"
+  e2e_wait_main_window
 }
 
 end_row() {
   xdotool mousemove --window "$E2E_WIN" 50 50
   e2e_quit_app
-  wait "$E2E_APP_PID" 2>/dev/null || true
   kill "${E2E_PIDS[@]}" 2>/dev/null || true
   E2E_PIDS=()
 }

@@ -61,6 +61,5 @@ for address in "http://127.0.0.1:$port/background.jpg" "qrc:/no/such/photo.jpg";
   [ ! -e hits.txt ] || fail "$address: the window contacted the address: $(cat hits.txt)"
   grep -q "decoded\|opened: $E2E_TMP/elsewhere.vellumo" "$E2E_LOG" || fail "the project did not open"
   e2e_quit_app
-  wait "$E2E_APP_PID" 2>/dev/null || true
 done
 pass
