@@ -127,6 +127,16 @@ e2e_wait_main_window() {
   e2e_wait_log "MainScreenController: onReady"
 }
 
+# Starts the app ($1) on a picture to edit, an 800 x 600 one of one colour ($E2E_TMP/shot.png, written on
+# the first start), and waits for the main window and the picture decoded in it; E2E_WIN is the window.
+e2e_start_with_shot() {
+  local shot="$E2E_TMP/shot.png"
+  [ -f "$shot" ] || python3 "$(dirname "${BASH_SOURCE[0]}")/../media/make_png.py" "$shot" 800 600 2266aa
+  e2e_start_app "$1" "$shot"
+  e2e_wait_main_window
+  e2e_wait_log "decoded: 800 x 600"
+}
+
 # The demo design (a 1600 x 1000 screenshot, styled) through the test control, drawn.
 e2e_open_demo() {
   echo demo >&3

@@ -9,7 +9,6 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/lib.sh"
 bin="$1"
 e2e_setup
-python3 "$here/../media/make_png.py" "$E2E_TMP/shot.png" 800 600 2266aa
 e2e_start_xvfb 1280x850x24
 capture_map_super
 e2e_window_settings "$bin"
@@ -25,10 +24,8 @@ shot() {
   if [ -n "${E2E_SHOTS:-}" ]; then cp "$E2E_TMP/$1.png" "$E2E_SHOTS/lock-$1.png"; fi
 }
 
-e2e_start_app "$bin" "$E2E_TMP/shot.png"
-e2e_wait_main_window
+e2e_start_with_shot "$bin"
 win="$E2E_WIN"
-e2e_wait_log "decoded: 800 x 600"
 sleep 0.5
 # Settings from the side menu (MEDIA closed first, as in settings.sh), the App lock section (below
 # Capture and Language), its switch.

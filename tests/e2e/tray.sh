@@ -9,7 +9,6 @@ source "$here/lib.sh"
 bin="$1"
 watcher="${E2E_TRAY_WATCHER:?the fake tray watcher (E2E_TRAY_WATCHER) is not set}"
 e2e_setup
-python3 "$here/../media/make_png.py" "$E2E_TMP/shot.png" 800 600 2266aa
 e2e_start_xvfb 1280x850x24
 
 dbus-daemon --session --nofork --print-address=1 >"$E2E_TMP/bus" 2>"$E2E_TMP/bus.err" &
@@ -25,9 +24,7 @@ grep -q '^ready' "$E2E_TMP/tray" || fail "the tray did not start: $(cat "$E2E_TM
 
 e2e_window_settings "$bin"
 "$bin" settings set minimize-to-tray true >/dev/null
-e2e_start_app "$bin" "$E2E_TMP/shot.png"
-e2e_wait_main_window
-e2e_wait_log "decoded: 800 x 600"
+e2e_start_with_shot "$bin"
 for _ in $(seq 1 50); do grep -q '^item ' "$E2E_TMP/tray" && break; sleep 0.1; done
 read -r _ item_service item_path < <(grep '^item ' "$E2E_TMP/tray" | head -n 1) \
   || fail "no icon registered with the tray: $(cat "$E2E_TMP/tray")"
