@@ -185,6 +185,20 @@ e2e_await_map_state() {
   fail "$3: $(map_state "$1")"
 }
 
+# The side menu of the window $1 (the app bar's menu button), with its MEDIA section (open at start, as
+# tall as the media panel) closed, so that the headers below it (CANVAS, MEDIA, BACKGROUND, WATERMARK,
+# PRESETS, then the application section) sit at fixed places.
+e2e_open_side_menu() {
+  e2e_click "$1" 25 28 1.2
+  e2e_click "$1" 100 139 0.8
+}
+
+# Settings of the window $1, from the application section of the side menu.
+e2e_open_settings() {
+  e2e_open_side_menu "$1"
+  e2e_click "$1" 87 368 1.5
+}
+
 # Waits up to 10 s for the window $1 to ask for the title bar variant $2 ("dark" or "light").
 e2e_await_variant() {
   for _ in $(seq 1 100); do

@@ -27,11 +27,8 @@ shot() {
 e2e_start_with_shot "$bin"
 win="$E2E_WIN"
 sleep 0.5
-# Settings from the side menu (MEDIA closed first, as in settings.sh), the App lock section (below
-# Capture and Language), its switch.
-e2e_click "$win" 25 28 1.2
-e2e_click "$win" 100 139 0.8
-e2e_click "$win" 87 368 1.5
+# Settings, the App lock section (below Capture and Language), its switch.
+e2e_open_settings "$win"
 e2e_click "$win" 640 420 0.8
 e2e_click "$win" 889 467 0.8
 xdotool type --delay 40 4711

@@ -15,9 +15,8 @@ presets="$XDG_CONFIG_HOME/Vellumo/Vellumo/presets"
 e2e_start_demo_window "$bin"
 win="$E2E_WIN"
 
-# The side menu; MEDIA (open at start) closed, then PRESETS (the fifth header) opened.
-e2e_click "$win" 25 28 1.2
-e2e_click "$win" 100 139 0.8
+# The side menu, then PRESETS (the fifth header) opened.
+e2e_open_side_menu "$win"
 e2e_click "$win" 100 271 0.8
 # "Save current as…" (the first button while there are no presets), the name, Enter.
 e2e_click "$win" 98 347 0.8
