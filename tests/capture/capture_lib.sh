@@ -17,9 +17,32 @@ start_test_window() {
 }
 
 picture_size() { identify -format '%wx%h' "$1"; }
-# The distinct colours of a picture as rrggbb, one per line.
-picture_colours() { convert "$1" -alpha off -unique-colors -depth 8 txt:- | awk 'NR>1{print tolower(substr($3,2,6))}'; }
+# The distinct colours of a picture as rrggbb, one per line: its alpha left out, or with $2 (rrggbb) the
+# picture laid on that colour first.
+picture_colours() {
+  local alpha=(-alpha off)
+  [ -z "${2:-}" ] || alpha=(-background "#$2" -alpha remove)
+  convert "$1" "${alpha[@]}" -unique-colors -depth 8 txt:- | awk 'NR>1{print tolower(substr($3,2,6))}'
+}
+# How many pixels of a picture are wholly transparent.
+transparent_pixels() { convert "$1" -alpha extract -threshold 0 -negate -format '%[fx:int(mean*w*h+0.5)]' info:; }
 pixel_at() { convert "$1" -alpha off -depth 8 -format "%[hex:p{$2,$3}]" info: | tr 'A-F' 'a-f' | cut -c1-6; }
+
+# Starts capture_testwindow as a window with rounded corners (TESTWINDOW_ROUND or TESTWINDOW_ARGB in the
+# environment says which kind) with the given arguments; TEST_WINDOW_CUT is then how many of its pixels
+# the corners leave out, which it tells once it is on screen.
+start_rounded_window() {
+  local out
+  out=$(mktemp "$E2E_TMP/window.XXXXXX")
+  "$CAPTURE_HELPERS/capture_testwindow" "$@" >"$out" &
+  E2E_PIDS+=($!)
+  for _ in $(seq 1 100); do
+    [ "$(wc -l <"$out")" -ge 2 ] && break
+    sleep 0.1
+  done
+  TEST_WINDOW_CUT=$(sed -n 2p "$out")
+  [ -n "$TEST_WINDOW_CUT" ] || fail "rounded test window $* did not appear"
+}
 
 # Keeps a picture of the whole display for a human to look at, when CAPTURE_ARTIFACTS names a folder.
 keep_screen() {

@@ -117,12 +117,8 @@ diff=$(capture_differences "$file" "$E2E_TMP/all.png" 3104x1000+0+0)
 
 # A window cut to rounded corners (SHAPE) on the screen at ratio 2: outside its outline the picture is
 # transparent, inside it is the window's own colour and nothing of the desktop.
-out="$E2E_TMP/rounded.txt"
-TESTWINDOW_ROUND=24 "$CAPTURE_HELPERS/capture_testwindow" 1100 100 300 200 0 00ff00 >"$out" &
-E2E_PIDS+=($!)
-for _ in $(seq 1 100); do [ "$(wc -l <"$out")" -ge 2 ] && break; sleep 0.1; done
-cut=$(sed -n 2p "$out")
-[ -n "$cut" ] || fail "the rounded test window did not appear"
+TESTWINDOW_ROUND=24 start_rounded_window 1100 100 300 200 0 00ff00
+cut="$TEST_WINDOW_CUT"
 xdotool mousemove 1250 200
 "$bin" --capture window
 wait_count "X11CaptureFacility: overlay ready for windowNoShadow" 1
@@ -131,23 +127,19 @@ wait_count "ScreenshotService: imported" 4
 file=$(last_capture)
 [ -z "${CAPTURE_ARTIFACTS:-}" ] || cp "$file" "$CAPTURE_ARTIFACTS/window-without-desktop.png"
 [ "$(picture_size "$file")" = "300x200" ] || fail "rounded window: $(picture_size "$file")"
-clear=$(convert "$file" -alpha extract -threshold 0 -negate -format '%[fx:int(mean*w*h+0.5)]' info:)
+clear=$(transparent_pixels "$file")
 [ "$clear" = "$cut" ] || fail "rounded window: $clear transparent pixels, the outline cuts $cut"
 opaque=$(convert "$file" -alpha extract -threshold 99% -format '%[fx:int(mean*w*h+0.5)]' info:)
 [ "$opaque" = "$((300 * 200 - cut))" ] || fail "rounded window: $opaque opaque pixels of $((300 * 200 - cut))"
-colours=$(convert "$file" -background '#00ff00' -alpha remove -unique-colors -depth 8 txt:- | awk 'NR>1{print tolower(substr($3,2,6))}')
+colours=$(picture_colours "$file" 00ff00)
 [ "$colours" = "00ff00" ] || fail "the desktop shows in the rounded window's picture: $colours"
 grep "ScreenshotService: imported" "$E2E_LOG" | tail -n 1 | grep -q "radius 0, border width 0" ||
   fail "the window was not imported as it is"
 
 # A 32-bit window that paints its own rounded corners with alpha (as under a compositor): its own
 # pixels, transparent where it drew nothing.
-out="$E2E_TMP/argb.txt"
-TESTWINDOW_ARGB=20 "$CAPTURE_HELPERS/capture_testwindow" 2400 500 240 160 0 3366ff >"$out" &
-E2E_PIDS+=($!)
-for _ in $(seq 1 100); do [ "$(wc -l <"$out")" -ge 2 ] && break; sleep 0.1; done
-cut=$(sed -n 2p "$out")
-[ -n "$cut" ] || fail "the 32-bit test window did not appear"
+TESTWINDOW_ARGB=20 start_rounded_window 2400 500 240 160 0 3366ff
+cut="$TEST_WINDOW_CUT"
 xdotool mousemove 2500 580
 "$bin" --capture window
 wait_count "X11CaptureFacility: overlay ready for windowNoShadow" 2
@@ -157,9 +149,9 @@ grep -q "X11CaptureFacility: window without the desktop: its own pixels" "$E2E_L
   fail "the 32-bit window's own pixels were not read"
 file=$(last_capture)
 [ "$(picture_size "$file")" = "240x160" ] || fail "32-bit window: $(picture_size "$file")"
-clear=$(convert "$file" -alpha extract -threshold 0 -negate -format '%[fx:int(mean*w*h+0.5)]' info:)
+clear=$(transparent_pixels "$file")
 [ "$clear" = "$cut" ] || fail "32-bit window: $clear transparent pixels, it left $cut"
-colours=$(convert "$file" -background '#3366ff' -alpha remove -unique-colors -depth 8 txt:- | awk 'NR>1{print tolower(substr($3,2,6))}')
+colours=$(picture_colours "$file" 3366ff)
 [ "$colours" = "3366ff" ] || fail "the desktop shows in the 32-bit window's picture: $colours"
 [ -z "${CAPTURE_ARTIFACTS:-}" ] || { sleep 1; keep_screen editor-window-without-desktop; }
 end_row
