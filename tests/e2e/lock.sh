@@ -23,6 +23,19 @@ shot() {
   import -window root "$E2E_TMP/$1.png"
   if [ -n "${E2E_SHOTS:-}" ]; then cp "$E2E_TMP/$1.png" "$E2E_SHOTS/lock-$1.png"; fi
 }
+# The PIN typed, then Return.
+enter_pin() {
+  xdotool type --delay 40 4711
+  xdotool key Return
+}
+# Back to the window as a user comes back: a click on the fourth picture of the background strip, then
+# the focus; waits for the log line $1.
+come_back() {
+  xdotool mousemove --window "$win" 745 743 click 1
+  sleep 0.3
+  xdotool windowfocus "$win"
+  e2e_wait_log "$1"
+}
 
 e2e_start_with_shot "$bin"
 win="$E2E_WIN"
@@ -31,10 +44,8 @@ sleep 0.5
 e2e_open_settings "$win"
 e2e_click "$win" 640 420 0.8
 e2e_click "$win" 889 467 0.8
-xdotool type --delay 40 4711
-xdotool key Return
-xdotool type --delay 40 4711
-xdotool key Return
+enter_pin
+enter_pin
 e2e_wait_log "AppLock: app lock on"
 sleep 0.8
 # Back to the editor (the dialog's close button); the picture of it to compare with after the unlock.
@@ -49,10 +60,7 @@ root_window=$(xwininfo -root | awk '/Window id/{print $4}')
 # on the cover; back in time, the window is uncovered unchanged and not locked.
 xdotool windowfocus "$root_window"
 e2e_wait_log "AppLock: covered"
-xdotool mousemove --window "$win" 745 743 click 1
-sleep 0.3
-xdotool windowfocus "$win"
-e2e_wait_log "AppLock: uncovered"
+come_back "AppLock: uncovered"
 xdotool mousemove --window "$win" 1000 650
 sleep 0.8
 shot back
@@ -66,10 +74,7 @@ differing=$(differ before back)
 xdotool windowfocus "$root_window"
 e2e_wait_log "AppLock: locked"
 # The returning click on the same picture, then the focus.
-xdotool mousemove --window "$win" 745 743 click 1
-sleep 0.3
-xdotool windowfocus "$win"
-e2e_wait_log "AppLifecycleState.resumed"
+come_back "AppLifecycleState.resumed"
 xdotool mousemove --window "$win" 1000 650
 sleep 0.5
 shot locked
@@ -85,8 +90,7 @@ wait_count 'locked: the hotkey does nothing' 4 "not every hotkey was held"
 [ -z "$(find "$HOME" -name '*-vellumo*.png' -print -quit)" ] || fail "exported while locked"
 
 # The PIN gives the editor back as it was: the click under the lock changed nothing.
-xdotool type --delay 40 4711
-xdotool key Return
+enter_pin
 e2e_wait_log "AppLock: unlocked"
 xdotool mousemove --window "$win" 1000 650
 sleep 0.8
@@ -100,8 +104,7 @@ e2e_start_app "$bin"
 e2e_wait_main_window
 e2e_wait_log "AppLock: locked"
 xdotool mousemove --window "$E2E_WIN" 640 300
-xdotool type --delay 40 4711
-xdotool key Return
+enter_pin
 e2e_wait_log "AppLock: unlocked"
 e2e_quit_app
 pass
