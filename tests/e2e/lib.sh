@@ -234,9 +234,13 @@ e2e_quit_app() {
   e2e_expect_exit "Ctrl+Q"
 }
 
-# The window's close button as a window manager passes it on (WM_DELETE_WINDOW to the window $1); fails
-# unless the app has ended with exit status 0.
-e2e_close_window() {
+# The window's close button as a window manager passes it on: WM_DELETE_WINDOW to the window $1.
+e2e_press_close() {
   python3 "$(dirname "${BASH_SOURCE[0]}")/close_window.py" "$1" || fail "could not ask window $1 to close"
+}
+
+# The window's close button (e2e_press_close); fails unless the app has ended with exit status 0.
+e2e_close_window() {
+  e2e_press_close "$1"
   e2e_expect_exit "Closing the window"
 }

@@ -45,7 +45,7 @@ e2e_close_window "$E2E_WIN"
 "$bin" settings set minimize-to-tray true >/dev/null
 e2e_start_with_shot "$bin"
 e2e_wait_log "no tray on this desktop; closing the window minimises it"
-python3 "$here/close_window.py" "$E2E_WIN"
+e2e_press_close "$E2E_WIN"
 # Without a window manager nothing can iconify a window, so minimising takes it off the screen.
 e2e_await_map_state "$E2E_WIN" IsUnMapped "closing did not minimise the window"
 kill -0 "$E2E_APP_PID" 2>/dev/null || fail "closing ended the application"

@@ -48,7 +48,7 @@ labels=$(menu | cut -d' ' -f2- | paste -sd '|')
 
 await_map_state() { e2e_await_map_state "$E2E_WIN" "$1" "the window is not $1"; }
 # The close button: into the tray, the application goes on.
-python3 "$here/close_window.py" "$E2E_WIN"
+e2e_press_close "$E2E_WIN"
 e2e_wait_log "MainScreenController: hidden in the tray"
 await_map_state IsUnMapped
 kill -0 "$E2E_APP_PID" 2>/dev/null || fail "closing ended the application"
@@ -62,7 +62,7 @@ e2e_wait_log "ScreenshotService: imported"
 await_map_state IsViewable
 
 # Back in the tray, "Quit" ends the application.
-python3 "$here/close_window.py" "$E2E_WIN"
+e2e_press_close "$E2E_WIN"
 await_map_state IsUnMapped
 choose "Quit"
 e2e_expect_exit "The tray's Quit"
