@@ -152,7 +152,7 @@ done
 # Headless sway has no pointer to drag with, so a stand-in slurp found first on the back end's PATH
 # answers the rectangle a user would have dragged, or gives up as Escape in slurp does.
 "$bin" --capture region
-for _ in $(seq 1 150); do [ "$(grep -c "ScreenshotService: imported" "$E2E_LOG")" -ge 3 ] && break; sleep 0.1; done
+wait_count "ScreenshotService: imported" 3 "the region through the portal: not imported"
 line=$(grep "ScreenshotService: imported" "$E2E_LOG" | sed -n 3p)
 grep -q "media 400 x 300," <<<"$line" || fail "the region through the portal: ${line:-not imported}"
 file=$(sed -E 's/.*imported (.*\.png): .*/\1/' <<<"$line")
