@@ -11,8 +11,6 @@ source "$here/capture_lib.sh"
 bin="$1"
 e2e_setup
 
-last_capture() { grep "ScreenshotService: imported" "$E2E_LOG" | tail -n 1 | sed -E 's/.*imported (.*\.png): .*/\1/'; }
-
 # Drags from (x1, y1) to (x2, y2) (native pixels, the second point on another screen) in a region
 # capture and checks the picture against the pattern's cut.
 check_region() {
@@ -27,7 +25,7 @@ check_region() {
   [ -z "${SHOT:-}" ] || [ -z "${CAPTURE_ARTIFACTS:-}" ] || { sleep 1; keep_screen "$SHOT"; }
   xdotool mouseup 1
   wait_count "ScreenshotService: imported" "$n"
-  file=$(last_capture)
+  file=$(imported_file)
   cut="${w}x$h+$((x1 < x2 ? x1 : x2))+$((y1 < y2 ? y1 : y2))"
   diff=$(capture_differences "$file" "$E2E_TMP/pattern.ppm" "$cut")
   [ "$diff" = "0" ] || fail "$ROW: region $cut differs in $diff pixels"
@@ -54,7 +52,7 @@ check_screen() {
   fi
   wait_count "ScreenshotService: imported" "$n"
   xdotool windowmap --sync "$E2E_WIN"
-  file=$(last_capture)
+  file=$(imported_file)
   diff=$(capture_differences "$file" "$E2E_TMP/pattern.ppm" "$cut")
   [ "$diff" = "0" ] || fail "$ROW: screen $cut under the pointer differs in $diff pixels"
 }
@@ -105,7 +103,7 @@ xdotool windowunmap --sync "$E2E_WIN"
 "$bin" --capture screen
 wait_count "ScreenshotService: imported" 3
 xdotool windowmap --sync "$E2E_WIN"
-file=$(last_capture)
+file=$(imported_file)
 # Where no screen is, the picture is black; elsewhere it is the screens' own pixels.
 pattern="$E2E_TMP/pattern.ppm"
 convert -size 3104x1000 xc:black \
@@ -124,7 +122,7 @@ xdotool mousemove 1250 200
 wait_count "X11CaptureFacility: overlay ready for windowNoShadow" 1
 xdotool click 1
 wait_count "ScreenshotService: imported" 4
-file=$(last_capture)
+file=$(imported_file)
 [ -z "${CAPTURE_ARTIFACTS:-}" ] || cp "$file" "$CAPTURE_ARTIFACTS/window-without-desktop.png"
 [ "$(picture_size "$file")" = "300x200" ] || fail "rounded window: $(picture_size "$file")"
 clear=$(transparent_pixels "$file")
@@ -147,7 +145,7 @@ xdotool click 1
 wait_count "ScreenshotService: imported" 5
 grep -q "X11CaptureFacility: window without the desktop: its own pixels" "$E2E_LOG" ||
   fail "the 32-bit window's own pixels were not read"
-file=$(last_capture)
+file=$(imported_file)
 [ "$(picture_size "$file")" = "240x160" ] || fail "32-bit window: $(picture_size "$file")"
 clear=$(transparent_pixels "$file")
 [ "$clear" = "$cut" ] || fail "32-bit window: $clear transparent pixels, it left $cut"

@@ -101,6 +101,11 @@ capture_map_super() {
 # Presses Shift + Super + Alt + the given key.
 capture_hotkey() { xdotool key --clearmodifiers "shift+super+alt+$1"; }
 
+# The picture file an import line of the screenshot service names: of the line $1, or of the log's last.
+imported_file() {
+  sed -E 's/.*imported (.*\.png): .*/\1/' <<<"${1:-$(grep "ScreenshotService: imported" "$E2E_LOG" | tail -n 1)}"
+}
+
 # The settings for a start straight into the editor (no sign-in screen) in a window of the given size,
 # 1280 x 850 unless told. $1 is the binary.
 e2e_window_settings() {
