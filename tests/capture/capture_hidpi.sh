@@ -27,7 +27,7 @@ keep_screen overlay-region-ratio2
 xdotool mouseup 1
 wait_count "ScreenshotService: imported" 1
 line=$(grep "ScreenshotService: imported" "$E2E_LOG" | tail -n 1)
-file=$(sed -E 's/.*imported (.*\.png): .*/\1/' <<<"$line")
+file=$(imported_file "$line")
 [ "$(picture_size "$file")" = "300x100" ] || fail "ratio 2 capture is $(picture_size "$file")"
 colours=$(picture_colours "$file" | sort | tr '\n' ' ')
 [ "$colours" = "2a7fff ff0000 " ] || fail "the capture was resampled; colours: $colours"

@@ -30,7 +30,7 @@ e2e_wait_log "AppService: not ready"
 capture_hotkey f
 wait_count "ScreenshotService: imported" 1
 line=$(grep "ScreenshotService: imported" "$E2E_LOG" | tail -n 1)
-file=$(sed -E 's/.*imported (.*\.png): .*/\1/' <<<"$line")
+file=$(imported_file "$line")
 [[ "$(basename "$file")" =~ ^screenshot_[0-9]{13}\.png$ ]] || fail "capture file name: $file"
 [ "$(dirname "$file")" = "$support" ] || fail "capture not in the support directory: $file"
 [ "$(picture_size "$file")" = "1280x900" ] || fail "full capture is $(picture_size "$file")"
@@ -50,7 +50,7 @@ xdotool mouseup 1
 wait_count "ScreenshotService: imported" 2
 line=$(grep "ScreenshotService: imported" "$E2E_LOG" | tail -n 1)
 grep -q "media 400 x 300, canvas 400 x 300" <<<"$line" || fail "region import: $line"
-file=$(sed -E 's/.*imported (.*\.png): .*/\1/' <<<"$line")
+file=$(imported_file "$line")
 [ "$(picture_size "$file")" = "400x300" ] || fail "region capture is $(picture_size "$file")"
 [ "$(picture_colours "$file")" = "$root_colour" ] || fail "the hidden window is in the picture: $(picture_colours "$file" | head)"
 map_state "$win" | grep -q IsViewable || fail "window not shown again after P"
@@ -95,7 +95,7 @@ wait_count "ScreenshotService: imported" 3
 line=$(grep "ScreenshotService: imported" "$E2E_LOG" | tail -n 1)
 grep -q "media 320 x 240, canvas 320 x 240, border colour #[0-9a-f]*, radius 0, border width 0" <<<"$line" \
   || fail "window import: $line"
-file=$(sed -E 's/.*imported (.*\.png): .*/\1/' <<<"$line")
+file=$(imported_file "$line")
 [ "$(picture_colours "$file")" = "ff0000" ] || fail "window capture holds more than the content: $(picture_colours "$file" | head)"
 map_state "$win" | grep -q IsViewable || fail "window not shown after W"
 e2e_quit_app "$win"

@@ -1,30 +1,7 @@
-# Shared steps of the capture end-to-end tests: the helpers' folder, the hotkey modifiers on the private
-# display, counting log lines, and reading pictures with ImageMagick.
+# Shared steps of the capture end-to-end tests: the helpers' folder, test windows, monitors, and reading
+# pictures with ImageMagick.
 
 CAPTURE_HELPERS="${CAPTURE_HELPERS:?the test helpers folder (CAPTURE_HELPERS) is not set}"
-
-# Xvfb's default map has Super on mod4; make sure of it, since the hotkeys are Shift + Super + Alt.
-capture_map_super() {
-  if ! xmodmap -pm | grep -E '^mod4' | grep -q Super_L; then
-    xmodmap -e "add mod4 = Super_L" || fail "cannot map Super to mod4"
-  fi
-  xmodmap -pm | grep -E '^mod1' | grep -q Alt_L || fail "Alt is not on mod1: $(xmodmap -pm)"
-}
-
-# Presses Shift + Super + Alt + the given key.
-capture_hotkey() { xdotool key --clearmodifiers "shift+super+alt+$1"; }
-
-log_count() { grep -c -- "$1" "$E2E_LOG" 2>/dev/null || true; }
-
-# Waits up to 20 s until the pattern occurs at least n times in the app log.
-wait_count() {
-  local pattern="$1" n="$2"
-  for _ in $(seq 1 200); do
-    [ "$(log_count "$pattern")" -ge "$n" ] && return 0
-    sleep 0.1
-  done
-  fail "log never showed '$pattern' $n times (saw $(log_count "$pattern"))"
-}
 
 # Starts capture_testwindow with the given arguments and prints its window id once it is on screen.
 start_test_window() {
@@ -39,12 +16,33 @@ start_test_window() {
   fail "test window $* did not appear"
 }
 
-map_state() { xwininfo -id "$1" | awk -F': ' '/Map State/{print $2}'; }
-
 picture_size() { identify -format '%wx%h' "$1"; }
-# The distinct colours of a picture as rrggbb, one per line.
-picture_colours() { convert "$1" -alpha off -unique-colors -depth 8 txt:- | awk 'NR>1{print tolower(substr($3,2,6))}'; }
+# The distinct colours of a picture as rrggbb, one per line: its alpha left out, or with $2 (rrggbb) the
+# picture laid on that colour first.
+picture_colours() {
+  local alpha=(-alpha off)
+  [ -z "${2:-}" ] || alpha=(-background "#$2" -alpha remove)
+  convert "$1" "${alpha[@]}" -unique-colors -depth 8 txt:- | awk 'NR>1{print tolower(substr($3,2,6))}'
+}
+# How many pixels of a picture are wholly transparent.
+transparent_pixels() { convert "$1" -alpha extract -threshold 0 -negate -format '%[fx:int(mean*w*h+0.5)]' info:; }
 pixel_at() { convert "$1" -alpha off -depth 8 -format "%[hex:p{$2,$3}]" info: | tr 'A-F' 'a-f' | cut -c1-6; }
+
+# Starts capture_testwindow as a window with rounded corners (TESTWINDOW_ROUND or TESTWINDOW_ARGB in the
+# environment says which kind) with the given arguments; TEST_WINDOW_CUT is then how many of its pixels
+# the corners leave out, which it tells once it is on screen.
+start_rounded_window() {
+  local out
+  out=$(mktemp "$E2E_TMP/window.XXXXXX")
+  "$CAPTURE_HELPERS/capture_testwindow" "$@" >"$out" &
+  E2E_PIDS+=($!)
+  for _ in $(seq 1 100); do
+    [ "$(wc -l <"$out")" -ge 2 ] && break
+    sleep 0.1
+  done
+  TEST_WINDOW_CUT=$(sed -n 2p "$out")
+  [ -n "$TEST_WINDOW_CUT" ] || fail "rounded test window $* did not appear"
+}
 
 # Keeps a picture of the whole display for a human to look at, when CAPTURE_ARTIFACTS names a folder.
 keep_screen() {
@@ -57,20 +55,9 @@ keep_screen() {
 # first one takes over the server's only output, so that the monitors are all the screens there are.
 # The server keeps them only while it does not reset, hence -noreset.
 capture_start_monitors() {
-  local size="$1" n first=1 monitor name geometry w h x y
+  local size="$1" first=1 monitor name geometry w h x y
   shift
-  for n in $(shuf -i 100-899 -n 20); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -noreset -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
-    E2E_PIDS+=($!)
-    export DISPLAY=":$n"
-    for _ in $(seq 1 50); do
-      xdpyinfo >/dev/null 2>&1 && break
-      sleep 0.1
-    done
-    xdpyinfo >/dev/null 2>&1 && break
-  done
-  xdpyinfo >/dev/null 2>&1 || fail "could not start Xvfb"
+  e2e_start_xvfb "${size}x24" -noreset
   for monitor in "$@"; do
     name="${monitor%%:*}" geometry="${monitor#*:}"
     IFS='x+' read -r w h x y <<<"$geometry"

@@ -11,8 +11,6 @@ source "$here/capture_lib.sh"
 bin="$1"
 e2e_setup
 
-last_capture() { grep "ScreenshotService: imported" "$E2E_LOG" | tail -n 1 | sed -E 's/.*imported (.*\.png): .*/\1/'; }
-
 # Drags from (x1, y1) to (x2, y2) (native pixels, the second point on another screen) in a region
 # capture and checks the picture against the pattern's cut.
 check_region() {
@@ -27,7 +25,7 @@ check_region() {
   [ -z "${SHOT:-}" ] || [ -z "${CAPTURE_ARTIFACTS:-}" ] || { sleep 1; keep_screen "$SHOT"; }
   xdotool mouseup 1
   wait_count "ScreenshotService: imported" "$n"
-  file=$(last_capture)
+  file=$(imported_file)
   cut="${w}x$h+$((x1 < x2 ? x1 : x2))+$((y1 < y2 ? y1 : y2))"
   diff=$(capture_differences "$file" "$E2E_TMP/pattern.ppm" "$cut")
   [ "$diff" = "0" ] || fail "$ROW: region $cut differs in $diff pixels"
@@ -54,7 +52,7 @@ check_screen() {
   fi
   wait_count "ScreenshotService: imported" "$n"
   xdotool windowmap --sync "$E2E_WIN"
-  file=$(last_capture)
+  file=$(imported_file)
   diff=$(capture_differences "$file" "$E2E_TMP/pattern.ppm" "$cut")
   [ "$diff" = "0" ] || fail "$ROW: screen $cut under the pointer differs in $diff pixels"
 }
@@ -68,14 +66,12 @@ start_row() {
   capture_start_monitors "$size" "$@"
   capture_show_pattern "$size" "$E2E_TMP/pattern.ppm"
   e2e_start_app "$bin"
-  E2E_WIN=$(e2e_wait_window "Vellumo")
-  e2e_wait_log "MainScreenController: onReady"
+  e2e_wait_main_window
 }
 
 end_row() {
   xdotool mousemove --window "$E2E_WIN" 50 50
   e2e_quit_app
-  wait "$E2E_APP_PID" 2>/dev/null || true
   kill "${E2E_PIDS[@]}" 2>/dev/null || true
   E2E_PIDS=()
 }
@@ -107,7 +103,7 @@ xdotool windowunmap --sync "$E2E_WIN"
 "$bin" --capture screen
 wait_count "ScreenshotService: imported" 3
 xdotool windowmap --sync "$E2E_WIN"
-file=$(last_capture)
+file=$(imported_file)
 # Where no screen is, the picture is black; elsewhere it is the screens' own pixels.
 pattern="$E2E_TMP/pattern.ppm"
 convert -size 3104x1000 xc:black \
@@ -119,37 +115,29 @@ diff=$(capture_differences "$file" "$E2E_TMP/all.png" 3104x1000+0+0)
 
 # A window cut to rounded corners (SHAPE) on the screen at ratio 2: outside its outline the picture is
 # transparent, inside it is the window's own colour and nothing of the desktop.
-out="$E2E_TMP/rounded.txt"
-TESTWINDOW_ROUND=24 "$CAPTURE_HELPERS/capture_testwindow" 1100 100 300 200 0 00ff00 >"$out" &
-E2E_PIDS+=($!)
-for _ in $(seq 1 100); do [ "$(wc -l <"$out")" -ge 2 ] && break; sleep 0.1; done
-cut=$(sed -n 2p "$out")
-[ -n "$cut" ] || fail "the rounded test window did not appear"
+TESTWINDOW_ROUND=24 start_rounded_window 1100 100 300 200 0 00ff00
+cut="$TEST_WINDOW_CUT"
 xdotool mousemove 1250 200
 "$bin" --capture window
 wait_count "X11CaptureFacility: overlay ready for windowNoShadow" 1
 xdotool click 1
 wait_count "ScreenshotService: imported" 4
-file=$(last_capture)
+file=$(imported_file)
 [ -z "${CAPTURE_ARTIFACTS:-}" ] || cp "$file" "$CAPTURE_ARTIFACTS/window-without-desktop.png"
 [ "$(picture_size "$file")" = "300x200" ] || fail "rounded window: $(picture_size "$file")"
-clear=$(convert "$file" -alpha extract -threshold 0 -negate -format '%[fx:int(mean*w*h+0.5)]' info:)
+clear=$(transparent_pixels "$file")
 [ "$clear" = "$cut" ] || fail "rounded window: $clear transparent pixels, the outline cuts $cut"
 opaque=$(convert "$file" -alpha extract -threshold 99% -format '%[fx:int(mean*w*h+0.5)]' info:)
 [ "$opaque" = "$((300 * 200 - cut))" ] || fail "rounded window: $opaque opaque pixels of $((300 * 200 - cut))"
-colours=$(convert "$file" -background '#00ff00' -alpha remove -unique-colors -depth 8 txt:- | awk 'NR>1{print tolower(substr($3,2,6))}')
+colours=$(picture_colours "$file" 00ff00)
 [ "$colours" = "00ff00" ] || fail "the desktop shows in the rounded window's picture: $colours"
 grep "ScreenshotService: imported" "$E2E_LOG" | tail -n 1 | grep -q "radius 0, border width 0" ||
   fail "the window was not imported as it is"
 
 # A 32-bit window that paints its own rounded corners with alpha (as under a compositor): its own
 # pixels, transparent where it drew nothing.
-out="$E2E_TMP/argb.txt"
-TESTWINDOW_ARGB=20 "$CAPTURE_HELPERS/capture_testwindow" 2400 500 240 160 0 3366ff >"$out" &
-E2E_PIDS+=($!)
-for _ in $(seq 1 100); do [ "$(wc -l <"$out")" -ge 2 ] && break; sleep 0.1; done
-cut=$(sed -n 2p "$out")
-[ -n "$cut" ] || fail "the 32-bit test window did not appear"
+TESTWINDOW_ARGB=20 start_rounded_window 2400 500 240 160 0 3366ff
+cut="$TEST_WINDOW_CUT"
 xdotool mousemove 2500 580
 "$bin" --capture window
 wait_count "X11CaptureFacility: overlay ready for windowNoShadow" 2
@@ -157,11 +145,11 @@ xdotool click 1
 wait_count "ScreenshotService: imported" 5
 grep -q "X11CaptureFacility: window without the desktop: its own pixels" "$E2E_LOG" ||
   fail "the 32-bit window's own pixels were not read"
-file=$(last_capture)
+file=$(imported_file)
 [ "$(picture_size "$file")" = "240x160" ] || fail "32-bit window: $(picture_size "$file")"
-clear=$(convert "$file" -alpha extract -threshold 0 -negate -format '%[fx:int(mean*w*h+0.5)]' info:)
+clear=$(transparent_pixels "$file")
 [ "$clear" = "$cut" ] || fail "32-bit window: $clear transparent pixels, it left $cut"
-colours=$(convert "$file" -background '#3366ff' -alpha remove -unique-colors -depth 8 txt:- | awk 'NR>1{print tolower(substr($3,2,6))}')
+colours=$(picture_colours "$file" 3366ff)
 [ "$colours" = "3366ff" ] || fail "the desktop shows in the 32-bit window's picture: $colours"
 [ -z "${CAPTURE_ARTIFACTS:-}" ] || { sleep 1; keep_screen editor-window-without-desktop; }
 end_row

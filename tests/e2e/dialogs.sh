@@ -19,21 +19,15 @@ win="$E2E_WIN"
 # Ctrl+S, then waits for the n-th save dialog to be open (the export renders first).
 save_dialog() {
   xdotool key ctrl+s
-  for _ in $(seq 1 100); do
-    [ "$(grep -c 'MediaController: save dialog ' "$E2E_LOG")" -ge "$1" ] && { sleep 0.6; return 0; }
-    sleep 0.1
-  done
-  fail "save dialog $1 did not open"
+  wait_count 'MediaController: save dialog ' "$1" "save dialog $1 did not open"
+  sleep 0.6
 }
 
 # Waits for the n-th finished desktop export.
 exported() {
-  for _ in $(seq 1 100); do
-    # (and the dialog's fade-out over: a modal popup holds the window's shortcuts back)
-    [ "$(grep -c 'done exporting: desktop' "$E2E_LOG")" -ge "$1" ] && { sleep 0.5; return 0; }
-    sleep 0.1
-  done
-  fail "export $1 did not finish"
+  wait_count 'done exporting: desktop' "$1" "export $1 did not finish"
+  # (and the dialog's fade-out over: a modal popup holds the window's shortcuts back)
+  sleep 0.5
 }
 
 # 1. An empty folder: Ctrl+S, Enter.

@@ -30,13 +30,15 @@ e2e_setup() {
   export VELLUMO_LOG=1
 }
 
-# Starts Xvfb on a free display number and exports DISPLAY.
+# Starts Xvfb on a free display number and exports DISPLAY; $1 is the screen (WxHxD, 1280x900x24 unless
+# told), further arguments go to Xvfb.
 e2e_start_xvfb() {
   local size="${1:-1280x900x24}"
   local n
+  shift || true
   for n in $(shuf -i 100-899 -n 20); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 "$size" -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$n" "$@" -screen 0 "$size" -nolisten tcp >/dev/null 2>&1 &
     E2E_PIDS+=($!)
     export DISPLAY=":$n"
     for _ in $(seq 1 50); do
@@ -74,6 +76,36 @@ e2e_wait_log() {
   fail "log never showed: $pattern"
 }
 
+# How many lines of the app log match the pattern.
+log_count() { grep -c -- "$1" "$E2E_LOG" 2>/dev/null || true; }
+
+# Waits up to 20 s until the pattern occurs at least n times in the app log; fails with $3 (or a message
+# naming the pattern) and the count it saw unless.
+wait_count() {
+  local pattern="$1" n="$2"
+  for _ in $(seq 1 200); do
+    [ "$(log_count "$pattern")" -ge "$n" ] && return 0
+    sleep 0.1
+  done
+  fail "${3:-log never showed '$pattern' $n times} (saw $(log_count "$pattern"))"
+}
+
+# Xvfb's default map has Super on mod4; make sure of it, since the global hotkeys are Shift + Super + Alt.
+capture_map_super() {
+  if ! xmodmap -pm | grep -E '^mod4' | grep -q Super_L; then
+    xmodmap -e "add mod4 = Super_L" || fail "cannot map Super to mod4"
+  fi
+  xmodmap -pm | grep -E '^mod1' | grep -q Alt_L || fail "Alt is not on mod1: $(xmodmap -pm)"
+}
+
+# Presses Shift + Super + Alt + the given key.
+capture_hotkey() { xdotool key --clearmodifiers "shift+super+alt+$1"; }
+
+# The picture file an import line of the screenshot service names: of the line $1, or of the log's last.
+imported_file() {
+  sed -E 's/.*imported (.*\.png): .*/\1/' <<<"${1:-$(grep "ScreenshotService: imported" "$E2E_LOG" | tail -n 1)}"
+}
+
 # The settings for a start straight into the editor (no sign-in screen) in a window of the given size,
 # 1280 x 850 unless told. $1 is the binary.
 e2e_window_settings() {
@@ -100,6 +132,16 @@ e2e_wait_main_window() {
   e2e_wait_log "MainScreenController: onReady"
 }
 
+# Starts the app ($1) on a picture to edit, an 800 x 600 one of one colour ($E2E_TMP/shot.png, written on
+# the first start), and waits for the main window and the picture decoded in it; E2E_WIN is the window.
+e2e_start_with_shot() {
+  local shot="$E2E_TMP/shot.png"
+  [ -f "$shot" ] || python3 "$(dirname "${BASH_SOURCE[0]}")/../media/make_png.py" "$shot" 800 600 2266aa
+  e2e_start_app "$1" "$shot"
+  e2e_wait_main_window
+  e2e_wait_log "decoded: 800 x 600"
+}
+
 # The demo design (a 1600 x 1000 screenshot, styled) through the test control, drawn.
 e2e_open_demo() {
   echo demo >&3
@@ -124,11 +166,7 @@ e2e_copy_file() {
   local uri _
   E2E_COPIES=$((E2E_COPIES + 1))
   echo copy >&3
-  for _ in $(seq 1 100); do
-    [ "$(grep -c 'EditorController: copied: ' "$E2E_LOG")" -ge "$E2E_COPIES" ] && break
-    sleep 0.1
-  done
-  [ "$(grep -c 'EditorController: copied: ' "$E2E_LOG")" -ge "$E2E_COPIES" ] || fail "copy $E2E_COPIES did not finish"
+  wait_count 'EditorController: copied: ' "$E2E_COPIES" "copy $E2E_COPIES did not finish"
   uri=$(xclip -selection clipboard -t text/uri-list -o | tr -d '\r' | head -n 1)
   E2E_COPIED=$(python3 -c 'import sys, urllib.parse; print(urllib.parse.unquote(sys.argv[1][len("file://"):]))' "$uri")
   [ -f "$E2E_COPIED" ] || fail "copy $E2E_COPIES named no file: $uri"
@@ -138,6 +176,32 @@ e2e_copy_file() {
 e2e_click() {
   xdotool mousemove --window "$1" "$2" "$3" click 1
   sleep "${4:-0.6}"
+}
+
+# The map state of the window $1: IsViewable, IsUnMapped or IsUnviewable.
+map_state() { xwininfo -id "$1" | awk -F': ' '/Map State/{print $2}'; }
+
+# Waits up to 5 s for the window $1 to have the map state $2; fails with $3 and the state it has unless.
+e2e_await_map_state() {
+  for _ in $(seq 1 50); do
+    [ "$(map_state "$1")" = "$2" ] && return 0
+    sleep 0.1
+  done
+  fail "$3: $(map_state "$1")"
+}
+
+# The side menu of the window $1 (the app bar's menu button), with its MEDIA section (open at start, as
+# tall as the media panel) closed, so that the headers below it (CANVAS, MEDIA, BACKGROUND, WATERMARK,
+# PRESETS, then the application section) sit at fixed places.
+e2e_open_side_menu() {
+  e2e_click "$1" 25 28 1.2
+  e2e_click "$1" 100 139 0.8
+}
+
+# Settings of the window $1, from the application section of the side menu.
+e2e_open_settings() {
+  e2e_open_side_menu "$1"
+  e2e_click "$1" 87 368 1.5
 }
 
 # Waits up to 10 s for the window $1 to ask for the title bar variant $2 ("dark" or "light").
@@ -175,9 +239,13 @@ e2e_quit_app() {
   e2e_expect_exit "Ctrl+Q"
 }
 
-# The window's close button as a window manager passes it on (WM_DELETE_WINDOW to the window $1); fails
-# unless the app has ended with exit status 0.
-e2e_close_window() {
+# The window's close button as a window manager passes it on: WM_DELETE_WINDOW to the window $1.
+e2e_press_close() {
   python3 "$(dirname "${BASH_SOURCE[0]}")/close_window.py" "$1" || fail "could not ask window $1 to close"
+}
+
+# The window's close button (e2e_press_close); fails unless the app has ended with exit status 0.
+e2e_close_window() {
+  e2e_press_close "$1"
   e2e_expect_exit "Closing the window"
 }

@@ -9,13 +9,10 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/lib.sh"
 bin="$1"
 e2e_setup
-python3 "$here/../media/make_png.py" "$E2E_TMP/shot.png" 800 600 2266aa
 e2e_start_xvfb 1280x850x24
-# The hotkeys are Shift + Super + Alt: Super on mod4, as Xvfb's default map has it.
-xmodmap -pm | grep -E '^mod4' | grep -q Super_L || xmodmap -e "add mod4 = Super_L"
+capture_map_super
 e2e_window_settings "$bin"
 "$bin" settings set time-lock-duration 3 >/dev/null
-count() { grep -c -- "$1" "$E2E_LOG" || true; }
 # Pixels that differ between two pictures in the canvas and the background strip (a click on the strip
 # changes both); the tab bar below can still be settling its anti-aliasing after the dialog closed.
 differ() {
@@ -26,23 +23,29 @@ shot() {
   import -window root "$E2E_TMP/$1.png"
   if [ -n "${E2E_SHOTS:-}" ]; then cp "$E2E_TMP/$1.png" "$E2E_SHOTS/lock-$1.png"; fi
 }
+# The PIN typed, then Return.
+enter_pin() {
+  xdotool type --delay 40 4711
+  xdotool key Return
+}
+# Back to the window as a user comes back: a click on the fourth picture of the background strip, then
+# the focus; waits for the log line $1.
+come_back() {
+  xdotool mousemove --window "$win" 745 743 click 1
+  sleep 0.3
+  xdotool windowfocus "$win"
+  e2e_wait_log "$1"
+}
 
-e2e_start_app "$bin" "$E2E_TMP/shot.png"
-e2e_wait_main_window
+e2e_start_with_shot "$bin"
 win="$E2E_WIN"
-e2e_wait_log "decoded: 800 x 600"
 sleep 0.5
-# Settings from the side menu (MEDIA closed first, as in settings.sh), the App lock section (below
-# Capture and Language), its switch.
-e2e_click "$win" 25 28 1.2
-e2e_click "$win" 100 139 0.8
-e2e_click "$win" 87 368 1.5
+# Settings, the App lock section (below Capture and Language), its switch.
+e2e_open_settings "$win"
 e2e_click "$win" 640 420 0.8
 e2e_click "$win" 889 467 0.8
-xdotool type --delay 40 4711
-xdotool key Return
-xdotool type --delay 40 4711
-xdotool key Return
+enter_pin
+enter_pin
 e2e_wait_log "AppLock: app lock on"
 sleep 0.8
 # Back to the editor (the dialog's close button); the picture of it to compare with after the unlock.
@@ -57,10 +60,7 @@ root_window=$(xwininfo -root | awk '/Window id/{print $4}')
 # on the cover; back in time, the window is uncovered unchanged and not locked.
 xdotool windowfocus "$root_window"
 e2e_wait_log "AppLock: covered"
-xdotool mousemove --window "$win" 745 743 click 1
-sleep 0.3
-xdotool windowfocus "$win"
-e2e_wait_log "AppLock: uncovered"
+come_back "AppLock: uncovered"
 xdotool mousemove --window "$win" 1000 650
 sleep 0.8
 shot back
@@ -68,16 +68,13 @@ shot back
 # (the strips' edge fades, anti-aliasing), so a handful is not a click.
 differing=$(differ before back)
 [ "${differing%%.*}" -le 50 ] || fail "the returning click reached the editor ($differing pixels changed)"
-[ "$(count 'AppLock: locked')" -eq 0 ] || fail "locked after a moment away"
+[ "$(log_count 'AppLock: locked')" -eq 0 ] || fail "locked after a moment away"
 
 # Away past the lock's time: locked while away.
 xdotool windowfocus "$root_window"
 e2e_wait_log "AppLock: locked"
 # The returning click on the same picture, then the focus.
-xdotool mousemove --window "$win" 745 743 click 1
-sleep 0.3
-xdotool windowfocus "$win"
-e2e_wait_log "AppLifecycleState.resumed"
+come_back "AppLifecycleState.resumed"
 xdotool mousemove --window "$win" 1000 650
 sleep 0.5
 shot locked
@@ -85,16 +82,15 @@ shot locked
   || fail "the lock screen does not cover the editor"
 
 # The global hotkeys do nothing while locked.
-for key in c e v f; do xdotool key --clearmodifiers "shift+super+alt+$key"; sleep 0.3; done
-for _ in $(seq 1 50); do [ "$(count 'locked: the hotkey does nothing')" -ge 4 ] && break; sleep 0.1; done
-[ "$(count 'locked: the hotkey does nothing')" -eq 4 ] || fail "not every hotkey was held: $(count 'locked: the hotkey does nothing')"
-[ "$(count 'EditorController: copied')" -eq 0 ] || fail "copied while locked"
-[ "$(count 'ScreenshotService: imported')" -eq 0 ] || fail "captured while locked"
+for key in c e v f; do capture_hotkey "$key"; sleep 0.3; done
+wait_count 'locked: the hotkey does nothing' 4 "not every hotkey was held"
+[ "$(log_count 'locked: the hotkey does nothing')" -eq 4 ] || fail "not every hotkey was held: $(log_count 'locked: the hotkey does nothing')"
+[ "$(log_count 'EditorController: copied')" -eq 0 ] || fail "copied while locked"
+[ "$(log_count 'ScreenshotService: imported')" -eq 0 ] || fail "captured while locked"
 [ -z "$(find "$HOME" -name '*-vellumo*.png' -print -quit)" ] || fail "exported while locked"
 
 # The PIN gives the editor back as it was: the click under the lock changed nothing.
-xdotool type --delay 40 4711
-xdotool key Return
+enter_pin
 e2e_wait_log "AppLock: unlocked"
 xdotool mousemove --window "$win" 1000 650
 sleep 0.8
@@ -108,8 +104,7 @@ e2e_start_app "$bin"
 e2e_wait_main_window
 e2e_wait_log "AppLock: locked"
 xdotool mousemove --window "$E2E_WIN" 640 300
-xdotool type --delay 40 4711
-xdotool key Return
+enter_pin
 e2e_wait_log "AppLock: unlocked"
 e2e_quit_app
 pass

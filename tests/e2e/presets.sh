@@ -15,9 +15,8 @@ presets="$XDG_CONFIG_HOME/Vellumo/Vellumo/presets"
 e2e_start_demo_window "$bin"
 win="$E2E_WIN"
 
-# The side menu; MEDIA (open at start) closed, then PRESETS (the fifth header) opened.
-e2e_click "$win" 25 28 1.2
-e2e_click "$win" 100 139 0.8
+# The side menu, then PRESETS (the fifth header) opened.
+e2e_open_side_menu "$win"
 e2e_click "$win" 100 271 0.8
 # "Save current as…" (the first button while there are no presets), the name, Enter.
 e2e_click "$win" 98 347 0.8
@@ -52,11 +51,7 @@ xdotool key Down Return
 sleep 0.5
 echo "decode $E2E_TMP/next.png" >&3
 e2e_wait_log "decoded: 500 x 400"
-for _ in $(seq 1 50); do
-  [ "$(grep -c 'PresetsController: applied: Purple demo' "$E2E_LOG")" -ge 2 ] && break
-  sleep 0.1
-done
-[ "$(grep -c 'PresetsController: applied: Purple demo' "$E2E_LOG")" -ge 2 ] || fail "the import was not styled"
+wait_count 'PresetsController: applied: Purple demo' 2 "the import was not styled"
 
 e2e_quit_app
 [ "$("$bin" settings get import-preset)" = "Purple demo" ] || fail "import-preset is $("$bin" settings get import-preset)"

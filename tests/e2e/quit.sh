@@ -9,23 +9,18 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/lib.sh"
 bin="$1"
 e2e_setup
-python3 "$here/../media/make_png.py" "$E2E_TMP/shot.png" 800 600 2266aa
 e2e_start_xvfb 1280x850x24
 e2e_window_settings "$bin"
 
 # Ctrl+Q in the editor.
-e2e_start_app "$bin" "$E2E_TMP/shot.png"
-e2e_wait_main_window
-e2e_wait_log "decoded: 800 x 600"
+e2e_start_with_shot "$bin"
 xdotool mousemove --window "$E2E_WIN" 500 300
 e2e_quit_app
 grep -q "already disposed of" "$E2E_LOG" && fail "a service was used after it was disposed of"
 
 # "Save" in the unsaved-changes prompt: a project saved (Ctrl+Shift+S, the dialog's SAVE), changed (a
 # picture of the background strip), then Ctrl+Q and the prompt's SAVE.
-e2e_start_app "$bin" "$E2E_TMP/shot.png"
-e2e_wait_main_window
-e2e_wait_log "decoded: 800 x 600"
+e2e_start_with_shot "$bin"
 # Window keys need the focus, which no window manager gives here.
 xdotool windowfocus "$E2E_WIN"
 sleep 0.3
@@ -43,27 +38,20 @@ e2e_expect_exit "Save in the unsaved-changes prompt"
 [ "$(grep -c "ProjectController: saved: " "$E2E_LOG")" -eq 2 ] || fail "the prompt's SAVE did not save the project"
 
 # The window's close button in the editor.
-e2e_start_app "$bin" "$E2E_TMP/shot.png"
-e2e_wait_main_window
-e2e_wait_log "decoded: 800 x 600"
+e2e_start_with_shot "$bin"
 e2e_close_window "$E2E_WIN"
 
 # "Minimize to tray" on, no tray here: the close button minimises, Ctrl+Q ends the app.
 "$bin" settings set minimize-to-tray true >/dev/null
-e2e_start_app "$bin" "$E2E_TMP/shot.png"
-e2e_wait_main_window
-e2e_wait_log "decoded: 800 x 600"
+e2e_start_with_shot "$bin"
 e2e_wait_log "no tray on this desktop; closing the window minimises it"
-python3 "$here/close_window.py" "$E2E_WIN"
+e2e_press_close "$E2E_WIN"
 # Without a window manager nothing can iconify a window, so minimising takes it off the screen.
-map_state() { xwininfo -id "$E2E_WIN" | awk '/Map State:/{print $3}'; }
-for _ in $(seq 1 50); do [ "$(map_state)" = "IsUnMapped" ] && break; sleep 0.1; done
-[ "$(map_state)" = "IsUnMapped" ] || fail "closing did not minimise the window: $(map_state)"
+e2e_await_map_state "$E2E_WIN" IsUnMapped "closing did not minimise the window"
 kill -0 "$E2E_APP_PID" 2>/dev/null || fail "closing ended the application"
 # A second start brings the window back.
 timeout 10 "$bin" >/dev/null 2>&1 || fail "the second start did not end by itself"
-for _ in $(seq 1 50); do [ "$(map_state)" = "IsViewable" ] && break; sleep 0.1; done
-[ "$(map_state)" = "IsViewable" ] || fail "the window did not come back: $(map_state)"
+e2e_await_map_state "$E2E_WIN" IsViewable "the window did not come back"
 xdotool mousemove --window "$E2E_WIN" 500 300
 e2e_quit_app
 pass

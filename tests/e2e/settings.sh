@@ -15,12 +15,7 @@ e2e_wait_main_window
 win="$E2E_WIN"
 e2e_await_variant "$win" dark
 sleep 1
-# The menu button; the MEDIA section (open at start, its height that of the media panel) is closed so the
-# application section sits at a fixed place (below the closed CANVAS, MEDIA, BACKGROUND, WATERMARK and
-# PRESETS headers); then "Settings" in it.
-e2e_click "$win" 25 28 1.2
-e2e_click "$win" 100 139 0.8
-e2e_click "$win" 87 368 1.5
+e2e_open_settings "$win"
 # Export settings (third section) opens; its chips sit under the header: ultra is the fourth.
 e2e_click "$win" 640 212
 e2e_click "$win" 640 275 0.3

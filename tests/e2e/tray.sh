@@ -9,7 +9,6 @@ source "$here/lib.sh"
 bin="$1"
 watcher="${E2E_TRAY_WATCHER:?the fake tray watcher (E2E_TRAY_WATCHER) is not set}"
 e2e_setup
-python3 "$here/../media/make_png.py" "$E2E_TMP/shot.png" 800 600 2266aa
 e2e_start_xvfb 1280x850x24
 
 dbus-daemon --session --nofork --print-address=1 >"$E2E_TMP/bus" 2>"$E2E_TMP/bus.err" &
@@ -25,9 +24,7 @@ grep -q '^ready' "$E2E_TMP/tray" || fail "the tray did not start: $(cat "$E2E_TM
 
 e2e_window_settings "$bin"
 "$bin" settings set minimize-to-tray true >/dev/null
-e2e_start_app "$bin" "$E2E_TMP/shot.png"
-e2e_wait_main_window
-e2e_wait_log "decoded: 800 x 600"
+e2e_start_with_shot "$bin"
 for _ in $(seq 1 50); do grep -q '^item ' "$E2E_TMP/tray" && break; sleep 0.1; done
 read -r _ item_service item_path < <(grep '^item ' "$E2E_TMP/tray" | head -n 1) \
   || fail "no icon registered with the tray: $(cat "$E2E_TMP/tray")"
@@ -49,13 +46,9 @@ choose() {
 labels=$(menu | cut -d' ' -f2- | paste -sd '|')
 [ "$labels" = "Show|Portion|Window|Full screen|Portion (Don't hide)|Delay: off|Quit" ] || fail "tray menu: $labels"
 
-map_state() { xwininfo -id "$E2E_WIN" | awk '/Map State:/{print $3}'; }
-await_map_state() {
-  for _ in $(seq 1 50); do [ "$(map_state)" = "$1" ] && return 0; sleep 0.1; done
-  fail "the window is $(map_state), not $1"
-}
+await_map_state() { e2e_await_map_state "$E2E_WIN" "$1" "the window is not $1"; }
 # The close button: into the tray, the application goes on.
-python3 "$here/close_window.py" "$E2E_WIN"
+e2e_press_close "$E2E_WIN"
 e2e_wait_log "MainScreenController: hidden in the tray"
 await_map_state IsUnMapped
 kill -0 "$E2E_APP_PID" 2>/dev/null || fail "closing ended the application"
@@ -69,7 +62,7 @@ e2e_wait_log "ScreenshotService: imported"
 await_map_state IsViewable
 
 # Back in the tray, "Quit" ends the application.
-python3 "$here/close_window.py" "$E2E_WIN"
+e2e_press_close "$E2E_WIN"
 await_map_state IsUnMapped
 choose "Quit"
 e2e_expect_exit "The tray's Quit"

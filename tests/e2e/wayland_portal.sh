@@ -139,7 +139,7 @@ for n in 1 2; do
   [ "$(grep -c "ScreenshotService: imported" "$E2E_LOG")" -ge "$n" ] ||
     fail "capture $n through the portal did not arrive: $(tail -n 5 "$E2E_TMP/portal.log" "$E2E_TMP/portal-wlr.log")"
   portal_file=$(grep "PortalCaptureFacility: the portal's file: " "$E2E_LOG" | tail -n 1 | sed 's/.*file: //')
-  file=$(grep "ScreenshotService: imported" "$E2E_LOG" | tail -n 1 | sed -E 's/.*imported (.*\.png): .*/\1/')
+  file=$(imported_file)
   cmp -s "$portal_file" "$file" || fail "capture $n is not the portal's picture"
   grep "ScreenshotService: imported" "$E2E_LOG" | tail -n 1 | grep -q "media 1280 x 800," ||
     fail "capture $n is not the whole screen: $(grep "ScreenshotService: imported" "$E2E_LOG" | tail -n 1)"
@@ -152,10 +152,10 @@ done
 # Headless sway has no pointer to drag with, so a stand-in slurp found first on the back end's PATH
 # answers the rectangle a user would have dragged, or gives up as Escape in slurp does.
 "$bin" --capture region
-for _ in $(seq 1 150); do [ "$(grep -c "ScreenshotService: imported" "$E2E_LOG")" -ge 3 ] && break; sleep 0.1; done
+wait_count "ScreenshotService: imported" 3 "the region through the portal: not imported"
 line=$(grep "ScreenshotService: imported" "$E2E_LOG" | sed -n 3p)
 grep -q "media 400 x 300," <<<"$line" || fail "the region through the portal: ${line:-not imported}"
-file=$(sed -E 's/.*imported (.*\.png): .*/\1/' <<<"$line")
+file=$(imported_file "$line")
 portal_file=$(grep "PortalCaptureFacility: the portal's file: " "$E2E_LOG" | tail -n 1 | sed 's/.*file: //')
 cmp -s "$portal_file" "$file" || fail "the region is not the portal's picture"
 echo "region: $(basename "$file") is the portal's $portal_file, 400 x 300"

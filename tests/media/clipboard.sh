@@ -11,12 +11,7 @@ bin="$1"
 e2e_setup
 e2e_start_xvfb
 
-control="$E2E_TMP/control"
-mkfifo "$control"
-VELLUMO_TEST_CONTROL=1 "$bin" <"$control" >"$E2E_LOG" 2>&1 &
-E2E_APP_PID=$!
-E2E_PIDS+=($E2E_APP_PID)
-exec 3>"$control"
+e2e_start_controlled "$bin"
 e2e_wait_log "test control is on"
 
 # Copy the demo design.

@@ -69,7 +69,7 @@ for file in corpus/presets/* corpus/drawings/*; do
 done
 
 PYTHONPATH="$here" python3 - corpus.txt render.err singles.txt out <<'PY' || fail "the results do not hold (see above)"
-import os, re, struct, sys, zlib
+import os, re, sys
 from png_check import png_ok
 corpus = dict(line.rstrip("\n").split("\t", 1) for line in open(sys.argv[1]))
 log = open(sys.argv[2], encoding="utf-8", errors="replace").read().splitlines()

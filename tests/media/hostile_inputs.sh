@@ -53,7 +53,7 @@ done
 # complete PNG.
 printf '%s\n' "${inputs[@]}" >inputs.txt
 PYTHONPATH="$here" python3 - inputs.txt render.err out <<'EOF' || fail "the results do not hold (see above)"
-import os, re, struct, sys, zlib
+import os, re, sys
 from png_check import png_ok
 inputs = open(sys.argv[1], encoding="utf-8", errors="surrogateescape").read().splitlines()
 log = open(sys.argv[2], encoding="utf-8", errors="surrogateescape").read().splitlines()

@@ -14,25 +14,10 @@ import struct
 import sys
 import zlib
 
+from test_files import PROJECT_SIGNATURE as SIGNATURE, png, project
+
 out = sys.argv[1]
 rng = random.Random(int(sys.argv[2]) if len(sys.argv) > 2 else 34)
-SIGNATURE = b"VELLUMOPROJECT\r\n"
-
-
-def png(w, h, rgb):
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    rows = b"".join(b"\x00" + rgb * w for _ in range(h))
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
-
-
-def project(entries, version=1, count=None, fix=True):
-    data = SIGNATURE + struct.pack(">II", version, len(entries) if count is None else count)
-    for name, body in entries:
-        crc = zlib.crc32(name + body) & 0xFFFFFFFF if fix else 0
-        data += struct.pack(">H", len(name)) + name + struct.pack(">QI", len(body), crc) + body
-    return data
 
 
 def fix_checksums(data):

@@ -31,22 +31,15 @@ port=$(cat port.txt)
 
 # Projects as the window saves them, with the address their author wrote.
 make_project() {
-  python3 - "$1" "$2" <<'PY'
-import json, struct, sys, zlib
+  PYTHONPATH="$here" python3 - "$1" "$2" <<'PY'
+import json, sys
+from test_files import png, project
 path, address = sys.argv[1], sys.argv[2]
-def chunk(kind, data):
-    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-rows = b"".join(b"\x00" + b"\x30\x60\xc0" * 320 for _ in range(200))
-png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 320, 200, 8, 2, 0, 0, 0))
-       + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 design = {"mediaType": "file", "mediaSize": [320, 200], "canvasSize": [320, 240], "backgroundType": "url",
           "backgroundUrl": address}
-entries = [(b"design.json", json.dumps({"format": "vellumo-project", "design": design}).encode()), (b"media", png),
-           (b"annotations.json", b"[]")]
-out = b"VELLUMOPROJECT\r\n" + struct.pack(">II", 1, len(entries))
-for name, body in entries:
-    out += struct.pack(">H", len(name)) + name + struct.pack(">QI", len(body), zlib.crc32(name + body) & 0xFFFFFFFF) + body
-open(path, "wb").write(out)
+entries = [(b"design.json", json.dumps({"format": "vellumo-project", "design": design}).encode()),
+           (b"media", png(320, 200, b"\x30\x60\xc0")), (b"annotations.json", b"[]")]
+open(path, "wb").write(project(entries))
 PY
 }
 
@@ -68,6 +61,5 @@ for address in "http://127.0.0.1:$port/background.jpg" "qrc:/no/such/photo.jpg";
   [ ! -e hits.txt ] || fail "$address: the window contacted the address: $(cat hits.txt)"
   grep -q "decoded\|opened: $E2E_TMP/elsewhere.vellumo" "$E2E_LOG" || fail "the project did not open"
   e2e_quit_app
-  wait "$E2E_APP_PID" 2>/dev/null || true
 done
 pass
