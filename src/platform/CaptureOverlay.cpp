@@ -36,7 +36,6 @@ CaptureOverlay::CaptureOverlay(const CaptureScreens::Screen &screen, std::shared
     // Qt places a screen's logical top-left corner at its native one and scales events about the
     // window's corner by the screen's ratio, so native = corner + local x ratio, also for a point past
     // this screen's edge during a drag.
-    m_screenOrigin = screen.native.topLeft();
     m_screenNative = screen.native;
     m_ratio = screen.ratio;
     const QPoint pointer = QCursor::pos(screen.screen) - screen.screen->geometry().topLeft();
@@ -105,7 +104,7 @@ void CaptureOverlay::paintEvent(QPaintEvent *event)
     const QRect chosen = currentRect();
     if (chosen.isEmpty() || !chosen.intersects(m_screenNative))
         return;
-    const QRectF local = CaptureGeometry::toLocal(chosen, m_ratio, m_screenOrigin);
+    const QRectF local = CaptureGeometry::toLocal(chosen, m_ratio, screenOrigin());
     painter.drawImage(local, m_frozen->desktop, QRectF(chosen.translated(-m_frozen->origin)));
     QPen pen(kAccent);
     pen.setWidthF(m_purpose == Purpose::Window ? 3.0 : 1.0);
@@ -165,9 +164,9 @@ void CaptureOverlay::mousePressEvent(QMouseEvent *event)
 void CaptureOverlay::mouseMoveEvent(QMouseEvent *event)
 {
     m_pointer = event->position();
-    emit pointerAt(CaptureGeometry::toNative(m_pointer, m_ratio, m_screenOrigin));
+    emit pointerAt(CaptureGeometry::toNative(m_pointer, m_ratio, screenOrigin()));
     if (m_dragging)
-        emit selectionChanged(CaptureGeometry::selection(m_anchor, m_pointer, m_ratio, m_screenOrigin));
+        emit selectionChanged(CaptureGeometry::selection(m_anchor, m_pointer, m_ratio, screenOrigin()));
 }
 
 void CaptureOverlay::mouseReleaseEvent(QMouseEvent *event)
@@ -178,7 +177,7 @@ void CaptureOverlay::mouseReleaseEvent(QMouseEvent *event)
     if (m_purpose == Purpose::Region) {
         if (!m_dragging)
             return;
-        const QRect rect = CaptureGeometry::selection(m_anchor, m_pointer, m_ratio, m_screenOrigin);
+        const QRect rect = CaptureGeometry::selection(m_anchor, m_pointer, m_ratio, screenOrigin());
         m_dragging = false;
         emit selectionChanged(rect);
         // A click without a drag selects nothing; the user can drag again or press Escape.
@@ -186,7 +185,7 @@ void CaptureOverlay::mouseReleaseEvent(QMouseEvent *event)
             emit selected(rect);
         return;
     }
-    emit pointerAt(CaptureGeometry::toNative(m_pointer, m_ratio, m_screenOrigin));
+    emit pointerAt(CaptureGeometry::toNative(m_pointer, m_ratio, screenOrigin()));
     if (m_highlight < 0) {
         emit cancelled(); // a click on no window picks nothing
         return;

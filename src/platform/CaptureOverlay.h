@@ -42,7 +42,7 @@ public:
     void setSelection(const QRect &nativeRect);
     QRect selection() const { return m_selection; }
 
-    QPoint screenOrigin() const { return m_screenOrigin; }
+    QPoint screenOrigin() const { return m_screenNative.topLeft(); }
 
 signals:
     void selected(const QRect &nativeRect);
@@ -70,8 +70,7 @@ private:
     std::shared_ptr<const Frozen> m_frozen;
     Purpose m_purpose;
     QList<QRect> m_windows;
-    QPoint m_screenOrigin;
-    QRect m_screenNative;
+    QRect m_screenNative; // the screen in native pixels; its corner is the origin of the local ones
     qreal m_ratio = 1;
     QRect m_selection;
     bool m_takesKeyboard = false;

@@ -84,24 +84,25 @@ IncomingLinks::StartRequests IncomingLinks::startRequests(const QStringList &arg
     static const QRegularExpression linkPattern(QStringLiteral("\\A[A-Za-z][A-Za-z0-9+.\\-]*://"));
     static const QString captureOption = QStringLiteral("--capture");
     static const QString delayOption = QStringLiteral("--delay");
+    // The value of `option` when the argument at `i` is it, written "--option VALUE" (the value taken,
+    // a missing one read as empty, which the command line refuses) or "--option=VALUE".
+    const auto valueOf = [&arguments](const QString &option, qsizetype &i) -> std::optional<QString> {
+        const QString &argument = arguments.at(i);
+        if (argument == option)
+            return i + 1 < arguments.size() ? arguments.at(++i) : QString();
+        if (argument.startsWith(option + QLatin1Char('=')))
+            return argument.mid(option.size() + 1);
+        return std::nullopt;
+    };
     StartRequests requests;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
-        if (argument == captureOption) {
-            // A missing mode reads as an empty one, which the command line refuses.
-            const QString mode = i + 1 < arguments.size() ? arguments.at(++i) : QString();
+        if (const std::optional<QString> mode = valueOf(captureOption, i)) {
             if (!requests.capture)
                 requests.capture = mode;
-        } else if (argument.startsWith(captureOption + QLatin1Char('='))) {
-            if (!requests.capture)
-                requests.capture = argument.mid(captureOption.size() + 1);
-        } else if (argument == delayOption) {
-            const QString seconds = i + 1 < arguments.size() ? arguments.at(++i) : QString();
+        } else if (const std::optional<QString> seconds = valueOf(delayOption, i)) {
             if (!requests.delay)
                 requests.delay = seconds;
-        } else if (argument.startsWith(delayOption + QLatin1Char('='))) {
-            if (!requests.delay)
-                requests.delay = argument.mid(delayOption.size() + 1);
         } else if (linkPattern.match(argument).hasMatch()) {
             if (const std::optional<QString> file = fileOfLink(argument)) {
                 if (!requests.file)

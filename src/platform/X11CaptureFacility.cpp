@@ -98,29 +98,27 @@ void X11CaptureFacility::capture(ScreenshotMode mode, const QString &path, Done 
                     CaptureResult::failed(QStringLiteral("cannot make the folder of ") + path));
         return;
     }
-    if (CaptureScreens::query().isEmpty()) {
+    const QList<CaptureScreens::Screen> screens = CaptureScreens::query();
+    if (screens.isEmpty()) {
         answerLater(std::move(done), CaptureResult::failed(QStringLiteral("no screen to capture")));
         return;
     }
     if (mode == ScreenshotMode::Screen) {
-        captureScreen(path, std::move(done));
+        captureScreen(screens, path, std::move(done));
         return;
     }
     m_busy = true;
     m_mode = mode;
     m_path = path;
     m_done = std::move(done);
-    openOverlays(mode);
+    openOverlays(screens, mode);
 }
 
-void X11CaptureFacility::captureScreen(const QString &path, Done done)
+void X11CaptureFacility::captureScreen(const QList<CaptureScreens::Screen> &screens, const QString &path,
+                                       Done done)
 {
-    const QList<CaptureScreens::Screen> screens = CaptureScreens::query();
+    // Of a list that is not empty there is always a screen nearest the pointer.
     const int index = CaptureScreens::indexAt(screens, nativePointer(screens));
-    if (index < 0) {
-        answerLater(std::move(done), CaptureResult::failed(QStringLiteral("no screen to capture")));
-        return;
-    }
     const QRect area = allScreens() ? CaptureScreens::bounds(screens) : screens[index].native;
     const QImage image = grabArea(screens, area);
     if (image.isNull()) {
@@ -136,11 +134,10 @@ void X11CaptureFacility::captureScreen(const QString &path, Done done)
     save(image, path, std::move(done));
 }
 
-void X11CaptureFacility::openOverlays(ScreenshotMode mode)
+void X11CaptureFacility::openOverlays(const QList<CaptureScreens::Screen> &screens, ScreenshotMode mode)
 {
     // Freeze first, so the overlays themselves are not in the picture and the user selects on exactly
     // what will be saved.
-    const QList<CaptureScreens::Screen> screens = CaptureScreens::query();
     const QRect bounds = CaptureScreens::bounds(screens);
     auto frozen = std::make_shared<CaptureOverlay::Frozen>();
     frozen->origin = bounds.topLeft();

@@ -32,8 +32,9 @@ public:
     QList<CaptureOverlay *> overlays() const;
 
 private:
-    void captureScreen(const QString &path, Done done);
-    void openOverlays(ScreenshotMode mode);
+    // Both take the screens capture() found, so the server is asked for them once per capture.
+    void captureScreen(const QList<CaptureScreens::Screen> &screens, const QString &path, Done done);
+    void openOverlays(const QList<CaptureScreens::Screen> &screens, ScreenshotMode mode);
     void highlightAt(const QPoint &nativePoint);
     void showSelection(const QRect &nativeRect);
     void finishWith(const QRect &nativeRect);

@@ -255,9 +255,16 @@ Actions::Actions(QObject *parent)
         connect(editor->session(), signal, this, &Actions::refresh);
     connect(&Translations::instance(), &Translations::languageChanged, this, &Actions::refresh);
     connect(&AppLock::instance(), &AppLock::changed, this, &Actions::refresh);
-    // The capture delay's label reads the setting.
-    if (Persistence *store = ServiceRegistry::instance().find<Persistence>())
-        connect(store, &Persistence::changed, this, &Actions::refresh);
+    // The capture delay's label reads the setting. Any write of the settings signals (the window's size
+    // at every step of a resize), so only a change of the delay refreshes.
+    if (Persistence *store = ServiceRegistry::instance().find<Persistence>()) {
+        connect(store, &Persistence::changed, this, [this, shown = captureDelay()]() mutable {
+            if (const int delay = captureDelay(); delay != shown) {
+                shown = delay;
+                refresh();
+            }
+        });
+    }
 }
 
 Actions::~Actions() = default;

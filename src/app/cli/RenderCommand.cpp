@@ -161,18 +161,19 @@ bool applyPreset(EditorController &editor, const RenderOptions &o, const QColor 
 {
     const Design fromOptions = editor.design();
     Design styled = o.loadedPreset->applyTo(fromOptions, edgeColor);
+    // The fields of a gradient's shape: an option that takes one back redraws the preset's gradient.
+    static const QStringList shapeFields{QStringLiteral("gradientType"), QStringLiteral("linearAlignment"),
+                                         QStringLiteral("radialCenter"), QStringLiteral("radialRadius")};
     bool ownBackground = true;
+    bool shapeChanged = false;
     for (const QString &option : o.presetOverrides) {
         for (const QString &name : RenderOptions::designFieldsOf(option)) {
             DesignFields::find(name)->copy(fromOptions, styled);
             ownBackground = ownBackground && name != QLatin1String("backgroundType");
+            shapeChanged = shapeChanged || shapeFields.contains(name);
         }
     }
     editor.setDesign(styled);
-    const bool shapeChanged =
-        std::any_of(o.presetOverrides.begin(), o.presetOverrides.end(), [](const QString &x) {
-            return x.startsWith(QLatin1String("--gradient-")) || x.startsWith(QLatin1String("--radial-"));
-        });
     if (shapeChanged && styled.backgroundType == BackgroundType::Gradient)
         editor.applyGradient();
     return ownBackground;

@@ -29,19 +29,6 @@ std::optional<double> number(const QString &text, double min, double max)
     return v;
 }
 
-// A number for a field of the design, within the range the window's slider for it has.
-std::optional<double> number(const QString &text, const char *field)
-{
-    const std::optional<NumberRange> range = DesignRanges::of(QLatin1StringView(field));
-    return range ? number(text, range->min, range->max) : std::nullopt;
-}
-
-QString rangeOf(const char *field)
-{
-    const std::optional<NumberRange> range = DesignRanges::of(QLatin1StringView(field));
-    return range ? DesignRanges::text(*range) : QString();
-}
-
 std::optional<QList<double>> numbers(const QString &text, int minCount, int maxCount)
 {
     const QStringList parts = text.split(QLatin1Char(','));
@@ -116,9 +103,9 @@ struct OptionRow {
     // The design fields (as DesignFields names them) the option sets, so that an option after a preset
     // changes only its own fields.
     QStringList designFields = {};
-    // A plain number within the range DesignRanges has for `range`; a message names it as `what`.
+    // A plain number within the range DesignRanges has for the option's design field (the window's
+    // slider for it); a message names it as `what`.
     double RenderOptions::*number = nullptr;
-    const char *range = nullptr;
     const char *what = nullptr;
     // Any other option: sets its value, or returns why it cannot.
     QString (*set)(RenderOptions &o, const QString &value) = nullptr;
@@ -309,7 +296,6 @@ const std::vector<OptionRow> &optionRows()
             .help = "its radius, 0 to 100 (default 50: the canvas's shorter side)",
             .designFields = {"radialRadius"},
             .number = &O::radialRadius,
-            .range = "radialRadius",
             .what = "radial radius",
         },
         {
@@ -318,7 +304,6 @@ const std::vector<OptionRow> &optionRows()
             .help = "a border around the background, 0 to 100 pixels (default 0)",
             .designFields = {"backgroundBorderWidth"},
             .number = &O::backgroundBorder,
-            .range = "backgroundBorderWidth",
             .what = "background border",
         },
         {
@@ -335,7 +320,6 @@ const std::vector<OptionRow> &optionRows()
                     "longer side, 0 to 100 (default 0)",
             .designFields = {"backgroundRadius"},
             .number = &O::backgroundRadius,
-            .range = "backgroundRadius",
             .what = "background radius",
         },
         {
@@ -354,7 +338,6 @@ const std::vector<OptionRow> &optionRows()
             .help = "size of the image group, 25 to 95 (default 90)",
             .designFields = {"mediaScale"},
             .number = &O::scale,
-            .range = "mediaScale",
             .what = "scale",
         },
         {
@@ -364,7 +347,6 @@ const std::vector<OptionRow> &optionRows()
                     "(default 25)",
             .designFields = {"mediaRadius"},
             .number = &O::radius,
-            .range = "mediaRadius",
             .what = "radius",
         },
         {
@@ -373,7 +355,6 @@ const std::vector<OptionRow> &optionRows()
             .help = "frame width in thousandths of the shorter side, 0 to 100 (default 30)",
             .designFields = {"mediaBorderWidth"},
             .number = &O::border,
-            .range = "mediaBorderWidth",
             .what = "border",
         },
         {
@@ -487,7 +468,6 @@ const std::vector<OptionRow> &optionRows()
             .help = "image opacity, 20 to 100 (default 100)",
             .designFields = {"mediaOpacity"},
             .number = &O::opacity,
-            .range = "mediaOpacity",
             .what = "opacity",
         },
         {
@@ -496,7 +476,6 @@ const std::vector<OptionRow> &optionRows()
             .help = "image angle, -180 to 180 (default 0)",
             .designFields = {"mediaRotation"},
             .number = &O::rotation,
-            .range = "mediaRotation",
             .what = "rotation",
         },
         {
@@ -529,7 +508,6 @@ const std::vector<OptionRow> &optionRows()
             .help = "one shadow value each (ranges as for --shadow)",
             .designFields = {"shadowOpacity"},
             .number = &O::shadowOpacity,
-            .range = "shadowOpacity",
             .what = "shadow-opacity",
         },
         {
@@ -537,7 +515,6 @@ const std::vector<OptionRow> &optionRows()
             .argument = "N",
             .designFields = {"shadowBlur"},
             .number = &O::shadowBlur,
-            .range = "shadowBlur",
             .what = "shadow-blur",
         },
         {
@@ -545,7 +522,6 @@ const std::vector<OptionRow> &optionRows()
             .argument = "N",
             .designFields = {"shadowSpread"},
             .number = &O::shadowSpread,
-            .range = "shadowSpread",
             .what = "shadow-spread",
         },
         {
@@ -553,7 +529,6 @@ const std::vector<OptionRow> &optionRows()
             .argument = "N",
             .designFields = {"shadowDistance"},
             .number = &O::shadowDistance,
-            .range = "shadowDistance",
             .what = "shadow-distance",
         },
         {
@@ -720,10 +695,11 @@ QString apply(const OptionRow &row, RenderOptions &o, const QString &value)
 {
     if (row.set)
         return row.set(o, value);
-    const auto v = number(value, row.range);
+    const std::optional<NumberRange> range = DesignRanges::of(row.designFields.value(0));
+    const auto v = range ? number(value, range->min, range->max) : std::nullopt;
     if (!v)
         return QStringLiteral("%1 must be %2: '%3'")
-            .arg(QLatin1StringView(row.what), rangeOf(row.range), value);
+            .arg(QLatin1StringView(row.what), range ? DesignRanges::text(*range) : QString(), value);
     o.*row.number = *v;
     return {};
 }

@@ -118,13 +118,9 @@ void ScreenshotService::takeScreenshot(ScreenshotMode mode, bool hide, int delay
         // Only a hidden region capture takes the window out of the picture; a full-screen capture shows
         // the window if it is on screen.
         const bool minimise = mode == ScreenshotMode::Region && hide;
-        if (!minimise) {
-            QTimer::singleShot(kRepaintSettleMs, this,
-                               [this, mode, delay, finished] { countDown(mode, delay, finished); });
-            return;
-        }
-        m_window->minimize();
-        QTimer::singleShot(kMinimiseSettleMs, this,
+        if (minimise)
+            m_window->minimize();
+        QTimer::singleShot(minimise ? kMinimiseSettleMs : kRepaintSettleMs, this,
                            [this, mode, delay, finished] { countDown(mode, delay, finished); });
     });
 }

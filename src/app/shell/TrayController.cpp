@@ -16,8 +16,15 @@ TrayController::TrayController(std::function<void()> showWindow, std::function<v
     , m_quit(std::move(quit))
 {
     connect(&Translations::instance(), &Translations::languageChanged, this, &TrayController::buildMenu);
-    if (auto *persistence = ServiceRegistry::instance().find<Persistence>())
-        connect(persistence, &Persistence::changed, this, &TrayController::update);
+    // Every write of any setting signals, the window's size at each step of a resize among them, and
+    // asking the desktop whether it has a tray is a round trip to it: only a change of the one setting
+    // the icon follows is acted on here.
+    if (auto *persistence = ServiceRegistry::instance().find<Persistence>()) {
+        connect(persistence, &Persistence::changed, this, [this, persistence] {
+            if (persistence->readMinimizeToTray() != m_wanted)
+                update();
+        });
+    }
 }
 
 TrayController::~TrayController() = default;
@@ -54,6 +61,7 @@ void TrayController::update()
     }
     const Persistence *persistence = ServiceRegistry::instance().find<Persistence>();
     const bool wanted = persistence && persistence->readMinimizeToTray();
+    m_wanted = wanted;
     if (wanted && !m_available && !icon()->isVisible())
         m_console.info(QStringLiteral("no tray on this desktop; closing the window minimises it"));
     icon()->setVisible(wanted && m_available);

@@ -44,6 +44,7 @@ private:
     std::unique_ptr<TrayIcon> m_icon;
     QStringList m_texts;
     bool m_available = false;
+    bool m_wanted = false; // the setting as the last update() found it
 };
 
 } // namespace vellumo
