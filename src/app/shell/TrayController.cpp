@@ -80,6 +80,8 @@ void TrayController::buildMenu()
                 continue;
             Action *action = actions->action(entry.id);
             entries.append({action->label(), [action] { action->trigger(); }});
+            // An entry's label can change while the menu stands (the capture delay's "Delay: 5 s").
+            connect(action, &Action::labelChanged, this, &TrayController::buildMenu, Qt::UniqueConnection);
         }
     }
     entries.append({translate(QStringLiteral("quit")), m_quit});

@@ -261,6 +261,12 @@ private slots:
         Translations::instance().setLanguageCode("de");
         QCOMPARE(tray->texts().last(), QString("Beenden"));
         Translations::instance().setLanguageCode("en");
+        // A label that changes while the menu stands: the capture delay chosen elsewhere.
+        persistence->writeCaptureDelay(5);
+        const QString delay = Actions::to()->action(Actions::Id::CaptureDelay)->label();
+        QVERIFY(delay != QString("Delay: off"));
+        QVERIFY2(tray->texts().contains(delay), qPrintable(tray->texts().join('|')));
+        persistence->writeCaptureDelay(0);
     }
 
     void resetPromptOnlyWhenReady()
