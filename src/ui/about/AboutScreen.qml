@@ -68,7 +68,6 @@ Page {
                     focusPolicy: Qt.StrongFocus
                     enabled: modelData.id !== "version" && modelData.available
                     Accessible.name: modelData.title
-                    Accessible.description: modelData.reason
                     contentItem: RowLayout {
                         spacing: 16
                         LogoWidget {

@@ -92,7 +92,6 @@ Page {
                     enabled: controller.canSend
                     text: Tr.t("send", Tr.revision)
                     icon.source: ""
-                    Accessible.description: parent.reason
                     contentItem: RowLayout {
                         spacing: 6
                         Icon {

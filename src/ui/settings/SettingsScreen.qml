@@ -97,7 +97,6 @@ Page {
                         title: Tr.t("sign_in", Tr.revision)
                         subtitle: parent.reason
                         arrow: enabled
-                        Accessible.description: parent.reason
                         onClicked: signInDialog.open()
                     }
                 }
