@@ -71,8 +71,7 @@ Page {
         onAccepted: controller.copyUnsentMail()
     }
 
-    header: ToolBar {
-        Material.foreground: Style.toolBarText
+    header: ScreenToolBar {
         RowLayout {
             anchors.fill: parent
             AppBarLeadingButton {}

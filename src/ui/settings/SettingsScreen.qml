@@ -26,8 +26,7 @@ Page {
         }
     }
 
-    header: ToolBar {
-        Material.foreground: Style.toolBarText
+    header: ScreenToolBar {
         RowLayout {
             anchors.fill: parent
             AppBarLeadingButton {}
