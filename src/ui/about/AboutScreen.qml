@@ -17,8 +17,7 @@ Page {
         id: controller
     }
 
-    header: ToolBar {
-        Material.foreground: Style.toolBarText
+    header: ScreenToolBar {
         RowLayout {
             anchors.fill: parent
             ToolButton {
@@ -68,7 +67,6 @@ Page {
                     focusPolicy: Qt.StrongFocus
                     enabled: modelData.id !== "version" && modelData.available
                     Accessible.name: modelData.title
-                    Accessible.description: modelData.reason
                     contentItem: RowLayout {
                         spacing: 16
                         LogoWidget {

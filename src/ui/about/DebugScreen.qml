@@ -17,8 +17,7 @@ Page {
         id: controller
     }
 
-    header: ToolBar {
-        Material.foreground: Style.toolBarText
+    header: ScreenToolBar {
         RowLayout {
             anchors.fill: parent
             ToolButton {

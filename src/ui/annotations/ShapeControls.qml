@@ -25,12 +25,9 @@ ColumnLayout {
             text: Tr.t("fill", Tr.revision) + ":"
             anchors.verticalCenter: parent.verticalCenter
         }
-        Switch {
+        EnterSwitch {
             objectName: "fillSwitch"
             checked: panel.controller.shapeFilled
-            // Enter toggles like Space.
-            Keys.onReturnPressed: { toggle(); toggled() }
-            Keys.onEnterPressed: { toggle(); toggled() }
             onToggled: panel.controller.setShapeFilled(checked)
         }
     }

@@ -22,7 +22,7 @@ ColumnLayout {
             text: Tr.t("visibility", Tr.revision)
             opacity: visibilitySwitch.enabled ? 1 : 0.5
         }
-        Switch {
+        EnterSwitch {
             id: visibilitySwitch
             objectName: "visibilitySwitch"
             enabled: panel.editor.hasBackground
@@ -30,9 +30,6 @@ ColumnLayout {
             // Compact: the bare track and thumb, no extra padding around them.
             topPadding: 0
             bottomPadding: 0
-            // Enter toggles like Space.
-            Keys.onReturnPressed: { toggle(); toggled() }
-            Keys.onEnterPressed: { toggle(); toggled() }
             onToggled: panel.editor.backgroundVisible = checked
         }
     }

@@ -3,8 +3,8 @@ import QtQuick.Controls
 
 // Holds one control and says why it is off: while the control is disabled and `reason` is set, hovering
 // it shows the reason as a tooltip (a disabled control receives no hover of its own). Layout properties
-// go on the ReasonTip, not on the control; the control should carry the reason as its
-// Accessible.description for readers that cannot hover.
+// go on the ReasonTip, not on the control. The control carries the reason as its Accessible.description
+// too, for readers that cannot hover.
 Item {
     id: root
 
@@ -17,8 +17,10 @@ Item {
 
     // The control fills the holder, so a layout sizes both as one.
     onControlChanged: {
-        if (control)
-            control.anchors.fill = root
+        if (!control)
+            return
+        control.anchors.fill = root
+        control.Accessible.description = Qt.binding(() => root.reason)
     }
 
     HoverHandler {

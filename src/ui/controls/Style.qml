@@ -43,6 +43,10 @@ QtObject {
     readonly property color page: themed.Material.backgroundColor
     readonly property color popupSurface: themed.Material.dialogColor
 
+    // The side menu's width as a panel beside the page on a wide window; a sheet opened then is centred
+    // on the rest of the window.
+    readonly property real sidePanelWidth: 400
+
     // Behind modal dialogs, sheets and the slide-in menu.
     readonly property color scrim: "#80000000"
     // The thin line between the side panel and the page.

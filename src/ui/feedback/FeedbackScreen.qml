@@ -71,8 +71,7 @@ Page {
         onAccepted: controller.copyUnsentMail()
     }
 
-    header: ToolBar {
-        Material.foreground: Style.toolBarText
+    header: ScreenToolBar {
         RowLayout {
             anchors.fill: parent
             AppBarLeadingButton {}
@@ -92,7 +91,6 @@ Page {
                     enabled: controller.canSend
                     text: Tr.t("send", Tr.revision)
                     icon.source: ""
-                    Accessible.description: parent.reason
                     contentItem: RowLayout {
                         spacing: 6
                         Icon {

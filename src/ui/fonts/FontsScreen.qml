@@ -30,8 +30,7 @@ Page {
     // goes to the search.
     Component.onCompleted: Qt.callLater(() => field.forceActiveFocus())
 
-    header: ToolBar {
-        Material.foreground: Style.toolBarText
+    header: ScreenToolBar {
         RowLayout {
             anchors.fill: parent
             spacing: 0

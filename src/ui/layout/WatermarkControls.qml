@@ -23,7 +23,7 @@ Column {
             text: Tr.t("visibility", Tr.revision)
             opacity: panel.ready ? 1 : 0.5
         }
-        Switch {
+        EnterSwitch {
             id: visibilitySwitch
             objectName: "watermarkSwitch"
             anchors.right: parent.right
@@ -31,9 +31,6 @@ Column {
             padding: 0
             checked: panel.editor.watermarkVisible
             enabled: panel.ready
-            // Enter toggles like Space.
-            Keys.onReturnPressed: { toggle(); toggled() }
-            Keys.onEnterPressed: { toggle(); toggled() }
             onToggled: panel.editor.watermarkVisible = checked
         }
     }

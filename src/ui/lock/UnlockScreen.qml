@@ -27,8 +27,7 @@ Page {
         pinField.clear()
     }
 
-    header: ToolBar {
-        Material.foreground: Style.toolBarText
+    header: ScreenToolBar {
         RowLayout {
             anchors.fill: parent
             Item {

@@ -26,8 +26,7 @@ Page {
         }
     }
 
-    header: ToolBar {
-        Material.foreground: Style.toolBarText
+    header: ScreenToolBar {
         RowLayout {
             anchors.fill: parent
             AppBarLeadingButton {}
@@ -97,7 +96,6 @@ Page {
                         title: Tr.t("sign_in", Tr.revision)
                         subtitle: parent.reason
                         arrow: enabled
-                        Accessible.description: parent.reason
                         onClicked: signInDialog.open()
                     }
                 }
@@ -349,10 +347,9 @@ Page {
         focus: true
         x: (parent.width - width) / 2
         y: (parent.height - height) / 2
-        // Set as the implicit width too: otherwise the style computes one from the wrapped text, which is
-        // laid out at the dialog's width.
+        // From the window, as the implicit width the popup takes: left to the style, the implicit width
+        // comes from the wrapped text, which is laid out at the dialog's width.
         implicitWidth: Utils.windowWidth >= 800 ? 450 : parent.width - 32
-        width: implicitWidth
         title: Tr.t("sign_out", Tr.revision)
         Overlay.modal: Rectangle {
             color: Style.scrim

@@ -32,8 +32,8 @@ Popup {
     height: Math.min(implicitHeight, parent.height * 0.8)
     // Centred under the page it was opened from: beside the side panel while that is open on a wide
     // window, so a sheet of the bottom bar rises over the bar and the canvas, not over the panel.
-    readonly property real pageLeft: !Utils.isSmallScreen && MainScreenController.sidePanelOpen ? sidePanelWidth : 0
-    readonly property real sidePanelWidth: 400
+    readonly property real pageLeft: !Utils.isSmallScreen && MainScreenController.sidePanelOpen ? Style.sidePanelWidth
+                                                                                                : 0
     x: Math.round(width + pageLeft <= parent.width ? pageLeft + (parent.width - pageLeft - width) / 2
                                                    : (parent.width - width) / 2)
     y: parent.height - height * reveal

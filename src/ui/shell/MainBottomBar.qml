@@ -69,7 +69,6 @@ Column {
                     text: Actions.watchDemo.label
                     flat: true
                     enabled: MainScreenController.hasDemoLink
-                    Accessible.description: parent.reason
                     onClicked: Actions.watchDemo.trigger()
                 }
             }

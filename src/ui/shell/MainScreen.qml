@@ -30,7 +30,7 @@ Item {
             objectName: "sidePanel"
             Layout.fillHeight: true
             Layout.preferredWidth: width
-            width: screen.wide && MainScreenController.sidePanelOpen ? 400 : 0
+            width: screen.wide && MainScreenController.sidePanelOpen ? Style.sidePanelWidth : 0
             visible: screen.wide
             clip: true
             Behavior on width {
@@ -45,7 +45,7 @@ Item {
             }
 
             Loader {
-                width: 400
+                width: Style.sidePanelWidth
                 height: parent.height
                 active: screen.wide
                 sourceComponent: DrawerMenu {}

@@ -6,8 +6,7 @@ import Vellumo
 // Stands in for a listed screen whose area has not been built into the application yet.
 Page {
     objectName: "unavailableScreen"
-    header: ToolBar {
-        Material.foreground: Style.toolBarText
+    header: ScreenToolBar {
         AppBarLeadingButton {
             anchors.verticalCenter: parent.verticalCenter
         }

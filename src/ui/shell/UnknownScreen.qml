@@ -6,8 +6,7 @@ import Vellumo
 // The screen of a route that is not in the route table.
 Page {
     objectName: "unknownScreen"
-    header: ToolBar {
-        Material.foreground: Style.toolBarText
+    header: ScreenToolBar {
         Label {
             objectName: "unknownTitle"
             anchors.centerIn: parent

@@ -114,7 +114,6 @@ Pane {
                     objectName: "sendButton"
                     highlighted: true
                     enabled: !controller.sending && SupabaseAuthService.configured
-                    Accessible.description: parent.reason
                     onClicked: controller.submit()
                     contentItem: RowLayout {
                         spacing: 8

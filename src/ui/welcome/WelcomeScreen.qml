@@ -143,7 +143,6 @@ Page {
                             flat: true
                             enabled: welcome.termsUrl !== ""
                             text: Tr.t("terms_of_use", Tr.revision)
-                            Accessible.description: parent.reason
                             onClicked: welcome.openTerms()
                         }
                     }
@@ -162,7 +161,6 @@ Page {
                             flat: true
                             enabled: welcome.privacyUrl !== ""
                             text: Tr.t("privacy_policy", Tr.revision)
-                            Accessible.description: parent.reason
                             onClicked: welcome.openPrivacy()
                         }
                     }

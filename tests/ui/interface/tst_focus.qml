@@ -84,6 +84,14 @@ Item {
                 { tag: "colour button, Enter", key: Qt.Key_Return,
                   find: () => findChild(findChild(panel(), "section:media"), "shadowColorButton"),
                   check: () => app.overlayHost.sheet !== null },
+                { tag: "switch, Enter", key: Qt.Key_Return,
+                  find: () => {
+                      const section = findChild(panel(), "section:watermark")
+                      section.expanded = true
+                      wait(50)
+                      return findChild(section, "watermarkSwitch")
+                  },
+                  value: () => E.watermarkVisible, check: (before) => E.watermarkVisible === !before },
                 { tag: "slider, arrow", key: Qt.Key_Right,
                   find: () => findChild(findChild(findChild(panel(), "section:media"), "shadowBlurSlider"), "slider"),
                   value: () => E.shadowBlur, check: (before) => E.shadowBlur === before + 1 },

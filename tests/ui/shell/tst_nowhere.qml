@@ -69,6 +69,8 @@ Item {
             verify(!control.enabled, control.objectName)
             const tip = control.parent
             compare(tip.reason, reason)
+            // Readers that cannot hover hear the same reason.
+            compare(control.Accessible.description, reason)
             if (hover) {
                 wait(50)
                 mouseMove(control, control.width / 2 - 1, control.height / 2)
